@@ -1,0 +1,49 @@
+// Wall and material archives: records, readers and the writer of the wall file.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quintaro {
+
+class Messaggi;
+struct Dati;
+
+constexpr std::uint16_t max_pareti = 100;
+constexpr std::uint16_t max_strati_parete = 8;
+constexpr std::uint16_t max_materiali = 200;
+
+struct Tparete {
+  std::string nome;                                   // at most 160 characters
+  std::array<std::string, max_strati_parete + 1> materiale{};  // [1..8]
+  std::array<double, max_strati_parete + 1> spessore{};       // mm
+  std::array<double, max_strati_parete + 1> lambda_cond{};    // W/(m.C), or W/(m2.C) for a gap
+  std::array<double, max_strati_parete + 1> resistenza{};     // m2.C/W
+  std::array<std::int32_t, max_strati_parete + 1> codice{};   // material number, 0 = none
+  double trasmittanza = 0;
+  std::uint16_t posizione = 1;
+  std::uint16_t tipo_parete = 1;
+};
+
+struct Tmateriale {
+  std::string nome;  // at most 50 characters
+  double lambda = 0;
+  double calore_spec = 0;
+  double massa_vol = 0;
+};
+
+// Each reader reports a missing file as " IL FILE:<path> NON ESISTE!" and every line
+// it cannot use (with file and line) through `m`; nothing is skipped silently.
+void leggi_pareti(Dati& d, const std::string& nome_file, Messaggi& m);
+void leggi_materiali(Dati& d, const std::string& nome_file, Messaggi& m);
+
+// Writes walls 1..n_pareti to "pareti_nuove.csv" of the data folder through a temporary
+// file renamed over the old one. Returns false (and reports) when the file could not be
+// written; the old file is then untouched.
+bool salva_pareti(const Dati& d, Messaggi& m);
+// The text salva_pareti writes (UTF-8; converted to Windows-1252 when written).
+std::string testo_pareti(const Dati& d);
+
+void svuota_parete(Dati& d, std::uint16_t w);
+
+}  // namespace quintaro

@@ -1,0 +1,15 @@
+// Numbers in report lines: (width, decimals) fixed notation, rounded, right-aligned,
+// widened when needed, never cut; integers as (width).
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace quintaro {
+
+// A value that is not finite (a division by zero) is written as 0 so the line keeps its layout.
+std::string fr(double valore, int larghezza, int decimali);
+std::string fi(long long valore, int larghezza);
+// Text right-aligned (by characters) in a field of `larghezza`.
+std::string allinea_destra(const std::string& testo, int larghezza);
+
+}  // namespace quintaro

@@ -1,0 +1,40 @@
+#include "common/messaggi.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quintaro {
+
+void MessaggiStderr::mostra(const std::string& testo) {
+  std::fprintf(stderr, "%s\n", testo.c_str());
+}
+
+namespace {
+constexpr std::size_t max_righe_mostrate = 20;
+}
+
+void ProblemiFile::aggiungi(std::size_t riga, const std::string& cosa) {
+  ++n_;
+  if (righe_.size() < max_righe_mostrate)
+    righe_.push_back(riga == 0 ? percorso_ + ": " + cosa
+                               : percorso_ + ", riga " + std::to_string(riga) + ": " + cosa);
+}
+
+void ProblemiFile::aggiungi_una_volta(const std::string& chiave, std::size_t riga,
+                                      const std::string& cosa) {
+  if (std::find(chiavi_.begin(), chiavi_.end(), chiave) != chiavi_.end()) return;
+  chiavi_.push_back(chiave);
+  aggiungi(riga, cosa);
+}
+
+void ProblemiFile::invia(Messaggi& m) const {
+  if (n_ == 0) return;
+  std::string t;
+  for (const auto& r : righe_) t += r + "\n";
+  if (n_ > righe_.size())
+    t += "... e altri " + std::to_string(n_ - righe_.size()) + " problemi nello stesso file\n";
+  t.pop_back();
+  m.mostra(t);
+}
+
+}  // namespace quintaro

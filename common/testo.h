@@ -1,0 +1,38 @@
+// Text helpers: UTF-8 inside the program, Windows-1252 in the data files.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quintaro {
+
+// Converts one Windows-1252 byte string to UTF-8.
+std::string da_cp1252(std::string_view s);
+// Converts UTF-8 to Windows-1252; characters with no code point there become '?'
+// and `persi` (when given) counts them.
+std::string a_cp1252(std::string_view s, std::size_t* persi = nullptr);
+
+// Number of characters (code points) of a UTF-8 string.
+std::size_t n_caratteri(std::string_view s);
+// The first n characters of a UTF-8 string.
+std::string taglia(std::string_view s, std::size_t n);
+
+// Letters a..z turned into A..Z, every other character unchanged; at most 160 characters.
+std::string maiuscolo(std::string_view s);
+
+// Reads a text file whole and splits it into lines (LF or CRLF); no conversion.
+// Returns false when the file cannot be opened or read.
+bool leggi_righe_file(const std::string& percorso, std::vector<std::string>& righe);
+bool file_esiste(const std::string& percorso);
+
+// Writes `contenuto` to `percorso` atomically: a temporary file in the same folder
+// renamed over the old one. On failure the old file is untouched and `errore` says why.
+bool scrivi_file_atomico(const std::string& percorso, const std::string& contenuto,
+                         std::string& errore);
+
+// Decimal number with optional blanks around it and an optional sign ("." as point).
+// The whole text must be the number.
+bool leggi_numero(std::string_view s, double& valore);
+
+}  // namespace quintaro

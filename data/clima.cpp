@@ -1,0 +1,207 @@
+#include "data/clima.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "common/formato.h"
+#include "common/messaggi.h"
+#include "common/testo.h"
+#include "data/dati.h"
+
+namespace quintaro {
+
+namespace {
+
+bool cifra(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Fixed-position field (1-based, inclusive) of a raw line; empty beyond its end.
+std::string_view campo(std::string_view riga, std::size_t da, std::size_t a) {
+  if (riga.size() < da) return {};
+  const std::size_t fine = a < riga.size() ? a : riga.size();
+  return riga.substr(da - 1, fine - da + 1);
+}
+
+bool decodifica(const char* p, std::size_t n, double& t) {
+  if (n < 6 || !cifra(p[4]) || !cifra(p[1]) || !cifra(p[3])) return false;
+  const int valore = (p[4] - '0') * 100 + (p[1] - '0') * 10 + (p[3] - '0');
+  t = static_cast<double>(valore - bias_temperatura) / 10.0;
+  return true;
+}
+
+}  // namespace
+
+bool decodifica_temperatura(const std::string& riga, double& temperatura) {
+  return decodifica(riga.data(), riga.size(), temperatura);
+}
+
+bool codifica_temperatura(double temperatura, std::uint32_t n, std::string& riga) {
+  const long valore = std::lround(temperatura * 10.0) + bias_temperatura;
+  if (!std::isfinite(temperatura) || valore < 0 || valore > 999) return false;
+  // Filler digits at positions 1, 3 and 6 vary with the line number.
+  const std::uint32_t h = (n * 2654435761u) >> 7;
+  riga.assign(6, '0');
+  riga[0] = static_cast<char>('0' + h % 10);
+  riga[2] = static_cast<char>('0' + (h / 10) % 10);
+  riga[5] = static_cast<char>('0' + (h / 100) % 10);
+  riga[4] = static_cast<char>('0' + valore / 100);
+  riga[1] = static_cast<char>('0' + (valore / 10) % 10);
+  riga[3] = static_cast<char>('0' + valore % 10);
+  return true;
+}
+
+void leggi_province(Dati& d, const std::string& nome_file, Messaggi& m) {
+  const std::string percorso = d.cartella_dati + nome_file;
+  std::vector<std::string> righe;
+  if (!file_esiste(percorso)) {
+    m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
+    return;
+  }
+  if (!leggi_righe_file(percorso, righe)) {
+    m.mostra("Impossibile leggere il file " + percorso);
+    return;
+  }
+  ProblemiFile prob(percorso);
+  std::uint16_t k = 0;
+  for (std::size_t i = 0; i < righe.size(); ++i) {
+    const std::string& r = righe[i];
+    const std::size_t n_riga = i + 1;
+    if (r.empty()) continue;
+    if (k >= max_province) {
+      prob.aggiungi_una_volta("capacita", n_riga,
+                              "oltre " + std::to_string(max_province) +
+                                  " province: questa riga e le seguenti non sono lette");
+      continue;
+    }
+    Tprovincia p;
+    p.nome = da_cp1252(campo(r, 4, 21));
+    double v = 0;
+    if (leggi_numero(campo(r, 23, 26), v))
+      p.altitudine = std::trunc(v);
+    else
+      prob.aggiungi(n_riga, "altitudine (colonne 23-26) non valida: \"" +
+                                da_cp1252(campo(r, 23, 26)) + "\"");
+    if (leggi_numero(campo(r, 30, 34), v) || leggi_numero(campo(r, 30, 33), v))
+      p.temperatura_progetto = v;
+    else
+      prob.aggiungi(n_riga, "temperatura di progetto (colonne 30-34) non valida: \"" +
+                                da_cp1252(campo(r, 30, 34)) + "\"");
+    auto gradi = [&](std::string_view f, std::uint16_t& out, bool segnala) {
+      double g = 0;
+      if (!leggi_numero(f, g) || g < 0 || g > 65535) {
+        if (segnala)
+          prob.aggiungi(n_riga, "gradi giorno (colonne 36-41) non validi: \"" +
+                                    da_cp1252(f) + "\"");
+        return;
+      }
+      out = static_cast<std::uint16_t>(std::trunc(g));
+    };
+    gradi(campo(r, 36, 41), p.gradi_giorno, true);
+    gradi(campo(r, 36, 40), p.gradi_giorno_lista, false);
+    ++k;
+    d.province[k] = std::move(p);
+    d.n_province = k;
+  }
+  prob.invia(m);
+}
+
+void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
+  const std::string percorso = d.cartella_dati + nome_file;
+  if (!file_esiste(percorso)) {
+    m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
+    return;
+  }
+  std::ifstream f(percorso, std::ios::binary);
+  std::string tutto;
+  if (f) {
+    f.seekg(0, std::ios::end);
+    const auto dim = f.tellg();
+    f.seekg(0, std::ios::beg);
+    if (dim > 0) {
+      tutto.resize(static_cast<std::size_t>(dim));
+      f.read(tutto.data(), dim);
+    }
+  }
+  if (!f) {
+    m.mostra("Impossibile leggere il file " + percorso);
+    return;
+  }
+  ProblemiFile prob(percorso);
+  std::fill(d.ore_caricate.begin(), d.ore_caricate.end(), 0);
+  std::uint32_t n = 0, oltre = 0;
+  const char* p = tutto.data();
+  const char* const fine = p + tutto.size();
+  while (p < fine) {
+    const char* a = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fine - p)));
+    if (!a) a = fine;
+    std::size_t l = static_cast<std::size_t>(a - p);
+    if (l > 0 && p[l - 1] == '\r') --l;
+    ++n;
+    if (n > max_temperature) {
+      ++oltre;
+    } else {
+      double t = 0;
+      if (decodifica(p, l, t)) {
+        d.clima_province[n] = t;
+        ++d.ore_caricate[(n - 1) / ore_anno + 1];
+      } else {
+        d.clima_province[n] = 0.0;
+        prob.aggiungi(n, "temperatura non leggibile (servono almeno 6 caratteri con cifre "
+                         "nelle colonne 2, 4 e 5): \"" + da_cp1252(std::string_view(p, l)) + "\"");
+      }
+    }
+    p = a + 1;
+  }
+  if (oltre > 0)
+    prob.aggiungi(max_temperature + 1,
+                  std::to_string(oltre) + " righe oltre le " + std::to_string(max_temperature) +
+                      " previste (110 province x 8760 ore) non sono lette");
+  prob.invia(m);
+}
+
+bool clima_completo(const Dati& d, std::uint16_t p) {
+  return p >= 1 && p <= max_province && d.ore_caricate[p] == ore_anno;
+}
+
+void carica_clima_anno(const Dati& d, std::uint16_t p, ClimaAnno& anno) {
+  const bool valida = p >= 1 && p <= max_province;
+  const std::size_t base = valida ? static_cast<std::size_t>(p - 1) * ore_anno : 0;
+  std::size_t k = 0;
+  for (int mese = 1; mese <= 12; ++mese)
+    for (int g = 1; g <= giorni_mese[mese]; ++g)
+      for (int h = 1; h <= 24; ++h) {
+        ++k;
+        anno.mese[k] = static_cast<std::uint8_t>(mese);
+        anno.giorno[k] = static_cast<std::uint8_t>(g);
+        anno.ora[k] = static_cast<std::uint8_t>(h);
+        anno.temperatura[k] = valida ? d.clima_province[base + k] : 0.0;
+      }
+}
+
+std::string zona_climatica(std::uint16_t g) {
+  if (g <= 599) return "A";
+  if (g <= 900) return "B";
+  if (g <= 1400) return "C";
+  if (g <= 2100) return "D";
+  if (g <= 3000) return "E";
+  return "F";  // above 3000, including values above 9999
+}
+
+std::string periodo_riscaldamento(const std::string& zona) {
+  const char z = zona.empty() ? ' ' : zona[0];
+  const char* inizio = "";
+  const char* fine = "";
+  switch (z) {
+    case 'A': inizio = "8 dicembre"; fine = "7 marzo"; break;
+    case 'B': inizio = "8 dicembre"; fine = "23 marzo"; break;
+    case 'C': inizio = "22 novembre"; fine = "23 marzo"; break;
+    case 'D': inizio = "8 novembre"; fine = "7 aprile"; break;
+    case 'E': inizio = "22 ottobre"; fine = "7 aprile"; break;
+    case 'F': inizio = "1 gennaio"; fine = "31 dicembre"; break;
+    default: return "Da :? a:?";
+  }
+  return std::string("Da :") + inizio + " a:" + fine;
+}
+
+}  // namespace quintaro

@@ -1,0 +1,279 @@
+#include "engine/parete.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/formato.h"
+#include "common/testo.h"
+#include "data/dati.h"
+#include "engine/pompa_calore.h"
+#include "engine/stato.h"
+
+namespace quintaro {
+
+namespace {
+
+std::string nome_parete(const Calcolo& c, std::uint16_t w) {
+  return "parete " + std::to_string(w) + " \"" + c.dati->pareti[w].nome + "\"";
+}
+
+std::uint16_t nodi_per_spessore(double spessore) {
+  if (spessore < 30) return 3;
+  if (spessore <= 120) return 5;
+  return 8;
+}
+
+// Node spacing of a massive layer, m.
+double passo(const Tstrato& s, std::uint16_t m) { return s.spessore / ((m - 1) * 1000.0); }
+
+}  // namespace
+
+bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore) {
+  const Dati& d = *c.dati;
+  if (w < 1 || w > d.n_pareti) {
+    errore = "La parete " + std::to_string(w) + " non esiste: l'archivio contiene " +
+             std::to_string(d.n_pareti) + " pareti.";
+    return false;
+  }
+  const Tparete& p = d.pareti[w];
+  std::array<Tstrato, max_strati + 1> strati{};
+  std::uint16_t n = 0;
+  std::uint32_t nodi = 0;
+  for (std::uint16_t j = 1; j <= max_strati_parete; ++j) {
+    Tstrato& s = strati[j];
+    if (p.codice[j] < 1) break;
+    const std::string quale = nome_parete(c, w) + ", strato " + std::to_string(j) + " (" +
+                              p.materiale[j] + ")";
+    if (p.codice[j] > d.n_materiali) {
+      errore = "La " + quale + " usa il materiale " + std::to_string(p.codice[j]) +
+               ", che non esiste nell'archivio dei materiali (" + std::to_string(d.n_materiali) +
+               " materiali).";
+      return false;
+    }
+    s.codice = static_cast<std::uint16_t>(p.codice[j]);
+    n = j;
+    s.lambda = p.lambda_cond[j];
+    s.spessore = p.spessore[j];
+    const Tmateriale& mat = d.materiali[s.codice];
+    s.calore_spec = mat.calore_spec;
+    s.massa_vol = mat.massa_vol;
+    s.nome = taglia(mat.nome, 50);
+    s.tipo = s.lambda < 0.1 ? 0 : 1;
+    if (s.massa_vol == 0 && s.calore_spec == 0) s.tipo = 2;
+    if (!(s.lambda > 0)) {
+      errore = "La " + quale + " ha " +
+               (s.tipo == 2 ? "conduttanza" : "conduttivita'") +
+               " nulla o negativa: la sua resistenza termica sarebbe infinita.";
+      return false;
+    }
+    if (s.tipo == 1) {
+      if (!(s.spessore > 0)) {
+        errore = "La " + quale + " e' uno strato massivo di spessore nullo: indicare lo spessore.";
+        return false;
+      }
+      if (!(s.massa_vol > 0 && s.calore_spec > 0)) {
+        errore = "La " + quale + " ha densita' o calore specifico nulli o negativi.";
+        return false;
+      }
+      nodi += nodi_per_spessore(s.spessore);
+    }
+  }
+  if (n == 0) {
+    errore = "La " + nome_parete(c, w) + " non ha strati: nulla da calcolare.";
+    return false;
+  }
+  if (nodi == 0) {
+    errore = "La " + nome_parete(c, w) +
+             " non ha strati massivi (solo isolanti o intercapedini): senza nodi il calcolo "
+             "ignorerebbe le dispersioni della parete.";
+    return false;
+  }
+  if (nodi > max_nodi) {
+    errore = "La " + nome_parete(c, w) + " richiede " + std::to_string(nodi) +
+             " nodi: il massimo e' " + std::to_string(max_nodi) +
+             ". Ridurre il numero di strati massivi.";
+    return false;
+  }
+  c.strati = strati;
+  c.n_strati = n;
+  return true;
+}
+
+void stampa_nodi(Calcolo& c) {
+  Righe& r = c.righe;
+  scrivi_riga(r, "@Dati parete");
+  scrivi_riga(r, "nodo............CSX.......CDX.......MCS...strato");
+  c.parametro_convergenza = 0;
+  for (std::uint16_t k = 1; k <= c.n_nodi; ++k) {
+    std::uint16_t strato = 0;
+    for (std::uint16_t i = 1; i <= c.n_strati && strato == 0; ++i)
+      if (c.primo_nodo[i] != 0 && c.primo_nodo[i] <= k && k <= c.ultimo_nodo[i]) strato = i;
+    std::string s = "      " + fi(k, 3) + fr(c.csx[k], 10, 3) + fr(c.cdx[k], 10, 3) +
+                    fr(c.mcs[k], 10, 0) + fi(strato, 5);
+    if (c.mcs[k] > 0) {
+      // The explicit update is stable when the node's total conductance times dt
+      // does not exceed its capacity.
+      const double rapporto = (c.csx[k] + c.cdx[k]) * c.dt / c.mcs[k];
+      c.parametro_convergenza = std::max(c.parametro_convergenza, rapporto);
+      s += fr(rapporto, 10, 3);
+    }
+    scrivi_riga(r, s);
+  }
+  scrivi_riga(r, "parametro convergenza:" + fr(c.parametro_convergenza, 7, 3) +
+                     (c.parametro_convergenza <= 1 ? " OK minore di 1" : " OK maggiore di 1"));
+  c.dt_massimo_stabile = dt_stabile(c);
+  scrivi_riga(r, "dt massimo stabile[sec]:" + fr(c.dt_massimo_stabile, 7, 0));
+}
+
+double dt_stabile(const Calcolo& c) {
+  for (int d = 3600; d >= 1; --d) {
+    if (3600 % d != 0) continue;
+    bool ok = true;
+    for (std::uint16_t k = 1; k <= c.n_nodi && ok; ++k)
+      if (c.mcs[k] > 0 && (c.csx[k] + c.cdx[k]) * d / c.mcs[k] > 1) ok = false;
+    if (ok) return d;
+  }
+  return 0;
+}
+
+void stampa_strati(Calcolo& c) {
+  Righe& r = c.righe;
+  scrivi_riga(r, "strati=" + fi(c.n_strati, 3) + " nodi totali=" + fi(c.n_nodi, 4));
+  scrivi_riga(r, "strato.......codice....lambda...massa ........cal ..spess....RES     inizio   "
+                 "fine...kappa");
+  scrivi_riga(r, "                                vol .........spec            term");
+  scrivi_riga(r, "                       W/m°C    kg/mc     j(kg°C)     mm      ");
+  double R = 0, MC = 0;
+  for (std::uint16_t i = 1; i <= c.n_strati; ++i) {
+    const Tstrato& s = c.strati[i];
+    if (s.codice == 0) continue;
+    const double Ri = s.tipo == 2 ? 1 / s.lambda : 0.001 * s.spessore / s.lambda;
+    R += Ri;
+    if (s.tipo == 1) MC += s.spessore / 1000 * s.massa_vol * s.calore_spec;
+    scrivi_riga(r, "      " + fi(i, 3) + fi(s.codice, 10) + fr(s.lambda, 10, 3) +
+                       fr(s.massa_vol, 10, 3) + fr(s.calore_spec, 10, 3) +
+                       fr(s.spessore, 10, 3) + fr(Ri, 6, 3) + fi(c.primo_nodo[i], 3) +
+                       fi(c.ultimo_nodo[i], 3) + "  " + s.nome);
+  }
+  c.kappa = 1 / (1 / c.alfa_interno + R + 1 / c.alfa_esterno);
+  scrivi_riga(r, "Resistenza termica[mq°C/watt]:" + fr(R, 6, 3));
+  scrivi_riga(r, "Trasmittanza[watt/mq°C]      :" + fr(c.kappa, 6, 3));
+  scrivi_riga(r, "MC totale[J/°C]              :" + fr(MC, 6, 0));
+}
+
+double calcola_dispersione(const Calcolo& c) {
+  return (c.ricambi_orari * c.volume * 1.22 * 1004 / 3600 + c.kappa * c.superficie) *
+         (20 - c.t_bilancio_pdc);
+}
+
+bool prepara_parete(Calcolo& c, std::uint16_t w, std::string& errore) {
+  // Refuse before touching anything when the heat pump cannot be sized.
+  if (!(potenza_tabella(c.dati->pdc, c.t_mandata_pdc, c.t_bilancio_pdc) > 0)) {
+    errore = "Impossibile dimensionare la pompa di calore: potenza nulla a " +
+             fr(c.t_bilancio_pdc, 0, 1) + " °C esterni (mandata " + fr(c.t_mandata_pdc, 0, 1) +
+             " °C). Controllare il file \"ilmiocompressore.csv\".";
+    return false;
+  }
+  // 1. Layers
+  if (!leggi_strati(c, w, errore)) return false;
+  const std::uint16_t n = c.n_strati;
+  auto& st = c.strati;
+  // 2. Clear the layer-indexed node tables
+  for (std::uint16_t i = 1; i <= n; ++i) c.primo_nodo[i] = c.ultimo_nodo[i] = c.nodi_strato[i] = 0;
+  // 3. Count nodes
+  c.n_nodi = 0;
+  for (std::uint16_t i = 1; i <= n; ++i)
+    if (st[i].tipo == 1) {
+      c.nodi_strato[i] = nodi_per_spessore(st[i].spessore);
+      c.n_nodi = static_cast<std::uint16_t>(c.n_nodi + c.nodi_strato[i]);
+    }
+  // 4.
+  for (std::uint16_t k = 1; k <= c.n_nodi; ++k) c.csx[k] = c.cdx[k] = 0;
+  // 5. Equally spaced nodes, one on each face of a massive layer
+  for (std::uint16_t i = 1; i <= n; ++i) {
+    if (st[i].tipo != 1) continue;
+    const std::uint16_t m = c.nodi_strato[i];
+    std::uint16_t prima = 1;
+    for (std::uint16_t k = 1; k < i; ++k) prima = static_cast<std::uint16_t>(prima + c.nodi_strato[k]);
+    c.primo_nodo[i] = prima;
+    c.ultimo_nodo[i] = static_cast<std::uint16_t>(prima + m - 1);
+    const double dx = passo(st[i], m);
+    const double G = st[i].lambda / dx;
+    const double h = st[i].massa_vol * st[i].calore_spec * dx / 2;
+    for (std::uint16_t k = c.primo_nodo[i]; k <= c.ultimo_nodo[i]; ++k) {
+      if (k == c.primo_nodo[i]) {
+        c.cdx[k] = G;
+        c.mcs[k] = h;
+      } else if (k == c.ultimo_nodo[i]) {
+        c.csx[k] = G;
+        c.mcs[k] = h;
+      } else {
+        c.csx[k] = G;
+        c.cdx[k] = G;
+        c.mcs[k] = 2 * h;
+      }
+    }
+  }
+  // 6. Resistances on the outdoor side of each massive layer
+  double R = 1 / c.alfa_esterno;
+  for (std::uint16_t i = 1; i <= n; ++i) {
+    if (st[i].tipo == 0) R += st[i].spessore / 1000 / st[i].lambda;
+    if (st[i].tipo == 2) R += 1 / st[i].lambda;
+    if (st[i].tipo == 1) {
+      if (R != 0) c.csx[c.primo_nodo[i]] = 1 / R;
+      R = 0;
+    }
+  }
+  // 7. ... and on the room side
+  R = 1 / c.alfa_interno;
+  for (std::uint16_t i = n; i >= 1; --i) {
+    if (st[i].tipo == 0) R += st[i].spessore / 1000 / st[i].lambda;
+    if (st[i].tipo == 2) R += 1 / st[i].lambda;
+    if (st[i].tipo == 1) {
+      if (R != 0) c.cdx[c.ultimo_nodo[i]] = 1 / R;
+      R = 0;
+    }
+  }
+  // 8a. Touching massive layers
+  for (std::uint16_t i = 1; i + 1 <= n; ++i) {
+    if (st[i].tipo != 1 || st[i + 1].tipo != 1) continue;
+    const double dx1 = passo(st[i], c.nodi_strato[i]);
+    const double dx2 = passo(st[i + 1], c.nodi_strato[i + 1]);
+    const std::uint16_t u = c.ultimo_nodo[i], p = c.primo_nodo[i + 1];
+    c.cdx[u] = st[i + 1].lambda / dx2;
+    c.csx[p] = st[i].lambda / dx1;
+    const double mc = st[i].massa_vol * st[i].calore_spec * dx1 / 2 +
+                      st[i + 1].massa_vol * st[i + 1].calore_spec * dx2 / 2;
+    c.mcs[u] = mc;
+    c.mcs[p] = mc;
+  }
+  // 8b. Merge the two face nodes of each interface into one
+  for (std::uint16_t i = 1; i + 1 <= n; ++i) {
+    const std::uint16_t u = c.ultimo_nodo[i];
+    if (u == 0 || c.primo_nodo[i + 1] != u + 1) continue;
+    for (std::uint16_t k = static_cast<std::uint16_t>(u + 2); k <= c.n_nodi; ++k) {
+      c.csx[k - 1] = c.csx[k];
+      c.cdx[k - 1] = c.cdx[k];
+      c.mcs[k - 1] = c.mcs[k];
+    }
+    --c.ultimo_nodo[i + 1];
+    for (std::uint16_t k = static_cast<std::uint16_t>(i + 2); k <= n; ++k) {
+      if (c.primo_nodo[k] != 0) --c.primo_nodo[k];
+      if (c.ultimo_nodo[k] != 0) --c.ultimo_nodo[k];
+    }
+    --c.n_nodi;
+  }
+  // 9-10. Reports and K
+  stampa_nodi(c);
+  stampa_strati(c);
+  // 11. Design heat loss and heat pump sizing
+  c.potenza_bilancio = calcola_dispersione(c);
+  std::string e;
+  if (!dimensiona_pdc(c, e)) {
+    errore = e;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quintaro

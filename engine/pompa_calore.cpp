@@ -1,0 +1,190 @@
+#include "engine/pompa_calore.h"
+
+#include <cmath>
+#include <vector>
+
+#include "common/formato.h"
+#include "common/messaggi.h"
+#include "common/testo.h"
+#include "data/dati.h"
+#include "engine/stato.h"
+
+namespace quintaro {
+
+namespace {
+
+void imposta_assi(TabellePdc& t) {
+  t.t_mandata_tab[1] = 35;
+  t.t_mandata_tab[2] = 45;
+  t.t_mandata_tab[3] = 55;
+  t.n_mandata = 3;
+  const double est[] = {-10, -7, 2, 7, 12, 16};
+  for (int j = 0; j < 6; ++j) t.t_esterna_tab[j + 1] = est[j];
+  t.n_esterna = 6;
+}
+
+constexpr double carico_y[5] = {0, 10, 26, 53, 100};
+constexpr double coeff_y[5] = {0, 95, 96, 104, 100};
+
+}  // namespace
+
+double valore_pdc(const TabellePdc& tab, int grandezza, double t_mandata, double t_esterna) {
+  TabellePdc assi;  // the axes are constants
+  imposta_assi(assi);
+  const auto& tm = assi.t_mandata_tab;
+  const auto& te = assi.t_esterna_tab;
+  if (t_esterna > 16) t_esterna = 16;
+  if (t_esterna < -10) t_esterna = -10;
+  if (t_mandata > 55) t_mandata = 55;
+  if (t_mandata < 35) t_mandata = 35;
+  int i = 0, j = 0;
+  for (int k = 1; k <= assi.n_mandata - 1 && i == 0; ++k)
+    if (tm[k] <= t_mandata && t_mandata <= tm[k + 1]) i = k;
+  for (int k = 1; k <= assi.n_esterna - 1 && j == 0; ++k)
+    if (te[k] <= t_esterna && t_esterna <= te[k + 1]) j = k;
+  if (i == 0 || j == 0) return 0.0;  // only for NaN inputs
+  const auto& T = grandezza == 1 ? tab.tab_potenza : tab.tab_cop;
+  const double f = (t_mandata - tm[i]) / (tm[i + 1] - tm[i]);
+  const double y1 = T[j][i] + (T[j][i + 1] - T[j][i]) * f;
+  const double y2 = T[j + 1][i] + (T[j + 1][i + 1] - T[j + 1][i]) * f;
+  return y1 + (y2 - y1) * (t_esterna - te[j]) / (te[j + 1] - te[j]);
+}
+
+double potenza_tabella(const TabellePdc& t, double t_mandata, double t_esterna) {
+  return valore_pdc(t, 1, t_mandata, t_esterna);
+}
+
+double cop_tabella(const TabellePdc& t, double t_mandata, double t_esterna) {
+  return valore_pdc(t, 0, t_mandata, t_esterna);
+}
+
+double correzione_cop(double carico) {
+  if (carico > 100) carico = 100;
+  if (carico < 10) carico = 10;
+  double r = 0;
+  for (int k = 1; k <= 3; ++k)
+    if (carico_y[k] <= carico && carico <= carico_y[k + 1])
+      r = coeff_y[k] + (carico - carico_y[k]) * (coeff_y[k + 1] - coeff_y[k]) /
+                           (carico_y[k + 1] - carico_y[k]);
+  return r / 100.0;
+}
+
+namespace {
+
+// Fields of a heat pump line: ';' and blank separate, runs count as one,
+// ',' is the decimal point, at most 40 characters a field.
+std::vector<std::string> campi_compressore(const std::string& riga) {
+  std::vector<std::string> campi;
+  std::string cur;
+  auto chiudi = [&] {
+    if (!cur.empty()) campi.push_back(taglia(cur, 40));
+    cur.clear();
+  };
+  for (char ch : riga) {
+    if (ch == ';' || ch == ' ' || ch == '\t')
+      chiudi();
+    else
+      cur.push_back(ch == ',' ? '.' : ch);
+  }
+  chiudi();
+  return campi;
+}
+
+}  // namespace
+
+void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m) {
+  if (!file_esiste(percorso)) {
+    m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
+    return;
+  }
+  std::vector<std::string> righe;
+  if (!leggi_righe_file(percorso, righe)) {
+    m.mostra("Impossibile leggere il file " + percorso);
+    return;
+  }
+  ProblemiFile prob(percorso);
+  TabellePdc nuova;
+  imposta_assi(nuova);
+  bool ok = true;
+  for (int l = 2; l <= 3; ++l) {
+    auto& T = l == 2 ? nuova.tab_potenza : nuova.tab_cop;
+    const char* cosa = l == 2 ? "potenze termiche" : "COP";
+    if (static_cast<int>(righe.size()) < l) {
+      prob.aggiungi(static_cast<std::size_t>(l), std::string("riga dei ") + cosa + " mancante");
+      ok = false;
+      continue;
+    }
+    const auto campi = campi_compressore(da_cp1252(righe[static_cast<std::size_t>(l - 1)]));
+    if (campi.size() < 12) {
+      prob.aggiungi(static_cast<std::size_t>(l), std::string("attesi 12 valori di ") + cosa +
+                                                     ", trovati " + std::to_string(campi.size()));
+      ok = false;
+    } else if (campi.size() > 12) {
+      prob.aggiungi(static_cast<std::size_t>(l),
+                    std::to_string(campi.size() - 12) + " valori oltre il dodicesimo ignorati");
+    }
+    for (std::size_t n = 1; n <= 12 && n <= campi.size(); ++n) {
+      double v = 0;
+      if (!leggi_numero(campi[n - 1], v)) {
+        prob.aggiungi(static_cast<std::size_t>(l), "valore " + std::to_string(n) +
+                                                       " non numerico: \"" + campi[n - 1] + "\"");
+        ok = false;
+        continue;
+      }
+      T[2 + (n - 1) / 3][1 + (n - 1) % 3] = v;
+    }
+    for (int c = 1; c <= 3; ++c) {
+      T[1][c] = T[2][c] - (T[3][c] - T[2][c]) * 3 / 9;
+      T[6][c] = T[5][c] + (T[5][c] - T[4][c]) * 4 / 5;
+    }
+  }
+  if (ok) {
+    nuova.caricata = true;
+    t = nuova;
+  } else {
+    prob.aggiungi(0, "dati della pompa di calore non caricati: il calcolo non e' possibile "
+                     "finche' il file non e' corretto");
+  }
+  prob.invia(m);
+}
+
+bool dimensiona_pdc(Calcolo& c, std::string& errore) {
+  c.potenza_bilancio = (c.ricambi_orari * c.volume * 1.22 * 1004 / 3600 + c.kappa * c.superficie) *
+                       (20 - c.t_bilancio_pdc);
+  const double p = potenza_tabella(c.dati->pdc, c.t_mandata_pdc, c.t_bilancio_pdc);
+  if (!(p > 0)) {
+    c.rapporto_pdc = 0;
+    errore = "La pompa di calore non fornisce potenza a " + fr(c.t_bilancio_pdc, 0, 1) +
+             " °C esterni e mandata " + fr(c.t_mandata_pdc, 0, 1) +
+             " °C: mancano i dati di \"ilmiocompressore.csv\".";
+    return false;
+  }
+  c.rapporto_pdc = c.potenza_bilancio / (p * 1000);
+  return true;
+}
+
+void stampa_dati_pdc(Calcolo& c) {
+  Righe& r = c.righe;
+  const TabellePdc& t = c.dati->pdc;
+  linea_trattini(r, 40);
+  scrivi_riga(r, "@Dati della pompa di calore");
+  scrivi_riga(r, "temperatura mandata:" + fr(c.t_mandata_pdc, 5, 1) + "°C");
+  scrivi_riga(r, "fattore di correzione:" + fr(c.rapporto_pdc, 5, 3));
+  scrivi_riga(r, "     test......W term    Potenza   W ass     COP");
+  scrivi_riga(r, "               base      corr");
+  scrivi_riga(r, "       °C      watt      watt      watt");
+  for (int k = -5; k <= 14; ++k) {
+    const double tt = k;
+    const double p = potenza_tabella(t, c.t_mandata_pdc, tt);
+    const double cop = cop_tabella(t, c.t_mandata_pdc, tt);
+    scrivi_riga(r, fr(tt, 10, 1) + fr(p * 1000, 10, 0) + fr(p * 1000 * c.rapporto_pdc, 10, 0) +
+                       fr(p * 1000 * c.rapporto_pdc / cop, 10, 0) + fr(cop, 10, 3));
+  }
+  scrivi_riga(r, "coefficiente di correzione Y del COP per effetto della regolazione di potenza "
+                 "con inverter");
+  scrivi_riga(r, "  carico %      Y");
+  for (int carico = 10; carico <= 100; carico += 10)
+    scrivi_riga(r, fr(carico, 10, 0) + fr(correzione_cop(carico), 10, 2));
+}
+
+}  // namespace quintaro

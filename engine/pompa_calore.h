@@ -1,0 +1,37 @@
+// Heat pump performance: output and COP tables, bilinear lookup, part-load COP correction.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quintaro {
+
+class Messaggi;
+struct Calcolo;
+struct Dati;
+
+struct TabellePdc {
+  std::array<double, 18> t_mandata_tab{};
+  std::uint16_t n_mandata = 0;
+  std::array<double, 18> t_esterna_tab{};
+  std::uint16_t n_esterna = 0;
+  std::array<std::array<double, 4>, 18> tab_potenza{};  // kW, [outdoor row][supply column]
+  std::array<std::array<double, 4>, 18> tab_cop{};
+  bool caricata = false;  // the file was read and its 24 values were all valid
+};
+
+// grandezza 1: output in kW; 0: COP.
+double valore_pdc(const TabellePdc& t, int grandezza, double t_mandata, double t_esterna);
+double potenza_tabella(const TabellePdc& t, double t_mandata, double t_esterna);
+double cop_tabella(const TabellePdc& t, double t_mandata, double t_esterna);
+double correzione_cop(double carico);
+
+// Reads "ilmiocompressore.csv" (full path) and completes rows 1 and 6 by extrapolation.
+void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m);
+
+// Sets potenza_bilancio and rapporto_pdc. Returns false, with `errore`, when the heat pump
+// gives no output at the balance temperature (no data): the ratio would be infinite.
+bool dimensiona_pdc(Calcolo& c, std::string& errore);
+void stampa_dati_pdc(Calcolo& c);
+
+}  // namespace quintaro

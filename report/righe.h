@@ -1,0 +1,27 @@
+// The report line buffer: every report line leaves the engine through scrivi_riga.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quintaro {
+
+constexpr std::size_t max_caratteri_riga = 160;
+constexpr std::uint16_t max_righe = 20000;
+
+struct Righe {
+  Righe();
+  std::vector<std::string> righe;  // slots 1..20000 (slot 0 unused)
+  std::uint16_t n_righe = 0;
+  // Lines that overwrote the last slot once the buffer was full.
+  std::uint32_t righe_sovrascritte = 0;
+};
+
+// Appends one line, cut to 160 characters; a full buffer keeps overwriting its last line.
+void scrivi_riga(Righe& r, std::string_view s);
+// A line of n dashes (at most 160).
+void linea_trattini(Righe& r, std::uint16_t n);
+void svuota(Righe& r);
+
+}  // namespace quintaro
