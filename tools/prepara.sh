@@ -1,0 +1,15 @@
+#!/bin/sh
+# Installs the Debian packages the build and the tests need, only those missing.
+set -e
+PACCHETTI="g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev fonts-liberation xvfb xauth"
+MANCANTI=""
+for p in $PACCHETTI; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MANCANTI="$MANCANTI $p"
+done
+if [ -n "$MANCANTI" ]; then
+  echo "Installazione pacchetti:$MANCANTI"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $MANCANTI
+fi
