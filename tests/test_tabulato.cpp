@@ -135,12 +135,16 @@ TEST(Tabulato, RtfCaratteriSpecialiEAccenti) {
 
 TEST(Tabulato, HtmlSicuroEAutonomo) {
   Tabulato t;
-  t.righe = {{"<a href=\"x\"> & 'b' °C", 10, false}, {"Titolo", 12, true}, {"bad\xFFz", 12, false}};
+  t.righe = {{"<a href=\"x\"> & 'b' °C", 10, false}, {"", 10, false}, {"Titolo", 12, true},
+             {"", 12, false}, {"bad\xFFz", 12, false}};
   const std::string h = html_tabulato(t);
-  EXPECT_NE(h.find("<div class=\"r p10\">&lt;a href=&quot;x&quot;&gt; &amp; &#39;b&#39; °C</div>"),
+  // One <pre> per run of lines in the same style; the newline after <pre> is swallowed
+  // by parsers, so a leading empty line needs the extra one.
+  EXPECT_NE(h.find("<pre class=\"p10\">\n&lt;a href=&quot;x&quot;&gt; &amp; &#39;b&#39; °C\n\n</pre>"),
             std::string::npos);
-  EXPECT_NE(h.find("<div class=\"r p12 t\">Titolo</div>"), std::string::npos);
-  EXPECT_NE(h.find("bad\xEF\xBF\xBDz"), std::string::npos);  // U+FFFD, never a stray byte
+  EXPECT_NE(h.find("<pre class=\"p12\">\n<b><i>Titolo\n</i></b></pre>"), std::string::npos);
+  EXPECT_NE(h.find("<pre class=\"p12\">\n\nbad\xEF\xBF\xBDz\n</pre>"),
+            std::string::npos);  // U+FFFD, never a stray byte
   EXPECT_NE(h.find("<meta charset=\"utf-8\">"), std::string::npos);
   EXPECT_NE(h.find(".p10{font-size:10pt}"), std::string::npos);
   for (const char* vietato : {"<script", "src=", "<link", "http", "@import"})
