@@ -1,0 +1,99 @@
+#include "graphs/qt/file_grafici.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSaveFile>
+#include <QString>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "common/testo.h"
+#include "graphs/file_svg.h"
+#include "graphs/qt/tela_qt.h"
+
+namespace quintaro {
+
+QImage immagine_grafico(const ProceduraDisegno& procedura, int larghezza, int altezza) {
+  QImage img(larghezza, altezza, QImage::Format_RGB32);
+  // 96 dpi like the screen the charts were designed on.
+  img.setDotsPerMeterX(3780);
+  img.setDotsPerMeterY(3780);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  TelaQt tela(p);
+  Grafico g(tela, larghezza, altezza);
+  g.procedura_disegno = procedura;
+  disegna_finestra(g);
+  p.end();
+  return img;
+}
+
+namespace {
+
+bool scrivi_png(const QImage& img, const std::string& percorso, std::string& errore) {
+  QSaveFile f(QString::fromStdString(percorso));
+  if (!f.open(QIODevice::WriteOnly) || !img.save(&f, "PNG") || !f.commit()) {
+    errore = "impossibile scrivere " + percorso + ": " + f.errorString().toStdString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+EsitoGrafici scrivi_grafici(const Calcolo& c, const std::string& cartella,
+                            const std::string& prefisso, int larghezza, int altezza,
+                            unsigned formati) {
+  EsitoGrafici esito;
+  auto fallisci = [&](std::string perche) {
+    esito.ok = false;
+    esito.errore = std::move(perche);
+    return esito;
+  };
+  if (larghezza < 200 || larghezza > 10000 || altezza < 150 || altezza > 10000)
+    return fallisci("dimensione dei grafici non valida: " + std::to_string(larghezza) + " x " +
+                    std::to_string(altezza));
+  if ((formati & (formato_svg | formato_png)) == 0) return fallisci("nessun formato richiesto");
+  if (prefisso.find('/') != std::string::npos)
+    return fallisci("il prefisso non può contenere '/': " + prefisso);
+
+  std::error_code ec;
+  std::filesystem::create_directories(cartella, ec);
+  if (!std::filesystem::is_directory(cartella, ec))
+    return fallisci("cartella non disponibile: " + cartella);
+
+  // Fonts need a GUI application; a batch program may have none.
+  int argc = 3;
+  char nome[] = "quintaro", opzione[] = "-platform", piattaforma[] = "offscreen";
+  char* argv[] = {nome, opzione, piattaforma, nullptr};
+  std::unique_ptr<QGuiApplication> app_locale;
+  if (formati & formato_png) {
+    if (!QCoreApplication::instance())
+      app_locale = std::make_unique<QGuiApplication>(argc, argv);
+    else if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+      return fallisci("i PNG richiedono una QGuiApplication");
+  }
+
+  const std::filesystem::path base(cartella);
+  for (QualeGrafico q : {QualeGrafico::regolazione, QualeGrafico::flussi, QualeGrafico::distribuzione}) {
+    const ProceduraDisegno proc = procedura_grafico(c, q);
+    const std::string radice = (base / nome_grafico(c, prefisso, q)).string();
+    std::string errore;
+    if (formati & formato_svg) {
+      const std::string percorso = radice + ".svg";
+      if (!scrivi_file_atomico(percorso, svg_grafico(proc, larghezza, altezza), errore))
+        return fallisci(errore);
+      esito.file.push_back(percorso);
+    }
+    if (formati & formato_png) {
+      const std::string percorso = radice + ".png";
+      if (!scrivi_png(immagine_grafico(proc, larghezza, altezza), percorso, errore))
+        return fallisci(errore);
+      esito.file.push_back(percorso);
+    }
+  }
+  return esito;
+}
+
+}  // namespace quintaro

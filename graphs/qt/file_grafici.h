@@ -1,0 +1,38 @@
+// Chart files of a calculation for the batch program: SVG and PNG.
+#pragma once
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "engine/stato.h"
+#include "graphs/grafico.h"
+
+namespace quintaro {
+
+enum FormatoGrafico : unsigned { formato_svg = 1u, formato_png = 2u };
+
+struct EsitoGrafici {
+  bool ok = true;
+  std::vector<std::string> file;  // paths written, in order (also those before an error)
+  std::string errore;             // why writing stopped; empty when ok
+};
+
+// Writes the three charts of `c` — time history 1 (regulation), time history 2 (wall
+// energy flows) and the distribution of the heating powers — into `cartella` (created
+// when missing), each as <nome_grafico(c, prefisso, ...)>.svg and/or .png.
+// larghezza × altezza (200..10000 × 150..10000) stands for the screen: the images have
+// that size and the charts are laid out on its drawing area, as in the graph window.
+// It draws whatever the series of `c` hold (an empty series gives the chart frame with
+// "nessun dato da rappresentare"); whether a run shows charts at all is the caller's
+// choice (see grafici_previsti). Call it once per example or wall, after its season and
+// thermal analysis, while the series still hold that example's points.
+// PNG needs a QGuiApplication for the fonts: when no Qt application exists, one on the
+// "offscreen" platform is made for the duration of the call.
+EsitoGrafici scrivi_grafici(const Calcolo& c, const std::string& cartella,
+                            const std::string& prefisso, int larghezza = 1600,
+                            int altezza = 900, unsigned formati = formato_svg | formato_png);
+
+// The drawing on a white image of larghezza × altezza (needs a QGuiApplication).
+QImage immagine_grafico(const ProceduraDisegno& procedura, int larghezza, int altezza);
+
+}  // namespace quintaro
