@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ constexpr std::uint16_t max_strati = 10;
 constexpr std::uint16_t max_nodi = 50;
 constexpr std::uint16_t max_nodi_tab = 30;
 constexpr std::uint16_t max_punti = 1100;
-constexpr std::uint16_t max_ore = 5000;
+// Hourly records of a season: a zone-F season is the whole year.
+constexpr std::uint16_t max_ore = 8760;
 
 struct Tstrato {
   std::uint8_t tipo = 0;  // 0 isolante, 1 strato massivo, 2 intercapedine
@@ -76,7 +78,7 @@ struct Calcolo {
   double volume = 300.0;
   double ricambi_orari = 0.25;
   double t_bilancio_pdc = 1.0;
-  double t_mandata_pdc = 0.0;
+  double t_mandata_pdc = 35.0;
 
   // 2. Derived
   double kappa = 0;
@@ -113,6 +115,10 @@ struct Calcolo {
   std::int32_t cicli_stagione = 0;
   std::string data_testo;
   std::string ora_testo;
+  // Derived once per hour (they do not change within it): the hour falls on a chosen day,
+  // and the heat pump's available output at the hour's outdoor temperature.
+  bool giorno_scelto = false;
+  double potenza_ora = 0;
 
   // 6. Regulator
   Tregolatore reg_ambiente{};
@@ -151,8 +157,14 @@ struct Calcolo {
 
   // Run control
   std::uint16_t parete_corr = 0;
+  std::uint16_t parete_calcolo = 0;    // wall being computed (for naming charts and files)
+  std::uint16_t esempio_in_corso = 0;  // example 1..11 being computed, 0 otherwise
   std::uint16_t giorno_iniziale = 22, mese_iniziale = 12;
   std::int64_t cronometro_inizio = 0;  // ms since midnight
+
+  // Where the charts go: 1 and 2 the time histories, 3 the power distribution. Called at the
+  // moments a window would show them; the windows and the batch program set it.
+  std::function<void(const Calcolo&, int)> mostra_grafico;
 };
 
 // Start-up state: parameter defaults, regulator band from t_min_reg/t_max_reg,

@@ -1,0 +1,443 @@
+// quintaro-batch: runs what "Calcola" and "Esempi" run, without windows, and sweeps of
+// walls x provinces in parallel.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/esecuzione.h"
+#include "app/grafici_batch.h"
+#include "common/formato.h"
+#include "common/messaggi.h"
+#include "common/testo.h"
+#include "data/clima.h"
+#include "data/dati.h"
+#include "engine/parete.h"
+#include "engine/stato.h"
+#include "report/tabulato.h"
+
+using namespace quintaro;
+
+namespace {
+
+const char* aiuto =
+    "Uso: quintaro-batch [opzioni]\n"
+    "\n"
+    "Esegue senza finestre il calcolo di \"Calcola\" o di \"Esempi\": simulazione della stagione\n"
+    "di riscaldamento di un ambiente delimitato da una parete multistrato, con pompa di calore\n"
+    "regolata da un regolatore PI, e scrive il tabulato.\n"
+    "\n"
+    "Dati:\n"
+    "  --dati CARTELLA        cartella dei dati (predefinita: archivi_pareti accanto al programma)\n"
+    "\n"
+    "Calcolo di una parete (come \"Calcola\"):\n"
+    "  --parete N             parete dell'archivio (1)\n"
+    "  --provincia N          provincia, numero d'ordine in province.csv (38)\n"
+    "  --uscita TIPO          bilanci (solo bilanci globali), nodi (cicli/temperature nodi),\n"
+    "                         orario, globali (cicli/bilanci termici), critici (valori critici)\n"
+    "                         (orario)\n"
+    "  --giorno GG/MM         primo giorno delle tabelle dettagliate (22/12)\n"
+    "  --giorni 1|2|3         numero di giorni consecutivi (1)\n"
+    "  --dt SECONDI|auto      intervallo di tempo di calcolo (240); auto: il massimo stabile\n"
+    "                         per la parete che divide 3600, al piu' 240\n"
+    "  --param NOME=VALORE    un parametro di calcolo per nome (ripetibile): numero_iterazioni,\n"
+    "                         t_riposo, dt, alfa_interno, alfa_esterno, capacita_ambiente,\n"
+    "                         t_min_reg, t_max_reg, superficie, volume, ricambi_orari,\n"
+    "                         t_bilancio_pdc, t_mandata_pdc\n"
+    "\n"
+    "Esempi (come \"Esempi\"):\n"
+    "  --esempio N|tutti      esempio 1..11, o tutti in un unico tabulato\n"
+    "\n"
+    "Uscite:\n"
+    "  --report FILE          tabulato (ripetibile): .txt testo UTF-8, .rtf testo formattato\n"
+    "                         (LibreOffice, Word), .html pagina web. Senza --report ne --righe\n"
+    "                         il tabulato di testo va sull'uscita standard.\n"
+    "  --righe FILE           le righe del tabulato cosi' come scritte, con i segni @ & #\n"
+    "  --grafici CARTELLA     grafici del calcolo in SVG e PNG (uscite orario e globali)\n"
+    "\n"
+    "Serie di calcoli (ognuno con \"solo bilanci globali\"):\n"
+    "  --pareti LISTA         pareti, ad es. 1-10,12 oppure tutte\n"
+    "  --province LISTA       province, ad es. 38,53 oppure tutte\n"
+    "  --thread N             calcoli in parallelo (predefinito: tutti i processori)\n"
+    "  --riepilogo FILE.csv   una riga per calcolo (separatore ';', virgola decimale)\n"
+    "\n"
+    "Stato di uscita: 0 riuscito, 1 calcolo rifiutato (motivo su stderr),\n"
+    "2 errore nelle opzioni o nei dati.\n";
+
+struct Opzioni {
+  std::string dati;
+  std::uint16_t parete = 1, provincia = 38;
+  Uscita uscita = Uscita::orario;
+  SceltaCalcolo scelta;
+  bool dt_auto = false;
+  bool dt_dato = false;
+  double dt = 240;
+  std::vector<std::pair<std::string, double>> parametri;
+  int esempio = 0;  // 12 = tutti
+  std::vector<std::string> report;
+  std::string righe;
+  std::string grafici;
+  std::string pareti, province;
+  unsigned thread = 0;
+  std::string riepilogo;
+};
+
+[[noreturn]] void errore_uso(const std::string& msg) {
+  std::fprintf(stderr, "quintaro-batch: %s\n(quintaro-batch --help per le opzioni)\n", msg.c_str());
+  std::exit(2);
+}
+
+bool numero_intero(const std::string& s, long& v) {
+  if (s.empty()) return false;
+  char* fine = nullptr;
+  v = std::strtol(s.c_str(), &fine, 10);
+  return *fine == '\0';
+}
+
+std::uint16_t intero(const std::string& s, long min, long max, const char* cosa) {
+  long v = 0;
+  if (!numero_intero(s, v) || v < min || v > max)
+    errore_uso(std::string(cosa) + " non valido: \"" + s + "\" (atteso un intero fra " +
+               std::to_string(min) + " e " + std::to_string(max) + ")");
+  return static_cast<std::uint16_t>(v);
+}
+
+// "1-10,12" or "tutte" into numbers in 1..massimo.
+std::vector<std::uint16_t> lista(const std::string& s, std::uint16_t massimo, const char* cosa) {
+  std::vector<std::uint16_t> out;
+  if (s == "tutte" || s == "tutti") {
+    for (std::uint16_t i = 1; i <= massimo; ++i) out.push_back(i);
+    return out;
+  }
+  std::size_t i = 0;
+  while (i <= s.size()) {
+    std::size_t j = s.find(',', i);
+    if (j == std::string::npos) j = s.size();
+    const std::string pezzo = s.substr(i, j - i);
+    const auto trattino = pezzo.find('-');
+    long a = 0, b = 0;
+    bool ok = trattino == std::string::npos
+                  ? numero_intero(pezzo, a) && (b = a, true)
+                  : numero_intero(pezzo.substr(0, trattino), a) &&
+                        numero_intero(pezzo.substr(trattino + 1), b);
+    if (!ok || a < 1 || b < a || b > massimo)
+      errore_uso(std::string("lista di ") + cosa + " non valida: \"" + s + "\" (valori 1.." +
+                 std::to_string(massimo) + ")");
+    for (long v = a; v <= b; ++v) out.push_back(static_cast<std::uint16_t>(v));
+    i = j + 1;
+  }
+  return out;
+}
+
+double* parametro(Calcolo& c, const std::string& nome) {
+  struct P {
+    const char* nome;
+    double Calcolo::*campo;
+  };
+  static const P tabella[] = {
+      {"t_riposo", &Calcolo::t_riposo},       {"dt", &Calcolo::dt},
+      {"alfa_interno", &Calcolo::alfa_interno}, {"alfa_esterno", &Calcolo::alfa_esterno},
+      {"capacita_ambiente", &Calcolo::capacita_ambiente}, {"t_min_reg", &Calcolo::t_min_reg},
+      {"t_max_reg", &Calcolo::t_max_reg},     {"superficie", &Calcolo::superficie},
+      {"volume", &Calcolo::volume},           {"ricambi_orari", &Calcolo::ricambi_orari},
+      {"t_bilancio_pdc", &Calcolo::t_bilancio_pdc}, {"t_mandata_pdc", &Calcolo::t_mandata_pdc}};
+  for (const auto& p : tabella)
+    if (nome == p.nome) return &(c.*(p.campo));
+  return nullptr;
+}
+
+Opzioni leggi_opzioni(int argc, char** argv) {
+  Opzioni o;
+  auto valore = [&](int& i) -> std::string {
+    if (i + 1 >= argc) errore_uso(std::string("manca il valore di ") + argv[i]);
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(aiuto, stdout);
+      std::exit(0);
+    } else if (a == "--dati") {
+      o.dati = valore(i);
+    } else if (a == "--parete") {
+      o.parete = intero(valore(i), 1, max_pareti, "numero di parete");
+    } else if (a == "--provincia") {
+      o.provincia = intero(valore(i), 1, max_province, "numero di provincia");
+    } else if (a == "--uscita") {
+      const std::string u = valore(i);
+      if (u == "bilanci") o.scelta.uscita = Uscita::bilanci_globali;
+      else if (u == "nodi") o.scelta.uscita = Uscita::nodi;
+      else if (u == "orario") o.scelta.uscita = Uscita::orario;
+      else if (u == "globali") o.scelta.uscita = Uscita::bilanci;
+      else if (u == "critici") o.scelta.uscita = Uscita::critici;
+      else errore_uso("uscita non valida: \"" + u + "\" (bilanci, nodi, orario, globali, critici)");
+    } else if (a == "--giorno") {
+      const std::string g = valore(i);
+      const auto barra = g.find('/');
+      if (barra == std::string::npos) errore_uso("giorno non valido: \"" + g + "\" (GG/MM)");
+      o.scelta.giorno = intero(g.substr(0, barra), 1, 31, "giorno");
+      o.scelta.mese = intero(g.substr(barra + 1), 1, 12, "mese");
+    } else if (a == "--giorni") {
+      o.scelta.n_giorni = intero(valore(i), 1, 3, "numero di giorni");
+    } else if (a == "--dt") {
+      const std::string v = valore(i);
+      o.dt_dato = true;
+      if (v == "auto") {
+        o.dt_auto = true;
+      } else {
+        std::string t = v;
+        std::replace(t.begin(), t.end(), ',', '.');
+        if (!leggi_numero(t, o.dt)) errore_uso("dt non valido: \"" + v + "\"");
+      }
+    } else if (a == "--param") {
+      const std::string p = valore(i);
+      const auto uguale = p.find('=');
+      double v = 0;
+      std::string t = uguale == std::string::npos ? "" : p.substr(uguale + 1);
+      std::replace(t.begin(), t.end(), ',', '.');
+      if (uguale == std::string::npos || !leggi_numero(t, v))
+        errore_uso("parametro non valido: \"" + p + "\" (NOME=VALORE)");
+      o.parametri.emplace_back(p.substr(0, uguale), v);
+    } else if (a == "--esempio") {
+      const std::string e = valore(i);
+      o.esempio = e == "tutti" ? 12 : intero(e, 1, 11, "esempio");
+    } else if (a == "--report") {
+      o.report.push_back(valore(i));
+    } else if (a == "--righe") {
+      o.righe = valore(i);
+    } else if (a == "--grafici") {
+      o.grafici = valore(i);
+    } else if (a == "--pareti") {
+      o.pareti = valore(i);
+    } else if (a == "--province") {
+      o.province = valore(i);
+    } else if (a == "--thread") {
+      o.thread = intero(valore(i), 1, 256, "numero di thread");
+    } else if (a == "--riepilogo") {
+      o.riepilogo = valore(i);
+    } else {
+      errore_uso("opzione sconosciuta: \"" + a + "\"");
+    }
+  }
+  for (const auto& r : o.report) {
+    const auto est = std::filesystem::path(r).extension().string();
+    if (est != ".txt" && est != ".rtf" && est != ".html" && est != ".htm")
+      errore_uso("--report " + r + ": estensione non riconosciuta (.txt, .rtf, .html)");
+  }
+  return o;
+}
+
+// Parameters, province and time step of one calculation.
+bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t provincia,
+             std::string& errore) {
+  for (const auto& [nome, v] : o.parametri) {
+    if (nome == "numero_iterazioni") {
+      c.numero_iterazioni = static_cast<std::int32_t>(v);
+      continue;
+    }
+    double* p = parametro(c, nome);
+    if (!p) {
+      errore = "parametro sconosciuto: \"" + nome + "\"";
+      return false;
+    }
+    *p = v;
+  }
+  c.ta = c.t_riposo;
+  c.provincia_corr = provincia;
+  c.parete_corr = parete;
+  if (o.dt_dato && !o.dt_auto) c.dt = o.dt;
+  if (o.dt_auto) {
+    MessaggiRaccolti muti;
+    auto prova = std::make_unique<Calcolo>(*c.dati, muti);
+    prova->alfa_interno = c.alfa_interno;
+    prova->alfa_esterno = c.alfa_esterno;
+    prova->t_mandata_pdc = c.t_mandata_pdc;
+    prova->t_bilancio_pdc = c.t_bilancio_pdc;
+    if (!prepara_parete(*prova, parete, errore)) return false;
+    if (prova->dt_massimo_stabile <= 0) {
+      errore = "nessun dt stabile per la parete " + std::to_string(parete);
+      return false;
+    }
+    c.dt = std::min(240.0, prova->dt_massimo_stabile);
+  }
+  return true;
+}
+
+std::string num(double v, int decimali) {
+  std::string s = fr(v, 0, decimali);
+  std::replace(s.begin(), s.end(), '.', ',');
+  return s;
+}
+
+std::string csv_testo(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  if (s.find_first_of(";\"") != std::string::npos) {
+    std::string q = "\"";
+    for (char ch : s) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return q + "\"";
+  }
+  return s;
+}
+
+int esegui_serie(const Dati& d, const Opzioni& o) {
+  const auto pareti = o.pareti.empty() ? std::vector<std::uint16_t>{o.parete}
+                                       : lista(o.pareti, d.n_pareti, "pareti");
+  const auto province = o.province.empty() ? std::vector<std::uint16_t>{o.provincia}
+                                           : lista(o.province, d.n_province, "province");
+  struct Lavoro {
+    std::uint16_t provincia, parete;
+    std::string riga;
+    bool ok = false;
+  };
+  std::vector<Lavoro> lavori;
+  for (auto p : province)
+    for (auto w : pareti) lavori.push_back({p, w, {}, false});
+  unsigned n_thread = o.thread ? o.thread : std::max(1u, std::thread::hardware_concurrency());
+  n_thread = std::min<unsigned>(n_thread, static_cast<unsigned>(lavori.size()));
+  std::atomic<std::size_t> prossimo{0}, fatti{0};
+  const auto inizio = std::chrono::steady_clock::now();
+
+  auto lavora = [&] {
+    for (std::size_t k; (k = prossimo.fetch_add(1)) < lavori.size();) {
+      Lavoro& l = lavori[k];
+      MessaggiRaccolti msg;
+      auto c = std::make_unique<Calcolo>(d, msg);
+      std::string errore;
+      const Tprovincia& pr = d.province[l.provincia];
+      std::string testa = std::to_string(l.provincia) + ";" + csv_testo(pr.nome) + ";" +
+                          zona_climatica(pr.gradi_giorno) + ";" +
+                          std::to_string(pr.gradi_giorno) + ";" + std::to_string(l.parete) + ";" +
+                          csv_testo(d.pareti[l.parete].nome) + ";";
+      SceltaCalcolo s;
+      s.uscita = Uscita::bilanci_globali;
+      bool ok = imposta(*c, o, l.parete, l.provincia, errore) && calcola(*c, s, errore);
+      if (ok) {
+        const double J = 3600000;
+        const double el = c->energia_elettrica / 1000;
+        l.riga = testa + num(c->dt, 0) + ";" + std::to_string(c->n_nodi) + ";" +
+                 num(c->kappa, 3) + ";" + num(c->potenza_bilancio, 1) + ";" +
+                 num(c->rapporto_pdc, 4) + ";" + num(-c->q_ent_tot / J, 1) + ";" +
+                 num(-c->q_acc_tot / J, 1) + ";" + num(-c->q_usc_tot / J, 1) + ";" +
+                 num(-c->q_ven_tot / J, 1) + ";" + num(c->q_ris_tot / J, 1) + ";" + num(el, 1) +
+                 ";" + num(c->energia_termica, 1) + ";" +
+                 num(el > 0 ? (c->q_ris_tot / J) / el : 0.0, 3) + ";" +
+                 std::to_string(c->n_ore) + ";" + std::to_string(c->ore_critiche) + ";" +
+                 num(c->somma_te, 2) + ";OK";
+      } else {
+        l.riga = testa + std::string(16, ';') + csv_testo("RIFIUTATO: " + errore);
+      }
+      l.ok = ok;
+      ++fatti;
+    }
+  };
+  std::vector<std::thread> gruppo;
+  for (unsigned t = 0; t < n_thread; ++t) gruppo.emplace_back(lavora);
+  bool mostrato = false;
+  while (fatti.load() < lavori.size()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    if (s > 1.0) {
+      std::fprintf(stderr, "\rcalcoli eseguiti: %zu/%zu  (%.0f s)", fatti.load(), lavori.size(), s);
+      mostrato = true;
+    }
+  }
+  for (auto& t : gruppo) t.join();
+  if (mostrato) std::fprintf(stderr, "\rcalcoli eseguiti: %zu/%zu\n", lavori.size(), lavori.size());
+
+  std::string csv =
+      "provincia;nome_provincia;zona;gradi_giorno;parete;nome_parete;dt_s;nodi;K_W_m2K;"
+      "potenza_bilancio_W;rapporto_pdc;Q_entrante_kWh;Q_accumulato_kWh;Q_uscente_kWh;"
+      "Q_ventilazione_kWh;Q_riscaldamento_kWh;energia_elettrica_pdc_kWh;"
+      "energia_termica_pdc_kWh;cop_medio;ore;ore_critiche;t_esterna_media_C;esito\n";
+  int rifiutati = 0;
+  for (const auto& l : lavori) {
+    csv += l.riga + "\n";
+    if (!l.ok) {
+      ++rifiutati;
+      std::fprintf(stderr, "provincia %u, parete %u: %s\n", l.provincia, l.parete,
+                   l.riga.substr(l.riga.find("RIFIUTATO")).c_str());
+    }
+  }
+  if (!o.riepilogo.empty()) {
+    std::string errore;
+    if (!scrivi_file_atomico(o.riepilogo, csv, errore)) {
+      std::fprintf(stderr, "%s\n", errore.c_str());
+      return 2;
+    }
+  } else {
+    std::fputs(csv.c_str(), stdout);
+  }
+  return rifiutati ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Opzioni o = leggi_opzioni(argc, argv);
+  const std::string cartella = o.dati.empty() ? cartella_predefinita() : o.dati;
+  if (!std::filesystem::is_directory(cartella)) {
+    std::fprintf(stderr, "quintaro-batch: la cartella dei dati \"%s\" non esiste\n", cartella.c_str());
+    return 2;
+  }
+  auto dati = std::make_unique<Dati>();
+  MessaggiRaccolti caricamento;
+  carica_dati(*dati, cartella, caricamento);
+  bool grave = false;
+  for (const auto& t : caricamento.testi) {
+    std::fprintf(stderr, "%s\n", t.c_str());
+    if (t.find("NON ESISTE") != std::string::npos) grave = true;
+  }
+  if (grave) return 2;
+
+  if (!o.pareti.empty() || !o.province.empty()) return esegui_serie(*dati, o);
+
+  MessaggiStderr msg;
+  auto c = std::make_unique<Calcolo>(*dati, msg);
+  std::string errore;
+  GraficiBatch grafici(o.grafici);
+  if (!o.grafici.empty()) c->mostra_grafico = grafici.funzione();
+  bool ok = false;
+  if (o.esempio > 0) {
+    Opzioni senza_dt = o;
+    if (!imposta(*c, senza_dt, 1, 38, errore)) errore_uso(errore);
+    ok = esegui_esempi(*c, static_cast<std::uint16_t>(o.esempio), errore);
+  } else {
+    ok = imposta(*c, o, o.parete, o.provincia, errore) && calcola(*c, o.scelta, errore);
+  }
+  if (!ok) {
+    std::fprintf(stderr, "Calcolo non eseguito: %s\n", errore.c_str());
+    return 1;
+  }
+  int esito = 0;
+  for (const auto& e : grafici.errori()) {
+    std::fprintf(stderr, "%s\n", e.c_str());
+    esito = 2;
+  }
+  if (!o.righe.empty() && !salva_righe_grezze(o.righe, c->righe, errore)) {
+    std::fprintf(stderr, "%s\n", errore.c_str());
+    esito = 2;
+  }
+  const Tabulato t = componi_tabulato(c->righe, ferma_cronometro(*c), data_ora_corrente());
+  for (const auto& r : o.report) {
+    const auto est = std::filesystem::path(r).extension().string();
+    const FormatoTabulato f = est == ".txt"   ? FormatoTabulato::testo
+                              : est == ".rtf" ? FormatoTabulato::rtf
+                                              : FormatoTabulato::html;
+    if (!salva_tabulato(r, t, f, errore)) {
+      std::fprintf(stderr, "%s\n", errore.c_str());
+      esito = 2;
+    }
+  }
+  if (o.report.empty() && o.righe.empty()) std::fputs(testo_tabulato(t).c_str(), stdout);
+  return esito;
+}

@@ -1,0 +1,257 @@
+#include "app/esecuzione.h"
+
+#include <cmath>
+#include <memory>
+
+#include "common/formato.h"
+#include "common/messaggi.h"
+#include "data/clima.h"
+#include "data/dati.h"
+#include "engine/parete.h"
+#include "engine/stagione.h"
+#include "engine/stato.h"
+
+namespace quintaro {
+
+std::string testo_data(std::uint16_t giorno, std::uint16_t mese) {
+  return fi(giorno, 2) + "/" + fi(mese, 2);
+}
+
+bool imposta_scelta(Calcolo& c, const SceltaCalcolo& s, std::string& errore) {
+  if (s.mese < 1 || s.mese > 12 || s.giorno < 1 || s.giorno > giorni_mese[s.mese]) {
+    errore = "Data impossibile: " + std::to_string(s.giorno) + "/" + std::to_string(s.mese) +
+             " (l'anno climatico non ha il 29 febbraio).";
+    return false;
+  }
+  if (s.n_giorni < 1 || s.n_giorni > 3) {
+    errore = "Il numero di giorni deve essere 1, 2 o 3.";
+    return false;
+  }
+  c.out_bilanci = s.uscita == Uscita::bilanci;
+  c.out_orario = s.uscita == Uscita::orario;
+  c.out_nodi = s.uscita == Uscita::nodi;
+  c.out_critici = s.uscita == Uscita::critici;
+  std::string* date[3] = {&c.data_1, &c.data_2, &c.data_3};
+  std::uint16_t g = s.giorno, m = s.mese;
+  for (int k = 0; k < 3; ++k) {
+    *date[k] = k < s.n_giorni ? testo_data(g, m) : std::string();
+    if (++g > giorni_mese[m]) {
+      g = 1;
+      m = m == 12 ? 1 : static_cast<std::uint16_t>(m + 1);
+    }
+  }
+  c.giorno_iniziale = s.giorno;
+  c.mese_iniziale = s.mese;
+  return true;
+}
+
+void azzera_calcolo(Calcolo& c) {
+  avvia_cronometro(c);
+  c.ore_critiche = 0;
+  // The band really used is the one the parameters state.
+  c.reg_ambiente.t_inf = c.t_min_reg;
+  c.reg_ambiente.t_sup = c.t_max_reg;
+  c.reg_ambiente.banda = c.reg_ambiente.t_sup - c.reg_ambiente.t_inf;
+  c.reg_ambiente.area = 0;
+  c.energia_elettrica = c.energia_termica = 0;
+  c.q_ent_tot = c.q_usc_tot = c.q_acc_tot = c.q_ven_tot = c.q_ris_tot = 0;
+}
+
+void azzera_parete(Calcolo& c) {
+  c.q_ent_tot = c.q_usc_tot = c.q_acc_tot = c.q_ven_tot = c.q_ris_tot = 0;
+  c.energia_stazionaria = c.energia_elettrica = c.energia_termica = 0;
+  c.somma_te = 0;
+  c.n_ore = c.ore_periodo = c.ore_critiche = 0;
+}
+
+void stampa_dati(Calcolo& c) {
+  Righe& r = c.righe;
+  const Tprovincia& p = c.dati->province[c.provincia_corr];
+  const std::string zona = zona_climatica(p.gradi_giorno);
+  linea_trattini(r, 80);
+  scrivi_riga(r, "@Dati climatici");
+  scrivi_riga(r, "Località di riferimento:" + p.nome + "  temperatura esterna di progetto=" +
+                     fr(p.temperatura_progetto, 5, 1) + "°C");
+  scrivi_riga(r, "zona climatica:" + zona + " gradi giorno :" + fi(p.gradi_giorno, 4));
+  scrivi_riga(r, "periodo di riscaldamento :" + periodo_riscaldamento(zona));
+  linea_trattini(r, 80);
+  scrivi_riga(r, "@parametri calcolo");
+  scrivi_riga(r, "Quintaro:soluzione alle differenze  finite in regime variabile con formulazione "
+                 "esplicita delle equazioni differenziali");
+  const Tregolatore& reg = c.reg_ambiente;
+  scrivi_riga(r, "temperatura ambiente iniziale  [°C] :" + fr(c.t_riposo, 5, 1));
+  scrivi_riga(r, "temperatura  minima regolazione[°C] :" + fr(c.t_min_reg, 6, 2));
+  scrivi_riga(r, "temperatura massima regolazione[°C] :" + fr(c.t_max_reg, 6, 2));
+  scrivi_riga(r, "Banda proporzionale[°C] :" + fr(reg.banda, 6, 3));
+  scrivi_riga(r, "Tempo integrale[minuti] :" + fr(reg.tempo_integrale, 6, 3));
+  scrivi_riga(r, "costante integrale      :" + fr(100 / (reg.banda * reg.tempo_integrale), 6, 3));
+  scrivi_riga(r, "costante integrale X area=azione integrale");
+  scrivi_riga(r, "intervallo di tempo di\\ calcolo [sec] :" + fr(c.dt, 6, 3));
+  scrivi_riga(r, "ALFA interno[w/mq°C]:" + fr(c.alfa_interno, 5, 1) + " alfa esterno:" +
+                     fr(c.alfa_esterno, 5, 1));
+  scrivi_riga(r, "capacità termica ambiente[kj/°C]     :" + fr(c.capacita_ambiente / 1000, 6, 0));
+  scrivi_riga(r, "Superfice disperdente[mq]            :" + fr(c.superficie, 6, 0));
+  scrivi_riga(r, "Volume riscaldato    [mc]            :" + fr(c.volume, 6, 0));
+  scrivi_riga(r, "numero ricambi orari                 :" + fr(c.ricambi_orari, 6, 3));
+  linea_trattini(r, 115);
+}
+
+bool verifica_esecuzione(const Calcolo& c, const ListaPareti& pareti, std::string& errore) {
+  const double dt = c.dt;
+  if (!(dt > 0 && dt <= 3600) || std::fmod(3600.0, dt) != 0) {
+    errore = "L'intervallo di tempo di calcolo (" + fr(dt, 0, 3) +
+             " s) deve essere compreso fra 0 e 3600 s e dividere esattamente l'ora (3600 s): "
+             "ad esempio 60, 100, 120, 180, 240, 300.";
+    return false;
+  }
+  if (!(c.t_max_reg > c.t_min_reg)) {
+    errore = "La massima temperatura ambiente (" + fr(c.t_max_reg, 0, 2) +
+             " °C) deve superare la minima (" + fr(c.t_min_reg, 0, 2) +
+             " °C): la banda di regolazione sarebbe nulla.";
+    return false;
+  }
+  if (!(c.reg_ambiente.tempo_integrale > 0)) {
+    errore = "Il tempo integrale del regolatore deve essere maggiore di 0.";
+    return false;
+  }
+  if (!(c.capacita_ambiente > 0) || !(c.alfa_interno > 0) || !(c.alfa_esterno > 0)) {
+    errore = "La capacità termica ambiente e i coefficienti alfa interno ed esterno devono "
+             "essere maggiori di 0.";
+    return false;
+  }
+  const Dati& d = *c.dati;
+  if (c.provincia_corr < 1 || c.provincia_corr > d.n_province) {
+    errore = "La provincia " + std::to_string(c.provincia_corr) + " non esiste (" +
+             std::to_string(d.n_province) + " province caricate).";
+    return false;
+  }
+  if (!clima_completo(d, c.provincia_corr)) {
+    errore = "Mancano i dati climatici orari della provincia " +
+             std::to_string(c.provincia_corr) + " (" + d.province[c.provincia_corr].nome +
+             ") in \"totalew.txt\": calcolo non eseguito.";
+    return false;
+  }
+  for (std::uint16_t w : pareti) {
+    if (w == 0) continue;
+    MessaggiRaccolti muti;
+    auto prova = std::make_unique<Calcolo>(d, muti);
+    prova->dt = c.dt;
+    prova->alfa_interno = c.alfa_interno;
+    prova->alfa_esterno = c.alfa_esterno;
+    prova->superficie = c.superficie;
+    prova->volume = c.volume;
+    prova->ricambi_orari = c.ricambi_orari;
+    prova->t_bilancio_pdc = c.t_bilancio_pdc;
+    prova->t_mandata_pdc = c.t_mandata_pdc;
+    if (!prepara_parete(*prova, w, errore)) return false;
+    if (prova->parametro_convergenza > 1) {
+      errore = "La parete " + std::to_string(w) + " \"" + d.pareti[w].nome +
+               "\" non è stabile con dt = " + fr(dt, 0, 0) +
+               " s (parametro di convergenza " + fr(prova->parametro_convergenza, 0, 3) +
+               " > 1): il calcolo divergerebbe. Usare dt = " +
+               fr(prova->dt_massimo_stabile, 0, 0) + " s (dt massimo stabile) o minore.";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool esegui_pareti(Calcolo& c, const ListaPareti& pareti, std::string& errore,
+                   bool svuota_tabulato) {
+  if (!verifica_esecuzione(c, pareti, errore)) return false;
+  if (svuota_tabulato) svuota(c.righe);
+  azzera_calcolo(c);
+  stampa_dati(c);
+  c.n_punti = 0;
+  c.primo_passo_stampa = 0;
+  carica_clima_anno(*c.dati, c.provincia_corr, *c.clima_anno);
+  Righe& r = c.righe;
+  for (std::uint16_t w : pareti) {
+    if (w == 0) continue;
+    if (c.esempio_corr > 0) scrivi_riga(r, "@----------- ESEMPIO N:" + fi(w, 2));
+    azzera_parete(c);
+    c.parete_calcolo = w;
+    if (c.esempio_corr > 0) c.dt = dt_esempio(c.esempio_corr);
+    if (!prepara_parete(c, w, errore)) return false;  // checked above; data cannot change
+    if (c.out_bilanci) {
+      linea_trattini(r, 99);
+      scrivi_riga(r, "@bilanci energetici per ciclo di calcolo");
+      scrivi_riga(r, "&");
+      scrivi_riga(r, "ord....data...hh....ta....te......ap.....AREA.......ai....DELTA......tot..qentr...qusc...qacc");
+      esegui_calcolo(c);
+      scrivi_riga(r, "#");
+    } else if (c.out_orario || c.out_critici) {
+      linea_trattini(r, 81);
+      scrivi_riga(r, "@dati orari");
+      scrivi_riga(r, "&");
+      scrivi_riga(r, "..data.hh....ta....te..qent..qusc..qven..qdis..Wdis..qris..Wris..qbil..Wcli..parz..prop...int..WPDC");
+      scrivi_riga(r, ".........    °C    °C....Kj    KJ    KJ    KJ  watt    KJ  watt    KJ  watt     %     %     %  watt");
+      esegui_calcolo(c);
+      scrivi_riga(r, "#");
+    } else if (c.out_nodi) {
+      linea_trattini(r, 81);
+      scrivi_riga(r, "@temperature nodi per ciclo di calcolo");
+      std::string h = "data...ora...te";
+      for (std::uint16_t k = 1; k <= c.n_nodi; ++k) h += fi(k, 5);
+      scrivi_riga(r, h + "...ta");
+      esegui_calcolo(c);
+    } else {
+      esegui_calcolo(c);
+    }
+    if ((c.out_bilanci || c.out_orario) && !c.out_critici && c.mostra_grafico) {
+      c.mostra_grafico(c, 1);
+      c.mostra_grafico(c, 2);
+    }
+    c.esempio_corr = 0;
+  }
+  return true;
+}
+
+bool calcola(Calcolo& c, const SceltaCalcolo& s, std::string& errore) {
+  if (!imposta_scelta(c, s, errore)) return false;
+  if (c.parete_corr == 0) c.parete_corr = 1;
+  c.esempio_corr = 0;
+  const bool ok = esegui_pareti(c, {c.parete_corr, 0, 0, 0, 0, 0}, errore);
+  c.tutti_esempi = false;
+  return ok;
+}
+
+double dt_esempio(std::uint16_t esempio) {
+  return esempio == 5 || esempio == 6 ? 100.0 : 240.0;
+}
+
+bool esegui_esempi(Calcolo& c, std::uint16_t esempio, std::string& errore) {
+  if (esempio < 1 || esempio > 12) {
+    errore = "Esempio " + std::to_string(esempio) + " inesistente: gli esempi sono 1..11.";
+    return false;
+  }
+  c.tutti_esempi = esempio == 12;
+  c.data_1 = "22/12";
+  c.data_2.clear();
+  c.data_3.clear();
+  c.out_orario = true;
+  c.out_bilanci = c.out_nodi = c.out_critici = false;
+  c.provincia_corr = 38;
+  const std::uint16_t primo = c.tutti_esempi ? 1 : esempio;
+  const std::uint16_t ultimo = c.tutti_esempi ? 11 : esempio;
+  bool ok = true;
+  for (std::uint16_t i = primo; i <= ultimo && ok; ++i) {
+    std::uint16_t parete = i;
+    if (i == 11) {
+      c.provincia_corr = 53;
+      parete = 1;
+    }
+    // The example's time step is set before the echo, so the report states the dt used.
+    c.esempio_corr = parete;
+    c.esempio_in_corso = i;
+    c.dt = dt_esempio(parete);
+    ok = esegui_pareti(c, {parete, 0, 0, 0, 0, 0}, errore, i == primo);
+    if (!ok) errore = "Esempio " + std::to_string(i) + ": " + errore;
+  }
+  c.esempio_corr = 0;
+  c.esempio_in_corso = 0;
+  c.tutti_esempi = false;
+  return ok;
+}
+
+}  // namespace quintaro

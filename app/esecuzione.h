@@ -1,0 +1,48 @@
+// The calculation run: "Calcola" over one wall, "Esempi" over the fixed examples, and the
+// run driver they share.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quintaro {
+
+struct Calcolo;
+
+enum class Uscita { bilanci_globali, critici, orario, nodi, bilanci };
+
+struct SceltaCalcolo {
+  Uscita uscita = Uscita::orario;
+  std::uint16_t giorno = 22, mese = 12;
+  std::uint16_t n_giorni = 1;  // 1..3
+};
+
+using ListaPareti = std::array<std::uint16_t, 6>;
+
+// "gg/mm" with each number right-aligned in two characters.
+std::string testo_data(std::uint16_t giorno, std::uint16_t mese);
+// Sets out_* and data_1..data_3 (consecutive calendar days; 31/12 is followed by 1/1).
+// False, with a message, for an impossible date or day count.
+bool imposta_scelta(Calcolo& c, const SceltaCalcolo& s, std::string& errore);
+
+void azzera_calcolo(Calcolo& c);
+void azzera_parete(Calcolo& c);
+void stampa_dati(Calcolo& c);
+
+// Everything a run needs, checked before anything is computed: the time step, the
+// regulation band, the province's climate, each wall's set-up and its stability.
+bool verifica_esecuzione(const Calcolo& c, const ListaPareti& pareti, std::string& errore);
+
+// Runs the walls of the list (0 = empty slot). With `svuota_tabulato` false the report
+// keeps the lines already written (the examples accumulate into one report).
+bool esegui_pareti(Calcolo& c, const ListaPareti& pareti, std::string& errore,
+                   bool svuota_tabulato = true);
+
+// "Calcola": the wall parete_corr (1 when 0) with the chosen output and days.
+bool calcola(Calcolo& c, const SceltaCalcolo& s, std::string& errore);
+// "Esempi": example 1..11, or 12 for all of them into one report.
+bool esegui_esempi(Calcolo& c, std::uint16_t esempio, std::string& errore);
+// Time step of an example.
+double dt_esempio(std::uint16_t esempio);
+
+}  // namespace quintaro
