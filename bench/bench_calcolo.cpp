@@ -1,0 +1,130 @@
+// The explicit node update alone, a whole season, the eleven examples and a sweep.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../tests/dati_prova.h"
+#include "app/esecuzione.h"
+#include "common/messaggi.h"
+#include "data/dati.h"
+#include "engine/parete.h"
+#include "engine/stagione.h"
+#include "engine/stato.h"
+
+using namespace quintaro;
+
+namespace {
+
+constexpr std::int32_t passi_zona_e = 60480;
+
+// Wall 4 of the test set: brick 120 mm + brick 80 mm, 9 nodes after the merge.
+std::unique_ptr<Dati> dati_9_nodi() {
+  auto d = test::dati_prova();
+  d->n_pareti = 4;
+  Tparete& p = d->pareti[4];
+  p.nome = "DUE MATTONI";
+  p.materiale[1] = p.materiale[2] = "MATTONE PIENO";
+  p.lambda_cond[1] = p.lambda_cond[2] = 0.72;
+  p.spessore[1] = 120;
+  p.spessore[2] = 80;
+  p.codice[1] = p.codice[2] = 2;
+  return d;
+}
+
+}  // namespace
+
+// (a) The node update loop alone: ns per node-step.
+static void BM_AggiornaNodi(benchmark::State& state) {
+  auto d = dati_9_nodi();
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
+  std::string e;
+  if (!prepara_parete(c, 4, e)) state.SkipWithError(e.c_str());
+  c.te = 0;
+  c.ta = 20;
+  for (auto _ : state) {
+    for (int i = 1; i <= c.n_nodi; ++i) c.t_nodo[i] = 20;
+    for (std::int32_t s = 1; s <= passi_zona_e; ++s) {
+      aggiorna_nodi(c, s);
+      for (int i = 1; i <= c.n_nodi; ++i) c.t_nodo[i] = c.t_nodo_nuova[i];
+    }
+    benchmark::DoNotOptimize(c.t_nodo.data());
+  }
+  // Seconds per node-step (printed with its SI prefix, e.g. 2.8n).
+  state.counters["s_nodo_passo"] = benchmark::Counter(
+      static_cast<double>(passi_zona_e) * c.n_nodi,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AggiornaNodi)->Unit(benchmark::kMillisecond);
+
+// (b) A whole zone-E season of the 9-node wall at dt 240 with hourly output.
+static void BM_StagioneZonaE(benchmark::State& state) {
+  auto d = dati_9_nodi();
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
+  c.parete_corr = 4;
+  std::string e;
+  for (auto _ : state) {
+    if (!calcola(c, SceltaCalcolo{}, e)) state.SkipWithError(e.c_str());
+  }
+  state.counters["s_nodo_passo"] = benchmark::Counter(
+      static_cast<double>(passi_zona_e) * 9,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StagioneZonaE)->Unit(benchmark::kMillisecond);
+
+namespace {
+const std::string cartella = std::string(QUINTARO_SORGENTI) + "/archivi_pareti/";
+const Dati& dati_spediti() {
+  static std::unique_ptr<Dati> d = [] {
+    auto p = std::make_unique<Dati>();
+    MessaggiRaccolti m;
+    carica_dati(*p, cartella, m);
+    return p;
+  }();
+  return *d;
+}
+}  // namespace
+
+// (c) All eleven examples on the shipped data folder, into one report.
+static void BM_TuttiGliEsempi(benchmark::State& state) {
+  const Dati& d = dati_spediti();
+  MessaggiRaccolti m;
+  Calcolo c(d, m);
+  std::string e;
+  for (auto _ : state)
+    if (!esegui_esempi(c, 12, e)) state.SkipWithError(e.c_str());
+}
+BENCHMARK(BM_TuttiGliEsempi)->Unit(benchmark::kMillisecond);
+
+// (d) A sweep of 100 runs (10 walls x 10 provinces, "solo bilanci globali") on N threads.
+static void BM_Serie100(benchmark::State& state) {
+  const Dati& d = dati_spediti();
+  const unsigned n_thread = static_cast<unsigned>(state.range(0));
+  for (auto _ : state) {
+    std::atomic<int> prossimo{0};
+    std::vector<std::thread> gruppo;
+    for (unsigned t = 0; t < n_thread; ++t)
+      gruppo.emplace_back([&] {
+        MessaggiRaccolti m;
+        for (int k; (k = prossimo.fetch_add(1)) < 100;) {
+          auto c = std::make_unique<Calcolo>(d, m);
+          c->parete_corr = static_cast<std::uint16_t>(k % 10 + 1);
+          c->provincia_corr = static_cast<std::uint16_t>(k / 10 * 11 + 1);
+          c->dt = 100;
+          SceltaCalcolo s;
+          s.uscita = Uscita::bilanci_globali;
+          std::string e;
+          calcola(*c, s, e);
+        }
+      });
+    for (auto& t : gruppo) t.join();
+  }
+}
+BENCHMARK(BM_Serie100)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
