@@ -62,3 +62,57 @@ inline std::unique_ptr<Dati> dati_prova(std::uint16_t gradi_giorno = 2500) {
 }
 
 }  // namespace quintaro::test
+
+#include <fstream>
+#include <string>
+
+#include "archive/archivio.h"
+#include "common/formato.h"
+#include "common/messaggi.h"
+#include "common/testo.h"
+
+namespace quintaro::test {
+
+// Writes the test data set as a data folder (the same files the program ships).
+inline void scrivi_dati_prova(const std::string& cartella, std::uint16_t gradi_giorno = 2500) {
+  auto d = dati_prova(gradi_giorno);
+  d->cartella_dati = cartella;
+  auto scrivi = [&](const std::string& nome, const std::string& testo) {
+    std::ofstream f(cartella + nome, std::ios::binary);
+    f << a_cp1252(testo);
+  };
+  std::string mat;
+  for (int k = 1; k <= d->n_materiali; ++k) {
+    const auto& m = d->materiali[k];
+    mat += m.nome + ";" + fr(m.lambda, 0, 3) + ";" + fr(m.calore_spec, 0, 0) + ";" +
+           fr(m.massa_vol, 0, 0) + "\r\n";
+  }
+  scrivi("materiali.csv", mat);
+  MessaggiRaccolti muti;
+  salva_pareti(*d, muti);
+  std::string pdc = "Pompa di prova\r\n";
+  for (const auto* T : {&d->pdc.tab_potenza, &d->pdc.tab_cop}) {
+    for (int j = 2; j <= 5; ++j)
+      for (int i = 1; i <= 3; ++i) pdc += fr((*T)[j][i], 0, 2) + ";";
+    pdc += "\r\n";
+  }
+  scrivi("ilmiocompressore.csv", pdc);
+  std::string prov, clima, riga;
+  for (int p = 1; p <= d->n_province; ++p) {
+    std::string r(41, ' ');
+    r.replace(0, 2, "PR");
+    r.replace(3, 5, "PROVA");
+    r.replace(22, 4, "  10");
+    r.replace(29, 5, " -5.0");
+    r.replace(35, 4, std::to_string(gradi_giorno));
+    prov += r + "\r\n";
+    for (std::uint32_t h = 1; h <= ore_anno; ++h) {
+      codifica_temperatura(d->clima_province[(p - 1) * ore_anno + h], h, riga);
+      clima += riga + "\r\n";
+    }
+  }
+  scrivi("province.csv", prov);
+  scrivi("totalew.txt", clima);
+}
+
+}  // namespace quintaro::test

@@ -1,0 +1,104 @@
+// The batch program as a user runs it: options, exit status, outputs.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "aiuto.h"
+#include "dati_prova.h"
+
+using quintaro::test::CartellaTemp;
+
+namespace {
+
+struct Esito {
+  int stato;
+  std::string uscita;
+};
+
+Esito esegui(const std::string& argomenti, const CartellaTemp& dir) {
+  const std::string out = dir.file("stdout.txt");
+  const std::string cmd = std::string(QUINTARO_BATCH) + " " + argomenti + " >" + out + " 2>&1";
+  const int r = std::system(cmd.c_str());
+  return {WIFEXITED(r) ? WEXITSTATUS(r) : -1, dir.leggi("stdout.txt")};
+}
+
+class Batch : public ::testing::Test {
+ protected:
+  void SetUp() override { quintaro::test::scrivi_dati_prova(dati.str()); }
+  std::string opz(const std::string& resto) { return "--dati " + dati.str() + " " + resto; }
+  CartellaTemp dati, out;
+};
+
+}  // namespace
+
+TEST_F(Batch, OpzioniSbagliateEsconoConDue) {
+  struct Caso {
+    const char* argomenti;
+    const char* messaggio;
+  } casi[] = {
+      {"--boh", "opzione sconosciuta"},         {"--uscita mensile", "uscita non valida"},
+      {"--giorno 22-12", "giorno non valido"},   {"--giorni 4", "numero di giorni non valido"},
+      {"--report x.doc", "estensione non riconosciuta"}, {"--param dt", "parametro non valido"},
+      {"--pareti 3-1", "lista di pareti non valida"},
+  };
+  for (const auto& c : casi) {
+    const Esito e = esegui(opz(c.argomenti), out);
+    EXPECT_EQ(e.stato, 2) << c.argomenti;
+    EXPECT_NE(e.uscita.find(c.messaggio), std::string::npos) << e.uscita;
+  }
+  EXPECT_EQ(esegui("--dati /non/esiste", out).stato, 2);
+  const Esito h = esegui("--help", out);
+  EXPECT_EQ(h.stato, 0);
+  EXPECT_NE(h.uscita.find("--riepilogo"), std::string::npos);
+}
+
+TEST_F(Batch, CalcoloRifiutatoEsceConUno) {
+  for (const char* a : {"--parete 3", "--giorno 31/11", "--dt 7", "--param t_max_reg=19"}) {
+    const Esito e = esegui(opz(a), out);
+    EXPECT_EQ(e.stato, 1) << a;
+    EXPECT_NE(e.uscita.find("Calcolo non eseguito"), std::string::npos) << e.uscita;
+  }
+  // The same unstable wall computes with the largest stable step.
+  const Esito e = esegui(opz("--parete 3 --dt auto --uscita bilanci"), out);
+  EXPECT_EQ(e.stato, 0) << e.uscita;
+  EXPECT_NE(e.uscita.find("intervallo di tempo di\\ calcolo [sec] :48.000"), std::string::npos);
+}
+
+TEST_F(Batch, ReportERigheGrezze) {
+  const Esito e = esegui(opz("--report " + out.file("r.txt") + " --report " + out.file("r.rtf") +
+                             " --report " + out.file("r.html") + " --righe " + out.file("r.righe")),
+                         out);
+  ASSERT_EQ(e.stato, 0) << e.uscita;
+  const std::string txt = out.leggi("r.txt"), righe = out.leggi("r.righe");
+  EXPECT_NE(txt.find("\nDati climatici\n"), std::string::npos);  // titles without "@"
+  EXPECT_NE(righe.find("\n@Dati climatici\n"), std::string::npos);
+  EXPECT_NE(righe.find("\n&\n"), std::string::npos);
+  EXPECT_NE(txt.find("numero di linee del tabulato:"), std::string::npos);
+  EXPECT_EQ(righe.find("numero di linee del tabulato:"), std::string::npos);
+  EXPECT_EQ(out.leggi("r.rtf").rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(out.leggi("r.html").find("<html"), std::string::npos);
+  // Hourly output of 22/12: 24 lines.
+  int ore = 0;
+  for (std::size_t p = 0; (p = txt.find("\n22/12 ", p)) != std::string::npos; ++p) ++ore;
+  EXPECT_EQ(ore, 24);
+}
+
+TEST_F(Batch, SerieConRiepilogo) {
+  const Esito e = esegui(opz("--pareti 1-3 --province 1,2 --thread 2 --riepilogo " +
+                             out.file("s.csv")),
+                         out);
+  EXPECT_EQ(e.stato, 1);  // wall 3 is refused at dt 240
+  const std::string csv = out.leggi("s.csv");
+  int righe = 0, ok = 0, rifiutate = 0;
+  for (std::size_t p = 0; (p = csv.find('\n', p)) != std::string::npos; ++p) ++righe;
+  for (std::size_t p = 0; (p = csv.find(";OK\n", p)) != std::string::npos; ++p) ++ok;
+  for (std::size_t p = 0; (p = csv.find("RIFIUTATO: ", p)) != std::string::npos; ++p) ++rifiutate;
+  EXPECT_EQ(righe, 7);
+  EXPECT_EQ(ok, 4);
+  EXPECT_EQ(rifiutate, 2);
+  EXPECT_EQ(csv.rfind("provincia;nome_provincia;zona;gradi_giorno;parete;", 0), 0u);
+  EXPECT_NE(csv.find("1;PROVA;E;2500;1;MATTONE 250;240;8;"), std::string::npos) << csv;
+}
