@@ -339,6 +339,13 @@ TEST(FileGrafici, ScriveSvgEPngConNomiDistinti) {
   ASSERT_TRUE(p.ok) << p.errore;
   ASSERT_EQ(p.file.size(), 3u);
   EXPECT_EQ(std::filesystem::path(p.file[0]).filename().string(), "parete07_andamento_regolazione.png");
+
+  // Chart by chart, as a run reports them.
+  const EsitoGrafici uno = scrivi_grafico(*r.c, 3, cartella.string(), "", 800, 600, formato_svg);
+  ASSERT_TRUE(uno.ok) << uno.errore;
+  ASSERT_EQ(uno.file.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(uno.file[0]).filename().string(), "parete07_distribuzione_potenze.svg");
+  for (int quale : {0, 4}) EXPECT_FALSE(scrivi_grafico(*r.c, quale, cartella.string(), "").ok);
   std::filesystem::remove_all(cartella.parent_path());
 }
 

@@ -42,9 +42,11 @@ bool scrivi_png(const QImage& img, const std::string& percorso, std::string& err
 
 }  // namespace
 
-EsitoGrafici scrivi_grafici(const Calcolo& c, const std::string& cartella,
-                            const std::string& prefisso, int larghezza, int altezza,
-                            unsigned formati) {
+namespace {
+
+EsitoGrafici scrivi(const Calcolo& c, const std::vector<QualeGrafico>& quali,
+                    const std::string& cartella, const std::string& prefisso, int larghezza,
+                    int altezza, unsigned formati) {
   EsitoGrafici esito;
   auto fallisci = [&](std::string perche) {
     esito.ok = false;
@@ -76,7 +78,7 @@ EsitoGrafici scrivi_grafici(const Calcolo& c, const std::string& cartella,
   }
 
   const std::filesystem::path base(cartella);
-  for (QualeGrafico q : {QualeGrafico::regolazione, QualeGrafico::flussi, QualeGrafico::distribuzione}) {
+  for (QualeGrafico q : quali) {
     const ProceduraDisegno proc = procedura_grafico(c, q);
     const std::string radice = (base / nome_grafico(c, prefisso, q)).string();
     std::string errore;
@@ -94,6 +96,28 @@ EsitoGrafici scrivi_grafici(const Calcolo& c, const std::string& cartella,
     }
   }
   return esito;
+}
+
+}  // namespace
+
+EsitoGrafici scrivi_grafici(const Calcolo& c, const std::string& cartella,
+                            const std::string& prefisso, int larghezza, int altezza,
+                            unsigned formati) {
+  return scrivi(c, {QualeGrafico::regolazione, QualeGrafico::flussi, QualeGrafico::distribuzione},
+                cartella, prefisso, larghezza, altezza, formati);
+}
+
+EsitoGrafici scrivi_grafico(const Calcolo& c, int quale, const std::string& cartella,
+                            const std::string& prefisso, int larghezza, int altezza,
+                            unsigned formati) {
+  if (quale < 1 || quale > 3) {
+    EsitoGrafici e;
+    e.ok = false;
+    e.errore = "grafico inesistente: " + std::to_string(quale);
+    return e;
+  }
+  return scrivi(c, {static_cast<QualeGrafico>(quale)}, cartella, prefisso, larghezza, altezza,
+                formati);
 }
 
 }  // namespace quintaro

@@ -32,6 +32,12 @@ EsitoGrafici scrivi_grafici(const Calcolo& c, const std::string& cartella,
                             const std::string& prefisso, int larghezza = 1600,
                             int altezza = 900, unsigned formati = formato_svg | formato_png);
 
+// One chart only, for a caller that is told chart by chart (1 and 2 the time histories,
+// 3 the distribution, as the run shows them); same files, rules and result as above.
+EsitoGrafici scrivi_grafico(const Calcolo& c, int quale, const std::string& cartella,
+                            const std::string& prefisso, int larghezza = 1600,
+                            int altezza = 900, unsigned formati = formato_svg | formato_png);
+
 // The drawing on a white image of larghezza × altezza (needs a QGuiApplication).
 QImage immagine_grafico(const ProceduraDisegno& procedura, int larghezza, int altezza);
 
