@@ -438,8 +438,15 @@ std::string formato_etichetta(const Grafico& g, double v, bool asse_y) {
       else d = 6;
     }
     const double a = std::abs(v);
-    s = (a > 0.0001 && a < 999999) ? fisso(v, 8, d) : fisso(v, 7, 0);
+    const bool fisso_decimali = a > 0.0001 && a < 999999;
+    s = fisso_decimali ? fisso(v, 8, d) : fisso(v, 7, 0);
     s.erase(0, s.find_first_not_of(' '));
+    // Only seven characters of a y label are drawn: give up decimals rather than
+    // lose the leading digit (20.00125 would show as 0.00125).
+    while (asse_y && fisso_decimali && d > 0 && s.size() > 7) {
+      s = fisso(v, 8, --d);
+      s.erase(0, s.find_first_not_of(' '));
+    }
     if (!intero && s.find('.') != std::string::npos) {
       while (!s.empty() && s.back() == '0') s.pop_back();
       // 1.000 from a sum that missed the whole number by a rounding error

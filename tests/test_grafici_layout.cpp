@@ -121,6 +121,18 @@ TEST(Etichette, Formato) {
   }
 }
 
+TEST(Etichette, EtichetteYNonPerdonoLaPrimaCifra) {
+  // Only characters 2..8 of a y label are drawn.
+  Piano p;
+  p.g.finestra.passo_y = 0.00025;
+  for (double v : {19.99575, 20.00125, -1.00025, 123.0005}) {
+    const std::string s = formato_etichetta(p.g, v, true);
+    ASSERT_EQ(s.size(), 8u);
+    EXPECT_EQ(s[0], ' ') << v;
+    EXPECT_NEAR(std::stod(s), v, 0.001) << v;  // rounded to what fits
+  }
+}
+
 // ------------------------------------------------------------------ axes
 
 TEST(Assi, AsseYDaMeno30A100) {
