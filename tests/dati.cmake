@@ -1,0 +1,9 @@
+# The shipped data folder and the tools that prepare it.
+add_executable(quintaro_dati_tests
+  ${CMAKE_CURRENT_LIST_DIR}/test_cartella_dati.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_clima_generato.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_trasmittanza.cpp
+)
+target_link_libraries(quintaro_dati_tests PRIVATE quintaro_core quintaro_clima_strumenti GTest::gtest_main)
+target_compile_definitions(quintaro_dati_tests PRIVATE QUINTARO_SORGENTI="${CMAKE_SOURCE_DIR}")
+gtest_discover_tests(quintaro_dati_tests DISCOVERY_TIMEOUT 60)
