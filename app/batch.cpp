@@ -15,6 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/esecuzione.h"
 #include "app/grafici_batch.h"
 #include "common/formato.h"
@@ -404,6 +407,12 @@ int main(int argc, char** argv) {
   MessaggiStderr msg;
   auto c = std::make_unique<Calcolo>(*dati, msg);
   std::string errore;
+  if (!o.grafici.empty() && !std::getenv("XDG_RUNTIME_DIR")) {
+    // Qt's offscreen painter wants a private runtime folder; give it one quietly.
+    const std::string run = "/tmp/runtime-" + std::to_string(::getuid());
+    ::mkdir(run.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 0);
+  }
   GraficiBatch grafici(o.grafici);
   if (!o.grafici.empty()) c->mostra_grafico = grafici.funzione();
   bool ok = false;

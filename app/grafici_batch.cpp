@@ -1,6 +1,7 @@
 #include "app/grafici_batch.h"
 
 #include "engine/stato.h"
+#include "graphs/qt/file_grafici.h"
 
 namespace quintaro {
 
@@ -11,9 +12,11 @@ std::function<void(const Calcolo&, int)> GraficiBatch::funzione() {
   return [this](const Calcolo& c, int quale) { scrivi(c, quale); };
 }
 
-void GraficiBatch::scrivi(const Calcolo&, int) {
+void GraficiBatch::scrivi(const Calcolo& c, int quale) {
   if (cartella_.empty()) return;
-  if (errori_.empty()) errori_.push_back("grafici non ancora disponibili in questa versione");
+  const EsitoGrafici e = scrivi_grafico(c, quale, cartella_, "", larghezza_, altezza_);
+  scritti_.insert(scritti_.end(), e.file.begin(), e.file.end());
+  if (!e.ok) errori_.push_back(e.errore);
 }
 
 }  // namespace quintaro
