@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "aiuto.h"
@@ -101,4 +102,22 @@ TEST_F(Batch, SerieConRiepilogo) {
   EXPECT_EQ(rifiutate, 2);
   EXPECT_EQ(csv.rfind("provincia;nome_provincia;zona;gradi_giorno;parete;", 0), 0u);
   EXPECT_NE(csv.find("1;PROVA;E;2500;1;MATTONE 250;240;8;"), std::string::npos) << csv;
+}
+
+TEST_F(Batch, GraficiSoloPerUsciteCheLiMostrano) {
+  struct Caso {
+    const char* uscita;
+    std::size_t file;
+  } casi[] = {{"orario", 6}, {"globali", 6}, {"critici", 0}, {"bilanci", 0}};
+  for (const auto& c : casi) {
+    CartellaTemp g;
+    const Esito e = esegui(opz(std::string("--uscita ") + c.uscita + " --grafici " + g.str() +
+                               " --report " + g.file("r.txt")),
+                           out);
+    ASSERT_EQ(e.stato, 0) << e.uscita;
+    std::size_t n = 0;
+    for (const auto& f : std::filesystem::directory_iterator(g.str()))
+      if (f.path().extension() == ".png" || f.path().extension() == ".svg") ++n;
+    EXPECT_EQ(n, c.file) << c.uscita;
+  }
 }
