@@ -1,0 +1,178 @@
+// quintaro-meteo: EPW import into one province of totalew.txt, CSV export.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+#include "aiuto.h"
+#include "common/testo.h"
+#include "data/clima.h"
+#include "meteo/meteo.h"
+
+using namespace quintaro;
+using quintaro::test::CartellaTemp;
+
+namespace {
+
+constexpr int giorni[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// A folder with two provinces (AA zone E, BB zone B), every hour at 10.0 C.
+// One line of province.csv in its fixed positions.
+std::string riga(const char* sigla, const char* nome, const char* alt, const char* tp, const char* gg) {
+  std::string r(41, ' ');
+  auto metti = [&](std::size_t pos, const std::string& s) { r.replace(pos - 1, s.size(), s); };
+  metti(1, sigla);
+  metti(4, nome);
+  metti(23, alt);
+  metti(30, tp);
+  metti(36, gg);
+  return r + "\r\n";
+}
+
+struct Cartella {
+  CartellaTemp dir;
+  Cartella() {
+    dir.scrivi("province.csv", riga("AA", "Alfa", " 100", " -5.0", "2500") + riga("BB", "Beta", "   5", "  3.0", "800"));
+    std::string t, riga;
+    for (std::uint32_t n = 1; n <= 2 * 8760; ++n) {
+      codifica_temperatura(10.0, n, riga);
+      t += riga + "\r\n";
+    }
+    dir.scrivi("totalew.txt", t);
+  }
+  int esegui(std::vector<std::string> a, std::string* uscita = nullptr, std::string* errori = nullptr) {
+    a.push_back("--cartella");
+    a.push_back(dir.str());
+    std::ostringstream o, e;
+    const int rc = meteo::esegui(a, o, e);
+    if (uscita) *uscita = o.str();
+    if (errori) *errori = e.str();
+    return rc;
+  }
+};
+
+double valore_ora(int k) { return ((k * 37) % 700 - 300) / 10.0; }  // -30.0..39.9
+
+// An EPW year; `bisestile` adds 29 February (with absurd values, to be dropped).
+std::string epw(bool bisestile, const std::function<double(int)>& t = valore_ora) {
+  std::string s = "LOCATION,Prova,-,ITA,IGDG,160000,41.8,12.6,1.0,105.0\n";
+  for (int i = 0; i < 7; ++i) s += "INTESTAZIONE " + std::to_string(i + 2) + "\n";
+  int k = 0;
+  for (int m = 1; m <= 12; ++m)
+    for (int g = 1; g <= giorni[m] + (bisestile && m == 2 ? 1 : 0); ++g)
+      for (int h = 1; h <= 24; ++h) {
+        const bool ventinove = m == 2 && g == 29;
+        char b[160];
+        std::snprintf(b, sizeof b, "2004,%d,%d,%d,60,?9?9?9?9E0,%.1f,2.0,80,101000\n", m, g, h,
+                      ventinove ? 49.9 : t(k));
+        if (!ventinove) ++k;
+        s += b;
+      }
+  return s;
+}
+
+// Hours 1..8760 of province p, read back through --esporta.
+std::vector<double> esporta(Cartella& c, const std::string& p) {
+  std::string out;
+  EXPECT_EQ(c.esegui({"--esporta", "--provincia", p, "--uscita", c.dir.file("anno.csv")}, &out), 0);
+  std::vector<std::string> righe;
+  EXPECT_TRUE(leggi_righe_file(c.dir.file("anno.csv"), righe));
+  std::vector<double> t;
+  EXPECT_EQ(righe.size(), 8761u);
+  if (righe.empty()) return t;
+  EXPECT_EQ(righe[0], "mese;giorno;ora;temperatura");
+  for (std::size_t i = 1; i < righe.size(); ++i) {
+    std::string v = righe[i].substr(righe[i].rfind(';') + 1);
+    for (char& ch : v)
+      if (ch == ',') ch = '.';
+    double x = 0;
+    EXPECT_TRUE(leggi_numero(v, x)) << righe[i];
+    t.push_back(x);
+  }
+  return t;
+}
+
+TEST(Meteo, ImportaEdEsportaUnAnno) {
+  for (bool bisestile : {false, true}) {
+    SCOPED_TRACE(bisestile ? "anno bisestile" : "anno normale");
+    Cartella c;
+    const std::string prima = c.dir.leggi("totalew.txt");
+    c.dir.scrivi("anno.epw", epw(bisestile));
+    std::string out, err;
+    ASSERT_EQ(c.esegui({"--importa", c.dir.file("anno.epw"), "--provincia", "BB"}, &out, &err), 0) << err;
+    EXPECT_EQ(c.dir.leggi("totalew.txt.bak"), prima);
+    const auto t = esporta(c, "2");
+    ASSERT_EQ(t.size(), 8760u);
+    for (int k = 0; k < 8760; ++k) ASSERT_NEAR(t[k], valore_ora(k), 0.051) << "ora " << k + 1;
+    // The other province is untouched, byte for byte.
+    EXPECT_EQ(c.dir.leggi("totalew.txt").substr(0, 8760 * 8), prima.substr(0, 8760 * 8));
+    EXPECT_EQ(c.dir.leggi("totalew.txt").size(), prima.size());
+  }
+}
+
+TEST(Meteo, GradiGiornoDelPeriodoLegale) {
+  Cartella c;
+  c.dir.scrivi("anno.epw", epw(false, [](int) { return 10.0; }));
+  std::string out, err;
+  ASSERT_EQ(c.esegui({"--importa", c.dir.file("anno.epw"), "--provincia", "aa"}, &out, &err), 0) << err;
+  // Zone E, 15/10-15/4: 183 days at 10 C below 20 C.
+  EXPECT_NE(out.find("zona E, 15/10-15/4): 1830; ufficiali (DPR 412/93): 2500"), std::string::npos) << out;
+}
+
+struct Rifiuto {
+  const char* nome;
+  std::function<std::string()> file;
+  const char* atteso;  // text the message must contain
+};
+
+TEST(Meteo, FileRifiutatiLascianoTotalewIntatto) {
+  const Rifiuto casi[] = {
+      {"intestazione", [] { return "Anno,Mese\n" + epw(false).substr(epw(false).find('\n') + 1); },
+       ":1: non e' un file meteo EPW"},
+      {"righe mancanti", [] { std::string s = epw(false); s.erase(s.rfind("2004,")); return s; },
+       ":8767: 8759 righe di dati orari"},
+      {"fuori scala", [] { return epw(false, [](int k) { return k == 100 ? 60.0 : 1.0; }); },
+       ":109: temperatura 60,0 C fuori dall'intervallo -50..+50 C"},
+      {"sotto la codifica", [] { return epw(false, [](int k) { return k == 5 ? -45.0 : 1.0; }); },
+       ":14: temperatura -45,0 C: il file totalew.txt rappresenta solo temperature da -40,0"},
+      {"ora fuori posto", [] { std::string s = epw(false); s.replace(s.find("2004,1,1,2,"), 11, "2004,1,1,3,"); return s; },
+       ":10: attesa l'ora 2 del 1/1"},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    Cartella c;
+    const std::string prima = c.dir.leggi("totalew.txt");
+    c.dir.scrivi("anno.epw", caso.file());
+    std::string out, err;
+    EXPECT_EQ(c.esegui({"--importa", c.dir.file("anno.epw"), "--provincia", "BB"}, &out, &err), 2);
+    EXPECT_NE(err.find(caso.atteso), std::string::npos) << err;
+    EXPECT_EQ(c.dir.leggi("totalew.txt"), prima);
+    EXPECT_EQ(c.dir.leggi("totalew.txt.bak"), "");  // no backup: nothing was replaced
+  }
+}
+
+TEST(Meteo, RigaDiComandoSbagliata) {
+  Cartella c;
+  std::string out, err;
+  std::ostringstream aiuto, nulla;
+  EXPECT_EQ(meteo::esegui({"--help"}, aiuto, nulla), 0);
+  EXPECT_NE(aiuto.str().find("--importa FILE.epw"), std::string::npos);
+  struct {
+    std::vector<std::string> a;
+    const char* atteso;
+  } casi[] = {{{"--boh"}, "argomento sconosciuto"},
+              {{"--esporta"}, "indicare --importa"},
+              {{"--esporta", "--provincia", "ZZ"}, "provincia \"ZZ\" non trovata"},
+              {{"--esporta", "--provincia", "3"}, "provincia \"3\" non trovata"},
+              };
+  for (const auto& k : casi) {
+    EXPECT_EQ(c.esegui(k.a, &out, &err), 2) << k.atteso;
+    EXPECT_NE(err.find(k.atteso), std::string::npos) << err;
+  }
+  std::ostringstream o, e;
+  EXPECT_EQ(meteo::esegui({"--esporta", "--provincia"}, o, e), 2);
+  EXPECT_NE(e.str().find("manca il valore"), std::string::npos) << e.str();
+}
+
+}  // namespace

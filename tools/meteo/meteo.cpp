@@ -1,0 +1,365 @@
+#include "meteo/meteo.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "common/messaggi.h"
+#include "common/testo.h"
+#include "data/clima.h"
+#include "data/dati.h"
+
+namespace quintaro::meteo {
+
+namespace {
+
+const char* const aiuto =
+    "quintaro-meteo: temperature orarie reali nel file \"totalew.txt\" della cartella dati.\n"
+    "\n"
+    "Uso:\n"
+    "  quintaro-meteo --importa FILE.epw --provincia SIGLA [--cartella CARTELLA]\n"
+    "      Sostituisce l'anno della provincia (sigla, es. FR, oppure numero 1..110) con le\n"
+    "      temperature a bulbo secco del file meteo EnergyPlus (EPW): 8 righe di\n"
+    "      intestazione, poi 8760 righe orarie (8784 per un anno bisestile: il 29 febbraio\n"
+    "      viene scartato), temperatura nel campo 7, arrotondata a 0,1 C.\n"
+    "      Il file precedente resta come totalew.txt.bak; la sostituzione e' atomica.\n"
+    "      Al termine mostra i gradi giorno dell'anno importato sul periodo di\n"
+    "      riscaldamento legale della zona, accanto a quelli ufficiali.\n"
+    "  quintaro-meteo --esporta --provincia SIGLA [--uscita FILE.csv] [--cartella CARTELLA]\n"
+    "      Scrive l'anno della provincia come CSV per un foglio di calcolo:\n"
+    "      mese;giorno;ora;temperatura (virgola decimale). Senza --uscita scrive a video.\n"
+    "  quintaro-meteo --help\n"
+    "\n"
+    "La cartella predefinita e' \"archivi_pareti\" accanto al programma.\n"
+    "Esito: 0 eseguito, 2 errore (file e riga del problema sono indicati).\n";
+
+constexpr std::uint32_t ore = ore_anno;
+
+struct Provincia {
+  int numero = 0;
+  std::string sigla, nome;
+  std::uint16_t gradi_giorno = 0;
+};
+
+std::string decimale(double v, int cifre) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.*f", cifre, v);
+  std::string s = b;
+  for (char& c : s)
+    if (c == '.') c = ',';
+  return s;
+}
+
+std::vector<std::string> dividi(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : s) {
+    if (c == sep) {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur.push_back(c);
+    }
+  }
+  out.push_back(cur);
+  return out;
+}
+
+bool intero(const std::string& s, int& v) {
+  double d = 0;
+  if (!leggi_numero(s, d) || d != std::floor(d)) return false;
+  v = static_cast<int>(d);
+  return true;
+}
+
+// The province by two-letter code (positions 1-2 of province.csv) or by number.
+bool trova_provincia(const std::string& cartella, const std::string& chiave, Provincia& p,
+                     std::string& errore) {
+  const std::string percorso = cartella + "province.csv";
+  std::vector<std::string> righe;
+  if (!leggi_righe_file(percorso, righe)) {
+    errore = percorso + ": file mancante o illeggibile";
+    return false;
+  }
+  Dati d;
+  d.cartella_dati = cartella;
+  MessaggiRaccolti m;
+  leggi_province(d, "province.csv", m);
+  int numero = 0;
+  const bool per_numero = intero(chiave, numero);
+  int k = 0;
+  for (const std::string& r : righe) {
+    if (r.empty()) continue;
+    ++k;
+    const std::string sigla = maiuscolo(r.substr(0, 2));
+    if ((per_numero && k == numero) || (!per_numero && sigla == maiuscolo(chiave))) {
+      if (k > d.n_province) break;
+      p.numero = k;
+      p.sigla = sigla;
+      p.nome = d.province[k].nome;
+      while (!p.nome.empty() && p.nome.back() == ' ') p.nome.pop_back();
+      p.gradi_giorno = d.province[k].gradi_giorno;
+      return true;
+    }
+  }
+  errore = percorso + ": provincia \"" + chiave + "\" non trovata (" + std::to_string(k) +
+           " province, indicare la sigla o il numero)";
+  return false;
+}
+
+// Degree-days of a year over the legal heating period of the zone:
+// sum over the days of max(0, 20 - daily mean).
+double gradi_giorno(const std::vector<double>& t, char zona, std::string& periodo) {
+  // Periods as day-of-year ranges (0-based, no leap day).
+  int inizio = 0, fine = 364;
+  switch (zona) {
+    case 'A': inizio = 334; fine = 73; periodo = "1/12-15/3"; break;
+    case 'B': inizio = 334; fine = 89; periodo = "1/12-31/3"; break;
+    case 'C': inizio = 318; fine = 89; periodo = "15/11-31/3"; break;
+    case 'D': inizio = 304; fine = 104; periodo = "1/11-15/4"; break;
+    case 'E': inizio = 287; fine = 104; periodo = "15/10-15/4"; break;
+    default: periodo = "tutto l'anno"; break;
+  }
+  double gg = 0;
+  for (int g = 0; g < 365; ++g) {
+    const bool dentro = inizio <= fine ? (g >= inizio && g <= fine) : (g >= inizio || g <= fine);
+    if (!dentro) continue;
+    double media = 0;
+    for (int h = 0; h < 24; ++h) media += t[g * 24 + h] / 24;
+    if (media < 20) gg += 20 - media;
+  }
+  return gg;
+}
+
+// Reads the 8760 hourly dry-bulb temperatures of an EPW file.
+bool leggi_epw(const std::string& percorso, std::vector<double>& t, std::string& errore) {
+  std::vector<std::string> righe;
+  if (!leggi_righe_file(percorso, righe)) {
+    errore = percorso + ": file mancante o illeggibile";
+    return false;
+  }
+  if (righe.empty() || righe[0].rfind("LOCATION", 0) != 0) {
+    errore = percorso + ":1: non e' un file meteo EPW (la prima riga deve iniziare con \"LOCATION\")";
+    return false;
+  }
+  std::size_t n = righe.size();
+  while (n > 0 && righe[n - 1].find_first_not_of(" \t") == std::string::npos) --n;
+  if (n < 8 || (n - 8 != 8760 && n - 8 != 8784)) {
+    errore = percorso + ":" + std::to_string(n) + ": " +
+             std::to_string(n < 8 ? 0 : n - 8) +
+             " righe di dati orari dopo le 8 di intestazione: ne servono 8760 (8784 per un anno "
+             "bisestile)";
+    return false;
+  }
+  t.clear();
+  int mese = 1, giorno = 1, ora = 1;
+  for (std::size_t i = 8; i < n; ++i) {
+    const std::string dove = percorso + ":" + std::to_string(i + 1) + ": ";
+    const auto c = dividi(righe[i], ',');
+    int m = 0, g = 0, h = 0;
+    double v = 0;
+    if (c.size() < 7 || !intero(c[1], m) || !intero(c[2], g) || !intero(c[3], h)) {
+      errore = dove + "riga oraria non valida (servono anno,mese,giorno,ora,minuto,fonte,"
+                      "temperatura,...)";
+      return false;
+    }
+    if (m == 2 && g == 29) continue;  // the climate year has no leap day
+    if (m != mese || g != giorno || h != ora) {
+      errore = dove + "attesa l'ora " + std::to_string(ora) + " del " + std::to_string(giorno) +
+               "/" + std::to_string(mese) + ", trovata l'ora " + std::to_string(h) + " del " +
+               std::to_string(g) + "/" + std::to_string(m);
+      return false;
+    }
+    if (!leggi_numero(c[6], v)) {
+      errore = dove + "temperatura (campo 7) non numerica: \"" + c[6] + "\"";
+      return false;
+    }
+    if (v < -50 || v > 50) {
+      errore = dove + "temperatura " + decimale(v, 1) + " C fuori dall'intervallo -50..+50 C";
+      return false;
+    }
+    if (v < -40) {
+      errore = dove + "temperatura " + decimale(v, 1) +
+               " C: il file totalew.txt rappresenta solo temperature da -40,0 a +59,9 C";
+      return false;
+    }
+    t.push_back(v);
+    if (++ora > 24) {
+      ora = 1;
+      if (++giorno > giorni_mese[mese]) {
+        giorno = 1;
+        ++mese;
+      }
+    }
+  }
+  if (t.size() != ore) {
+    errore = percorso + ": " + std::to_string(t.size()) + " ore dopo aver scartato il 29 febbraio, attese 8760";
+    return false;
+  }
+  return true;
+}
+
+int importa(const std::string& cartella, const std::string& epw, const std::string& chiave,
+            std::ostream& out, std::ostream& err) {
+  Provincia p;
+  std::string errore;
+  std::vector<double> t;
+  if (!trova_provincia(cartella, chiave, p, errore) || !leggi_epw(epw, t, errore)) {
+    err << errore << "\n";
+    return 2;
+  }
+  const std::string percorso = cartella + "totalew.txt";
+  std::vector<std::string> righe;
+  if (!leggi_righe_file(percorso, righe)) {
+    err << percorso << ": file mancante o illeggibile\n";
+    return 2;
+  }
+  const std::size_t base = static_cast<std::size_t>(p.numero - 1) * ore;
+  if (righe.size() < base + ore) {
+    err << percorso << ":" << righe.size() << ": il file ha " << righe.size()
+        << " righe, ne servono almeno " << base + ore << " per la provincia " << p.numero << "\n";
+    return 2;
+  }
+  std::vector<double> arrotondate(ore);
+  for (std::uint32_t h = 0; h < ore; ++h) {
+    const std::uint32_t n = static_cast<std::uint32_t>(base + h + 1);
+    if (!codifica_temperatura(t[h], n, righe[n - 1])) {
+      err << epw << ": ora " << h + 1 << ": temperatura non codificabile\n";
+      return 2;
+    }
+    decodifica_temperatura(righe[n - 1], arrotondate[h]);
+  }
+  std::string vecchio, nuovo;
+  {
+    std::FILE* f = std::fopen(percorso.c_str(), "rb");
+    if (f) {
+      char b[65536];
+      std::size_t k;
+      while ((k = std::fread(b, 1, sizeof b, f)) > 0) vecchio.append(b, k);
+      std::fclose(f);
+    }
+  }
+  nuovo.reserve(vecchio.size() + 16);
+  for (const std::string& r : righe) {
+    nuovo += r;
+    nuovo += "\r\n";
+  }
+  if (!scrivi_file_atomico(percorso + ".bak", vecchio, errore)) {
+    err << percorso << ".bak: copia di sicurezza non scritta, nulla e' stato cambiato: " << errore << "\n";
+    return 2;
+  }
+  if (!scrivi_file_atomico(percorso, nuovo, errore)) {
+    err << percorso << ": non scritto (il file precedente resta invariato): " << errore << "\n";
+    return 2;
+  }
+  const std::string zona = zona_climatica(p.gradi_giorno);
+  std::string periodo;
+  const double gg = gradi_giorno(arrotondate, zona[0], periodo);
+  double mn = arrotondate[0], mx = arrotondate[0], media = 0;
+  for (double v : arrotondate) {
+    mn = std::min(mn, v);
+    mx = std::max(mx, v);
+    media += v / ore;
+  }
+  out << "Importate 8760 ore da " << epw << " nella provincia " << p.numero << " " << p.sigla
+      << " (" << p.nome << ")\n"
+      << "  media annua " << decimale(media, 1) << " C, minima " << decimale(mn, 1)
+      << " C, massima " << decimale(mx, 1) << " C\n"
+      << "  gradi giorno dell'anno importato (zona " << zona << ", " << periodo
+      << "): " << decimale(gg, 0) << "; ufficiali (DPR 412/93): " << p.gradi_giorno;
+  if (p.gradi_giorno > 0) out << " (" << (gg >= p.gradi_giorno ? "+" : "") << decimale((gg / p.gradi_giorno - 1) * 100, 1) << " %)";
+  out << "\n  copia del file precedente: " << percorso << ".bak\n";
+  return 0;
+}
+
+int esporta(const std::string& cartella, const std::string& chiave, const std::string& uscita,
+            std::ostream& out, std::ostream& err) {
+  Provincia p;
+  std::string errore;
+  if (!trova_provincia(cartella, chiave, p, errore)) {
+    err << errore << "\n";
+    return 2;
+  }
+  const std::string percorso = cartella + "totalew.txt";
+  std::vector<std::string> righe;
+  if (!leggi_righe_file(percorso, righe)) {
+    err << percorso << ": file mancante o illeggibile\n";
+    return 2;
+  }
+  const std::size_t base = static_cast<std::size_t>(p.numero - 1) * ore;
+  if (righe.size() < base + ore) {
+    err << percorso << ":" << righe.size() << ": il file ha " << righe.size()
+        << " righe, ne servono almeno " << base + ore << " per la provincia " << p.numero << "\n";
+    return 2;
+  }
+  std::string csv = "mese;giorno;ora;temperatura\r\n";
+  std::size_t k = base;
+  for (int m = 1; m <= 12; ++m)
+    for (int g = 1; g <= giorni_mese[m]; ++g)
+      for (int h = 1; h <= 24; ++h) {
+        double v = 0;
+        if (!decodifica_temperatura(righe[k], v)) {
+          err << percorso << ":" << k + 1 << ": temperatura non leggibile: \"" << righe[k] << "\"\n";
+          return 2;
+        }
+        ++k;
+        csv += std::to_string(m) + ";" + std::to_string(g) + ";" + std::to_string(h) + ";" +
+               decimale(v, 1) + "\r\n";
+      }
+  if (uscita.empty()) {
+    out << csv;
+    return 0;
+  }
+  if (!scrivi_file_atomico(uscita, csv, errore)) {
+    err << uscita << ": " << errore << "\n";
+    return 2;
+  }
+  out << "Esportate 8760 ore della provincia " << p.numero << " " << p.sigla << " (" << p.nome
+      << ") in " << uscita << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int esegui(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  std::string epw, provincia, uscita, cartella = cartella_predefinita();
+  bool importare = false, esportare = false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto valore = [&](std::string& dove) {
+      if (i + 1 >= a.size()) return false;
+      dove = a[++i];
+      return true;
+    };
+    bool ok = true;
+    if (a[i] == "--help" || a[i] == "-h") {
+      out << aiuto;
+      return 0;
+    } else if (a[i] == "--importa") {
+      importare = true;
+      ok = valore(epw);
+    } else if (a[i] == "--esporta") {
+      esportare = true;
+    } else if (a[i] == "--provincia") {
+      ok = valore(provincia);
+    } else if (a[i] == "--uscita") {
+      ok = valore(uscita);
+    } else if (a[i] == "--cartella") {
+      ok = valore(cartella);
+    } else {
+      err << "argomento sconosciuto: \"" << a[i] << "\" (quintaro-meteo --help per l'uso)\n";
+      return 2;
+    }
+    if (!ok) {
+      err << a[i] << ": manca il valore (quintaro-meteo --help per l'uso)\n";
+      return 2;
+    }
+  }
+  if (importare == esportare || provincia.empty()) {
+    err << "indicare --importa FILE.epw oppure --esporta, e --provincia (quintaro-meteo --help per l'uso)\n";
+    return 2;
+  }
+  if (!cartella.empty() && cartella.back() != '/') cartella += '/';
+  return importare ? importa(cartella, epw, provincia, out, err)
+                   : esporta(cartella, provincia, uscita, out, err);
+}
+
+}  // namespace quintaro::meteo
