@@ -177,8 +177,13 @@ int main(int argc, char** argv) {
           esc[m] += w * g->s.esc[m];
         }
         rapporto += w * gg_da_medie(g->s.tm, g->s.zona) / g->s.gradi_giorno;
-        elenco += (elenco.empty() ? "" : ", ") + g->s.sigla + " " + f1(d, 0) + " km dz " +
-                  (dz >= 0 ? "+" : "") + f1(dz, 0) + " m";
+        if (!elenco.empty()) elenco += ", ";
+        elenco += g->s.sigla;
+        elenco += ' ';
+        elenco += f1(d, 0);
+        elenco += " km dz ";
+        elenco += dz >= 0 ? "+" : "";
+        elenco += f1(dz, 0) + " m";
       }
       for (int m = 1; m <= 12; ++m) {
         tm[m] /= sw;
