@@ -22,8 +22,10 @@ static void BM_LetturaByte(benchmark::State& state) {
   for (auto _ : state) {
     byte = 0;
     for (const char* f : file_dati) {
-      std::ifstream in(cartella + f, std::ios::binary);
-      std::string s((std::istreambuf_iterator<char>(in)), {});
+      std::ifstream in(cartella + f, std::ios::binary | std::ios::ate);
+      std::string s(static_cast<std::size_t>(in.tellg()), '\0');
+      in.seekg(0);
+      in.read(s.data(), static_cast<std::streamsize>(s.size()));
       byte += s.size();
       benchmark::DoNotOptimize(s.data());
     }

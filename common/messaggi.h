@@ -32,6 +32,8 @@ class ProblemiFile {
   void aggiungi(std::size_t riga, const std::string& cosa);
   // Reports a problem only the first time `chiave` is seen (capacity overflows).
   void aggiungi_una_volta(const std::string& chiave, std::size_t riga, const std::string& cosa);
+  // Further problems counted but not listed.
+  void conta_altri(std::size_t k) { n_ += k; }
   bool vuoto() const { return n_ == 0; }
   std::size_t numero() const { return n_; }
   void invia(Messaggi& m) const;

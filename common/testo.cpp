@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,12 +121,15 @@ std::string maiuscolo(std::string_view s) {
 }
 
 bool leggi_righe_file(const std::string& percorso, std::vector<std::string>& righe) {
-  std::ifstream f(percorso, std::ios::binary);
+  std::FILE* f = std::fopen(percorso.c_str(), "rb");
   if (!f) return false;
-  std::ostringstream buf;
-  buf << f.rdbuf();
-  if (f.bad()) return false;
-  const std::string tutto = buf.str();
+  std::string tutto;
+  char buf[1 << 14];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) tutto.append(buf, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) return false;
   righe.clear();
   std::size_t inizio = 0;
   while (inizio < tutto.size()) {

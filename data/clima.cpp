@@ -1,9 +1,15 @@
 #include "data/clima.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <string.h>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "common/formato.h"
 #include "common/messaggi.h"
@@ -106,52 +112,160 @@ void leggi_province(Dati& d, const std::string& nome_file, Messaggi& m) {
   prob.invia(m);
 }
 
+namespace {
+
+// One slice of "totalew.txt" parsed into its place in the climate table; slices are
+// whole lines, and `n0` is the number of lines before the slice.
+struct FettaClima {
+  const char* inizio = nullptr;
+  const char* fine = nullptr;
+  std::uint32_t n0 = 0;
+  std::uint32_t righe = 0, oltre = 0;
+  std::array<std::uint16_t, max_province + 2> ore{};
+  std::vector<std::pair<std::uint32_t, std::string>> problemi;
+  std::size_t altri_problemi = 0;
+};
+
+void leggi_fetta(FettaClima& f, double* clima) {
+  // (N - 400) / 10 for every code, computed once: the same doubles as the division.
+  static const auto valori = [] {
+    std::array<double, 1000> v{};
+    for (int k = 0; k < 1000; ++k)
+      v[static_cast<std::size_t>(k)] = static_cast<double>(k - bias_temperatura) / 10.0;
+    return v;
+  }();
+  std::uint32_t n = f.n0;
+  std::uint32_t provincia = f.n0 / ore_anno + 1, ora = f.n0 % ore_anno;
+  std::array<std::uint16_t, max_province + 2> ore{};  // local: the two halves share no line
+  const char* p = f.inizio;
+  const char* const fine = f.fine;
+  while (p < fine) {
+    // The usual lines, a whole run at a time: six characters and CRLF, digits where the
+    // code lies. The run stops at the end of a province or at the first other line.
+    if (n < max_temperature) {
+      const std::uint32_t resto_provincia = ora == ore_anno ? ore_anno : ore_anno - ora;
+      const std::uint32_t limite = std::min<std::uint32_t>(resto_provincia, max_temperature - n);
+      const std::uint32_t p_run = ora == ore_anno ? provincia + 1 : provincia;
+      double* out = clima + n + 1;
+      const std::uint32_t max_k =
+          static_cast<std::uint32_t>(std::min<std::uint64_t>(limite, static_cast<std::uint64_t>(fine - p) / 8));
+      std::uint32_t k = 0;
+      for (; k < max_k; ++k) {
+        const char* q = p + 8 * std::size_t{k};
+        const unsigned c5 = static_cast<unsigned char>(q[4]) - 48u;
+        const unsigned c2 = static_cast<unsigned char>(q[1]) - 48u;
+        const unsigned c4 = static_cast<unsigned char>(q[3]) - 48u;
+        if ((q[6] != '\r') | (q[7] != '\n') | (c5 >= 10) | (c2 >= 10) | (c4 >= 10)) break;
+        out[k] = valori[c5 * 100 + c2 * 10 + c4];
+      }
+      p += 8 * std::size_t{k};
+      if (k > 0) {
+        n += k;
+        provincia = p_run;
+        ora = ora == ore_anno ? k : ora + k;
+        ore[provincia] = static_cast<std::uint16_t>(ore[provincia] + k);
+        continue;
+      }
+    }
+    const char* a = p;
+    while (a < fine && *a != '\n') ++a;
+    std::size_t l = static_cast<std::size_t>(a - p);
+    if (l > 0 && p[l - 1] == '\r') --l;
+    ++n;
+    if (++ora > ore_anno) {
+      ora = 1;
+      ++provincia;
+    }
+    if (n > max_temperature) {
+      ++f.oltre;
+    } else {
+      double t = 0;
+      if (decodifica(p, l, t)) {
+        clima[n] = t;
+        ++ore[provincia];
+      } else {
+        clima[n] = 0.0;
+        if (f.problemi.size() < 100)
+          f.problemi.emplace_back(n, "temperatura non leggibile (servono almeno 6 caratteri con "
+                                     "cifre nelle colonne 2, 4 e 5): \"" +
+                                         da_cp1252(std::string_view(p, l)) + "\"");
+        else
+          ++f.altri_problemi;
+      }
+    }
+    p = a + 1;
+  }
+  f.righe = n - f.n0;
+  f.ore = ore;
+}
+
+}  // namespace
+
 void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
   const std::string percorso = d.cartella_dati + nome_file;
   if (!file_esiste(percorso)) {
     m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
     return;
   }
-  std::ifstream f(percorso, std::ios::binary);
-  std::string tutto;
-  if (f) {
-    f.seekg(0, std::ios::end);
-    const auto dim = f.tellg();
-    f.seekg(0, std::ios::beg);
-    if (dim > 0) {
-      tutto.resize(static_cast<std::size_t>(dim));
-      f.read(tutto.data(), dim);
-    }
-  }
-  if (!f) {
+  // The file holds close to a million short lines and is read at every start: it is read
+  // in slices that stay in the cache, each parsed straight into the climate table.
+  std::FILE* file = std::fopen(percorso.c_str(), "rb");
+  if (!file) {
     m.mostra("Impossibile leggere il file " + percorso);
     return;
   }
+  constexpr std::size_t fetta = std::size_t{1} << 17;
+  std::vector<char> buf(2 * fetta);
+  std::vector<FettaClima> lette;
+  std::size_t riporto = 0;
+  std::uint32_t n = 0;
+  double* const clima = d.clima_province.data();
+  bool errore = false;
+  for (;;) {
+    if (buf.size() - riporto < fetta) buf.resize(riporto + fetta);  // a very long line
+    const std::size_t letti = std::fread(buf.data() + riporto, 1, fetta, file);
+    if (letti < fetta && std::ferror(file)) {
+      errore = true;
+      break;
+    }
+    const bool fine_file = letti < fetta;
+    const std::size_t disp = riporto + letti;
+    std::size_t fine = disp;
+    if (!fine_file) {
+      const char* ultimo = static_cast<const char*>(::memrchr(buf.data(), '\n', disp));
+      fine = ultimo ? static_cast<std::size_t>(ultimo - buf.data()) + 1 : 0;
+    }
+    FettaClima f;
+    f.inizio = buf.data();
+    f.fine = buf.data() + fine;
+    f.n0 = n;
+    leggi_fetta(f, clima);
+    n += f.righe;
+    if (f.oltre > 0 || !f.problemi.empty() || f.altri_problemi > 0 || lette.empty())
+      lette.push_back(std::move(f));
+    else
+      for (std::size_t p = 1; p <= max_province; ++p)
+        lette.front().ore[p] = static_cast<std::uint16_t>(lette.front().ore[p] + f.ore[p]);
+    riporto = disp - fine;
+    if (riporto > 0) std::memmove(buf.data(), buf.data() + fine, riporto);
+    if (fine_file) break;
+  }
+  std::fclose(file);
+  if (errore) {
+    m.mostra("Errore di lettura del file " + percorso);
+    return;
+  }
+  const std::size_t n_fette = lette.size();
+  auto& fette = lette;
   ProblemiFile prob(percorso);
   std::fill(d.ore_caricate.begin(), d.ore_caricate.end(), 0);
-  std::uint32_t n = 0, oltre = 0;
-  const char* p = tutto.data();
-  const char* const fine = p + tutto.size();
-  while (p < fine) {
-    const char* a = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fine - p)));
-    if (!a) a = fine;
-    std::size_t l = static_cast<std::size_t>(a - p);
-    if (l > 0 && p[l - 1] == '\r') --l;
-    ++n;
-    if (n > max_temperature) {
-      ++oltre;
-    } else {
-      double t = 0;
-      if (decodifica(p, l, t)) {
-        d.clima_province[n] = t;
-        ++d.ore_caricate[(n - 1) / ore_anno + 1];
-      } else {
-        d.clima_province[n] = 0.0;
-        prob.aggiungi(n, "temperatura non leggibile (servono almeno 6 caratteri con cifre "
-                         "nelle colonne 2, 4 e 5): \"" + da_cp1252(std::string_view(p, l)) + "\"");
-      }
-    }
-    p = a + 1;
+  std::uint32_t oltre = 0;
+  for (std::size_t k = 0; k < n_fette; ++k) {
+    for (std::size_t p = 1; p <= max_province; ++p)
+      d.ore_caricate[p] = static_cast<std::uint16_t>(d.ore_caricate[p] + fette[k].ore[p]);
+    for (const auto& [riga, cosa] : fette[k].problemi) prob.aggiungi(riga, cosa);
+    prob.conta_altri(fette[k].altri_problemi);
+    oltre += fette[k].oltre;
   }
   if (oltre > 0)
     prob.aggiungi(max_temperature + 1,
