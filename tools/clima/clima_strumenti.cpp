@@ -10,10 +10,6 @@
 
 namespace quintaro::clima {
 
-namespace {
-
-constexpr std::array<int, 13> giorni_m = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 std::vector<std::string> dividi(const std::string& riga, char sep) {
   std::vector<std::string> out;
   std::string cur;
@@ -28,6 +24,11 @@ std::vector<std::string> dividi(const std::string& riga, char sep) {
   out.push_back(cur);
   return out;
 }
+
+namespace {
+
+constexpr std::array<int, 13> giorni_m = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
 
 // xoshiro256** seeded by splitmix64: a small generator whose output is fixed by its
 // definition, unlike the distributions of the standard library.

@@ -9,6 +9,9 @@
 
 namespace quintaro::clima {
 
+// Fields of a line split at `sep`, empty fields kept, CR dropped.
+std::vector<std::string> dividi(const std::string& riga, char sep);
+
 constexpr int giorni_anno = 365;
 constexpr int ore_anno = 8760;
 

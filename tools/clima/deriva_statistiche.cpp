@@ -21,20 +21,6 @@ using namespace quintaro::clima;
 
 namespace {
 
-std::vector<std::string> dividi(const std::string& riga) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char ch : riga) {
-    if (ch == ';') {
-      out.push_back(cur);
-      cur.clear();
-    } else if (ch != '\r') {
-      cur.push_back(ch);
-    }
-  }
-  out.push_back(cur);
-  return out;
-}
 
 struct Fatto {
   StatProvincia s;
@@ -95,7 +81,7 @@ int main(int argc, char** argv) {
   std::vector<Fatto> fatti;
   for (std::size_t i = 1; i < righe.size(); ++i) {
     if (righe[i].empty()) continue;
-    const auto c = dividi(righe[i]);
+    const auto c = dividi(righe[i], ';');
     const std::string dove = std::string(argv[1]) + ":" + std::to_string(i + 1) + ": ";
     if (c.size() != 35) {
       std::cerr << dove << "attesi 35 campi, trovati " << c.size() << "\n";
@@ -130,7 +116,7 @@ int main(int argc, char** argv) {
   std::vector<Stazione> stazioni;
   for (std::size_t i = 1; i < righe.size(); ++i) {
     if (righe[i].empty()) continue;
-    const auto c = dividi(righe[i]);
+    const auto c = dividi(righe[i], ';');
     Stazione s;
     bool ok = c.size() == 24;
     if (ok) {

@@ -198,6 +198,22 @@ bool leggi_epw(const std::string& percorso, std::vector<double>& t, std::string&
   return true;
 }
 
+// The lines of "totalew.txt", which must reach to the end of province `numero`.
+bool righe_clima(const std::string& percorso, int numero, std::vector<std::string>& righe,
+                 std::ostream& err) {
+  if (!leggi_righe_file(percorso, righe)) {
+    err << percorso << ": file mancante o illeggibile\n";
+    return false;
+  }
+  const std::size_t servono = static_cast<std::size_t>(numero) * ore;
+  if (righe.size() < servono) {
+    err << percorso << ":" << righe.size() << ": il file ha " << righe.size()
+        << " righe, ne servono almeno " << servono << " per la provincia " << numero << "\n";
+    return false;
+  }
+  return true;
+}
+
 int importa(const std::string& cartella, const std::string& epw, const std::string& chiave,
             std::ostream& out, std::ostream& err) {
   Provincia p;
@@ -209,16 +225,8 @@ int importa(const std::string& cartella, const std::string& epw, const std::stri
   }
   const std::string percorso = cartella + "totalew.txt";
   std::vector<std::string> righe;
-  if (!leggi_righe_file(percorso, righe)) {
-    err << percorso << ": file mancante o illeggibile\n";
-    return 2;
-  }
+  if (!righe_clima(percorso, p.numero, righe, err)) return 2;
   const std::size_t base = static_cast<std::size_t>(p.numero - 1) * ore;
-  if (righe.size() < base + ore) {
-    err << percorso << ":" << righe.size() << ": il file ha " << righe.size()
-        << " righe, ne servono almeno " << base + ore << " per la provincia " << p.numero << "\n";
-    return 2;
-  }
   std::vector<double> arrotondate(ore);
   for (std::uint32_t h = 0; h < ore; ++h) {
     const std::uint32_t n = static_cast<std::uint32_t>(base + h + 1);
@@ -281,16 +289,8 @@ int esporta(const std::string& cartella, const std::string& chiave, const std::s
   }
   const std::string percorso = cartella + "totalew.txt";
   std::vector<std::string> righe;
-  if (!leggi_righe_file(percorso, righe)) {
-    err << percorso << ": file mancante o illeggibile\n";
-    return 2;
-  }
+  if (!righe_clima(percorso, p.numero, righe, err)) return 2;
   const std::size_t base = static_cast<std::size_t>(p.numero - 1) * ore;
-  if (righe.size() < base + ore) {
-    err << percorso << ":" << righe.size() << ": il file ha " << righe.size()
-        << " righe, ne servono almeno " << base + ore << " per la provincia " << p.numero << "\n";
-    return 2;
-  }
   std::string csv = "mese;giorno;ora;temperatura\r\n";
   std::size_t k = base;
   for (int m = 1; m <= 12; ++m)
