@@ -46,9 +46,9 @@ const char* aiuto =
     "Calcolo di una parete (come \"Calcola\"):\n"
     "  --parete N             parete dell'archivio (1)\n"
     "  --provincia N          provincia, numero d'ordine in province.csv (38)\n"
-    "  --uscita TIPO          bilanci (solo bilanci globali), nodi (cicli/temperature nodi),\n"
-    "                         orario, globali (cicli/bilanci termici), critici (valori critici)\n"
-    "                         (orario)\n"
+    "  --uscita TIPO          bilanci (cicli/bilanci termici), nodi (cicli/temperature nodi),\n"
+    "                         orario, globali (solo bilanci globali), critici (valori\n"
+    "                         critici) (orario)\n"
     "  --giorno GG/MM         primo giorno delle tabelle dettagliate (22/12)\n"
     "  --giorni 1|2|3         numero di giorni consecutivi (1)\n"
     "  --dt SECONDI|auto      intervallo di tempo di calcolo (240); auto: il massimo stabile\n"
@@ -178,10 +178,10 @@ Opzioni leggi_opzioni(int argc, char** argv) {
       o.provincia = intero(valore(i), 1, max_province, "numero di provincia");
     } else if (a == "--uscita") {
       const std::string u = valore(i);
-      if (u == "bilanci") o.scelta.uscita = Uscita::bilanci_globali;
+      if (u == "bilanci") o.scelta.uscita = Uscita::bilanci;
       else if (u == "nodi") o.scelta.uscita = Uscita::nodi;
       else if (u == "orario") o.scelta.uscita = Uscita::orario;
-      else if (u == "globali") o.scelta.uscita = Uscita::bilanci;
+      else if (u == "globali") o.scelta.uscita = Uscita::bilanci_globali;
       else if (u == "critici") o.scelta.uscita = Uscita::critici;
       else errore_uso("uscita non valida: \"" + u + "\" (bilanci, nodi, orario, globali, critici)");
     } else if (a == "--giorno") {
@@ -260,8 +260,10 @@ bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t p
   c.parete_corr = parete;
   if (o.dt_dato && !o.dt_auto) c.dt = o.dt;
   if (o.dt_auto) {
-    MessaggiRaccolti muti;
-    auto prova = std::make_unique<Calcolo>(*c.dati, muti);
+    if (!c.prova) c.prova = std::make_unique<Calcolo>(*c.dati, *c.messaggi);
+    Calcolo* prova = c.prova.get();
+    imposta_avvio(*prova);
+    svuota(prova->righe);
     prova->alfa_interno = c.alfa_interno;
     prova->alfa_esterno = c.alfa_esterno;
     prova->t_mandata_pdc = c.t_mandata_pdc;
@@ -311,10 +313,12 @@ int esegui_serie(const Dati& d, const Opzioni& o) {
   const auto inizio = std::chrono::steady_clock::now();
 
   auto lavora = [&] {
+    // One state per worker, set back to the start-up values before every run.
+    MessaggiRaccolti msg;
+    auto c = std::make_unique<Calcolo>(d, msg);
     for (std::size_t k; (k = prossimo.fetch_add(1)) < lavori.size();) {
       Lavoro& l = lavori[k];
-      MessaggiRaccolti msg;
-      auto c = std::make_unique<Calcolo>(d, msg);
+      imposta_avvio(*c);
       std::string errore;
       const Tprovincia& pr = d.province[l.provincia];
       std::string testa = std::to_string(l.provincia) + ";" + csv_testo(pr.nome) + ";" +

@@ -96,7 +96,7 @@ void stampa_dati(Calcolo& c) {
   linea_trattini(r, 115);
 }
 
-bool verifica_esecuzione(const Calcolo& c, const ListaPareti& pareti, std::string& errore) {
+bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& errore) {
   const double dt = c.dt;
   if (!(dt > 0 && dt <= 3600) || std::fmod(3600.0, dt) != 0) {
     errore = "L'intervallo di tempo di calcolo (" + fr(dt, 0, 3) +
@@ -133,8 +133,9 @@ bool verifica_esecuzione(const Calcolo& c, const ListaPareti& pareti, std::strin
   }
   for (std::uint16_t w : pareti) {
     if (w == 0) continue;
-    MessaggiRaccolti muti;
-    auto prova = std::make_unique<Calcolo>(d, muti);
+    if (!c.prova) c.prova = std::make_unique<Calcolo>(d, *c.messaggi);
+    Calcolo* prova = c.prova.get();
+    svuota(prova->righe);
     prova->dt = c.dt;
     prova->alfa_interno = c.alfa_interno;
     prova->alfa_esterno = c.alfa_esterno;

@@ -31,7 +31,8 @@ void stampa_dati(Calcolo& c);
 
 // Everything a run needs, checked before anything is computed: the time step, the
 // regulation band, the province's climate, each wall's set-up and its stability.
-bool verifica_esecuzione(const Calcolo& c, const ListaPareti& pareti, std::string& errore);
+// The wall set-ups are tried on a second state kept in `c`; `c` itself is not changed.
+bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& errore);
 
 // Runs the walls of the list (0 = empty slot). With `svuota_tabulato` false the report
 // keeps the lines already written (the examples accumulate into one report).

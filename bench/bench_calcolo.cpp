@@ -105,25 +105,28 @@ BENCHMARK(BM_TuttiGliEsempi)->Unit(benchmark::kMillisecond);
 static void BM_Serie100(benchmark::State& state) {
   const Dati& d = dati_spediti();
   const unsigned n_thread = static_cast<unsigned>(state.range(0));
+  std::atomic<int> riusciti{0};
   for (auto _ : state) {
     std::atomic<int> prossimo{0};
     std::vector<std::thread> gruppo;
     for (unsigned t = 0; t < n_thread; ++t)
       gruppo.emplace_back([&] {
         MessaggiRaccolti m;
+        auto c = std::make_unique<Calcolo>(d, m);
         for (int k; (k = prossimo.fetch_add(1)) < 100;) {
-          auto c = std::make_unique<Calcolo>(d, m);
+          imposta_avvio(*c);
           c->parete_corr = static_cast<std::uint16_t>(k % 10 + 1);
           c->provincia_corr = static_cast<std::uint16_t>(k / 10 * 11 + 1);
           c->dt = 100;
           SceltaCalcolo s;
           s.uscita = Uscita::bilanci_globali;
           std::string e;
-          calcola(*c, s, e);
+          if (calcola(*c, s, e)) ++riusciti;
         }
       });
     for (auto& t : gruppo) t.join();
   }
+  state.counters["riusciti"] = static_cast<double>(riusciti.load()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Serie100)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

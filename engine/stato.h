@@ -165,6 +165,9 @@ struct Calcolo {
   // Where the charts go: 1 and 2 the time histories, 3 the power distribution. Called at the
   // moments a window would show them; the windows and the batch program set it.
   std::function<void(const Calcolo&, int)> mostra_grafico;
+
+  // A second state used to try a wall's set-up before a run, kept for the next run.
+  std::unique_ptr<Calcolo> prova;
 };
 
 // Start-up state: parameter defaults, regulator band from t_min_reg/t_max_reg,

@@ -4,13 +4,14 @@
 
 namespace quintaro {
 
-Righe::Righe() : righe(max_righe + 1) {}
+Righe::Righe() : righe(1) {}
 
 void scrivi_riga(Righe& r, std::string_view s) {
   if (r.n_righe < max_righe)
     ++r.n_righe;
   else
     ++r.righe_sovrascritte;
+  if (r.n_righe >= r.righe.size()) r.righe.emplace_back();
   std::string& slot = r.righe[r.n_righe];
   // Pure ASCII lines (the usual case) are cut by bytes; others by characters.
   bool ascii = true;

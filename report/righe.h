@@ -12,7 +12,9 @@ constexpr std::uint16_t max_righe = 20000;
 
 struct Righe {
   Righe();
-  std::vector<std::string> righe;  // slots 1..20000 (slot 0 unused)
+  // Slots 1..n_righe are the report (slot 0 unused). Slots are added as the report first
+  // grows and then reused by later runs, up to 20 000.
+  std::vector<std::string> righe;
   std::uint16_t n_righe = 0;
   // Lines that overwrote the last slot once the buffer was full.
   std::uint32_t righe_sovrascritte = 0;
