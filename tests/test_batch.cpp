@@ -63,7 +63,7 @@ TEST_F(Batch, CalcoloRifiutatoEsceConUno) {
     EXPECT_NE(e.uscita.find("Calcolo non eseguito"), std::string::npos) << e.uscita;
   }
   // The same unstable wall computes with the largest stable step.
-  const Esito e = esegui(opz("--parete 3 --dt auto --uscita bilanci"), out);
+  const Esito e = esegui(opz("--parete 3 --dt auto --uscita globali"), out);
   EXPECT_EQ(e.stato, 0) << e.uscita;
   EXPECT_NE(e.uscita.find("intervallo di tempo di\\ calcolo [sec] :48.000"), std::string::npos);
 }
@@ -108,7 +108,7 @@ TEST_F(Batch, GraficiSoloPerUsciteCheLiMostrano) {
   struct Caso {
     const char* uscita;
     std::size_t file;
-  } casi[] = {{"orario", 6}, {"globali", 6}, {"critici", 0}, {"bilanci", 0}};
+  } casi[] = {{"orario", 6}, {"bilanci", 6}, {"critici", 0}, {"globali", 0}};
   for (const auto& c : casi) {
     CartellaTemp g;
     const Esito e = esegui(opz(std::string("--uscita ") + c.uscita + " --grafici " + g.str() +
