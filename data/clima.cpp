@@ -1,6 +1,7 @@
 #include "data/clima.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string.h>
@@ -150,13 +151,30 @@ void leggi_fetta(FettaClima& f, double* clima) {
       const std::uint32_t max_k =
           static_cast<std::uint32_t>(std::min<std::uint64_t>(limite, static_cast<std::uint64_t>(fine - p) / 8));
       std::uint32_t k = 0;
-      for (; k < max_k; ++k) {
-        const char* q = p + 8 * std::size_t{k};
-        const unsigned c5 = static_cast<unsigned char>(q[4]) - 48u;
-        const unsigned c2 = static_cast<unsigned char>(q[1]) - 48u;
-        const unsigned c4 = static_cast<unsigned char>(q[3]) - 48u;
-        if ((q[6] != '\r') | (q[7] != '\n') | (c5 >= 10) | (c2 >= 10) | (c4 >= 10)) break;
-        out[k] = valori[c5 * 100 + c2 * 10 + c4];
+      if constexpr (std::endian::native == std::endian::little) {
+        for (; k < max_k; ++k) {
+          // The whole line as one word (byte i at bits 8i): CRLF in bytes 6 and 7, and
+          // bytes 1, 3, 4 must be digits. Lines this test turns away go the slow way below.
+          std::uint64_t x;
+          std::memcpy(&x, p + 8 * std::size_t{k}, sizeof x);
+          const std::uint64_t c = x ^ 0x3030303030303030ull;
+          if ((x >> 48) != 0x0A0Dull ||
+              (((c + 0x7676767676767676ull) | c) & 0x0000008080008000ull) != 0)
+            break;
+          const unsigned c2 = static_cast<unsigned>(c >> 8) & 0xFu;
+          const unsigned c4 = static_cast<unsigned>(c >> 24) & 0xFu;
+          const unsigned c5 = static_cast<unsigned>(c >> 32) & 0xFu;
+          out[k] = valori[c5 * 100 + c2 * 10 + c4];
+        }
+      } else {
+        for (; k < max_k; ++k) {
+          const char* q = p + 8 * std::size_t{k};
+          const unsigned c5 = static_cast<unsigned char>(q[4]) - 48u;
+          const unsigned c2 = static_cast<unsigned char>(q[1]) - 48u;
+          const unsigned c4 = static_cast<unsigned char>(q[3]) - 48u;
+          if ((q[6] != '\r') | (q[7] != '\n') | (c5 >= 10) | (c2 >= 10) | (c4 >= 10)) break;
+          out[k] = valori[c5 * 100 + c2 * 10 + c4];
+        }
       }
       p += 8 * std::size_t{k};
       if (k > 0) {

@@ -143,3 +143,31 @@ TEST(Zone, GradiGiornoEPeriodo) {
   EXPECT_EQ(periodo_riscaldamento("F"), "Da :1 gennaio a:31 dicembre");
   EXPECT_EQ(periodo_riscaldamento("A"), "Da :8 dicembre a:7 marzo");
 }
+
+TEST(Temperature, RigheInsoliteLetteComeLaDecodifica) {
+  // The loader's fast path for six-character CRLF lines must agree with the line decoder
+  // on every kind of line, and turn away what the decoder refuses.
+  const std::string righe[] = {"917157", "0a0517", "9\xff" "7157", "91715\xff", "917157  ",
+                               "61025",  "910259", "9 7 5 ", "/17157", "9:7157",
+                               "917:57", "9171/7", "000000", "999999"};
+  std::string testo;
+  for (int giro = 0; giro < 3; ++giro)
+    for (const auto& r : righe) testo += r + (giro == 1 ? "\n" : "\r\n");
+  CartellaTemp dir;
+  dir.scrivi("totalew.txt", testo);
+  Dati d;
+  d.cartella_dati = dir.str();
+  MessaggiRaccolti m;
+  leggi_temperature(d, "totalew.txt", m);
+  std::size_t n = 0, rifiutate = 0;
+  for (int giro = 0; giro < 3; ++giro)
+    for (const auto& r : righe) {
+      ++n;
+      double atteso = 0;
+      if (!decodifica_temperatura(r, atteso)) ++rifiutate;
+      EXPECT_EQ(d.clima_province[n], atteso) << n << " \"" << r << "\"";
+    }
+  EXPECT_EQ(d.ore_caricate[1], n - rifiutate);
+  ASSERT_EQ(m.testi.size(), 1u);
+  EXPECT_NE(m.testi[0].find("riga 2:"), std::string::npos);
+}
