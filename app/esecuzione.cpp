@@ -98,9 +98,10 @@ void stampa_dati(Calcolo& c) {
 
 bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& errore) {
   const double dt = c.dt;
-  if (!(dt > 0 && dt <= 3600) || std::fmod(3600.0, dt) != 0) {
+  // At least one second: the steps of an hour are counted in 16 bits.
+  if (!(dt >= 1 && dt <= 3600) || std::fmod(3600.0, dt) != 0) {
     errore = "L'intervallo di tempo di calcolo (" + fr(dt, 0, 3) +
-             " s) deve essere compreso fra 0 e 3600 s e dividere esattamente l'ora (3600 s): "
+             " s) deve essere compreso fra 1 e 3600 s e dividere esattamente l'ora (3600 s): "
              "ad esempio 60, 100, 120, 180, 240, 300.";
     return false;
   }

@@ -255,7 +255,9 @@ TEST(Esecuzione, RifiutiPrimaDelCalcolo) {
     const char* atteso;
   } casi[] = {
       {[](Calcolo& c, SceltaCalcolo&) { c.dt = 7; }, "dividere esattamente l'ora"},
-      {[](Calcolo& c, SceltaCalcolo&) { c.dt = 7200; }, "compreso fra 0 e 3600"},
+      {[](Calcolo& c, SceltaCalcolo&) { c.dt = 7200; }, "compreso fra 1 e 3600"},
+      {[](Calcolo& c, SceltaCalcolo&) { c.dt = 0.05; }, "compreso fra 1 e 3600"},
+      {[](Calcolo& c, SceltaCalcolo&) { c.dt = 0; }, "compreso fra 1 e 3600"},
       {[](Calcolo& c, SceltaCalcolo&) { c.t_max_reg = c.t_min_reg; }, "banda di regolazione"},
       {[](Calcolo& c, SceltaCalcolo&) { c.provincia_corr = 40; }, "Mancano i dati climatici"},
       {[](Calcolo& c, SceltaCalcolo&) { c.provincia_corr = 99; }, "La provincia 99 non esiste"},
