@@ -202,7 +202,9 @@ std::string testo_pareti(const Dati& d) {
   std::string out;
   for (std::uint16_t w = 1; w <= d.n_pareti; ++w) {
     const Tparete& p = d.pareti[w];
-    out += "#" + maiuscolo(p.nome) + "\n";
+    out += '#';
+    out += maiuscolo(p.nome);
+    out += '\n';
     out += fr(p.trasmittanza, 6, 3) + "\n";
     out += std::to_string(p.posizione) + "\n";
     out += std::to_string(p.tipo_parete) + "\n";

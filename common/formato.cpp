@@ -11,14 +11,14 @@ std::string fr(double valore, int larghezza, int decimali) {
   if (!std::isfinite(valore)) valore = 0.0;
   char buf[512];
   int n = std::snprintf(buf, sizeof buf, "%*.*f", larghezza, decimali, valore);
-  std::string s(buf, n > 0 && n < static_cast<int>(sizeof buf) ? n : 0);
-  // A negative value that rounds to zero is shown without its sign.
-  auto meno = s.find('-');
-  if (meno != std::string::npos && s.find_first_of("123456789") == std::string::npos) {
-    s.erase(meno, 1);
-    if (static_cast<int>(s.size()) < larghezza) s.insert(0, " ");
+  // A negative value that rounds to zero is shown as zero, without its sign.
+  if (valore < 0 && n > 0 && n < static_cast<int>(sizeof buf)) {
+    bool zero = true;
+    for (int i = 0; i < n && zero; ++i) zero = !(buf[i] >= '1' && buf[i] <= '9');
+    if (zero) n = std::snprintf(buf, sizeof buf, "%*.*f", larghezza, decimali, 0.0);
   }
-  return s;
+  if (n < 0 || n >= static_cast<int>(sizeof buf)) n = 0;
+  return std::string(buf, static_cast<std::size_t>(n));
 }
 
 std::string fi(long long valore, int larghezza) {

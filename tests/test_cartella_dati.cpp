@@ -105,10 +105,18 @@ TEST(CartellaDati, PompaDiCaloreRealistica) {
   EXPECT_LE(potenza_tabella(t, 35, 7), 10);
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 3; ++j) {
-      if (i > 0) EXPECT_GT(potenza_tabella(t, mandate[j], esterne[i]), potenza_tabella(t, mandate[j], esterne[i - 1]));
-      if (i > 0) EXPECT_GT(cop_tabella(t, mandate[j], esterne[i]), cop_tabella(t, mandate[j], esterne[i - 1]));
-      if (j > 0) EXPECT_LT(potenza_tabella(t, mandate[j], esterne[i]), potenza_tabella(t, mandate[j - 1], esterne[i]));
-      if (j > 0) EXPECT_LT(cop_tabella(t, mandate[j], esterne[i]), cop_tabella(t, mandate[j - 1], esterne[i]));
+      if (i > 0) {
+        EXPECT_GT(potenza_tabella(t, mandate[j], esterne[i]), potenza_tabella(t, mandate[j], esterne[i - 1]));
+      }
+      if (i > 0) {
+        EXPECT_GT(cop_tabella(t, mandate[j], esterne[i]), cop_tabella(t, mandate[j], esterne[i - 1]));
+      }
+      if (j > 0) {
+        EXPECT_LT(potenza_tabella(t, mandate[j], esterne[i]), potenza_tabella(t, mandate[j - 1], esterne[i]));
+      }
+      if (j > 0) {
+        EXPECT_LT(cop_tabella(t, mandate[j], esterne[i]), cop_tabella(t, mandate[j - 1], esterne[i]));
+      }
     }
   struct {
     double te, lo, hi;

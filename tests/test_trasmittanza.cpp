@@ -54,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Casi, KParete,
 
 TEST(KParete, IlPrimoStratoVuotoChiudeLaParete) {
   Tparete p;
-  p.materiale[1] = "a";
+  p.materiale[1] = std::string(1, 'a');
   p.lambda_cond[1] = 0.5;
   p.spessore[1] = 100;
-  p.materiale[3] = "c";  // after an empty layer 2: not counted
+  p.materiale[3] = std::string(1, 'c');  // after an empty layer 2: not counted
   p.lambda_cond[3] = 0.01;
   p.spessore[3] = 100;
   EXPECT_NEAR(calcola_trasmittanza(p), 1 / (0.2 + 0.193), 1e-12);
