@@ -25,11 +25,15 @@ ProceduraDisegno procedura_grafico(const Calcolo& c, QualeGrafico quale) {
 }
 
 std::string nome_grafico(const Calcolo& c, const std::string& prefisso, QualeGrafico quale) {
+  // Example 11 computes wall 1 as "example 1": the example in progress names the files,
+  // and an ordinary run names the wall being computed, so no chart overwrites another.
   char chi[32];
-  if (c.esempio_corr >= 1 && c.esempio_corr <= 11)
-    std::snprintf(chi, sizeof chi, "esempio%02u", static_cast<unsigned>(c.esempio_corr));
+  const unsigned esempio = c.esempio_in_corso > 0 ? c.esempio_in_corso : c.esempio_corr;
+  const unsigned parete = c.parete_calcolo > 0 ? c.parete_calcolo : c.parete_corr;
+  if (esempio >= 1 && esempio <= 11)
+    std::snprintf(chi, sizeof chi, "esempio%02u", esempio);
   else
-    std::snprintf(chi, sizeof chi, "parete%02u", static_cast<unsigned>(c.parete_corr));
+    std::snprintf(chi, sizeof chi, "parete%02u", parete);
   const char* cosa = quale == QualeGrafico::regolazione ? "andamento_regolazione"
                      : quale == QualeGrafico::flussi    ? "andamento_flussi"
                                                         : "distribuzione_potenze";

@@ -349,6 +349,20 @@ TEST(FileGrafici, ScriveSvgEPngConNomiDistinti) {
   std::filesystem::remove_all(cartella.parent_path());
 }
 
+TEST(FileGrafici, NomiDellEsempioEDellaPareteInCalcolo) {
+  Corsa r;
+  // Example 11 runs wall 1 with esempio_corr 1: its files must not replace example 1's.
+  r.c->esempio_corr = 1;
+  r.c->esempio_in_corso = 11;
+  EXPECT_EQ(nome_grafico(*r.c, "", QualeGrafico::flussi), "esempio11_andamento_flussi");
+  // A run of several walls names each by the wall being computed.
+  r.c->esempio_corr = 0;
+  r.c->esempio_in_corso = 0;
+  r.c->parete_corr = 1;
+  r.c->parete_calcolo = 4;
+  EXPECT_EQ(nome_grafico(*r.c, "", QualeGrafico::regolazione), "parete04_andamento_regolazione");
+}
+
 TEST(FileGrafici, ErroriSenzaFile) {
   Corsa r;
   r.orario();
