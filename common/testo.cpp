@@ -17,45 +17,92 @@ constexpr char32_t cp1252_alto[32] = {
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-void aggiungi_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
+}  // namespace
 
-// Decodes one code point at s[i]; advances i. Malformed bytes count as one character each.
-char32_t prossimo(std::string_view s, std::size_t& i) {
-  auto b = static_cast<unsigned char>(s[i]);
-  int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-  if (n <= 0 || i + n >= s.size()) {
+char32_t prossimo_carattere(std::string_view s, std::size_t& i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  if (c < 0x80) {
     ++i;
-    return n == 0 ? b : 0xFFFD;
+    return c;
   }
-  char32_t c = b & (0x3F >> n);
+  int n = 0;
+  char32_t cp = 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 1;
+    cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 2;
+    cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 3;
+    cp = c & 0x07;
+  } else {
+    ++i;
+    return 0xFFFD;
+  }
+  if (i + n >= s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
   for (int k = 1; k <= n; ++k) {
-    auto t = static_cast<unsigned char>(s[i + k]);
-    if ((t & 0xC0) != 0x80) {
+    const unsigned char cc = b(i + k);
+    if ((cc & 0xC0) != 0x80) {
       ++i;
       return 0xFFFD;
     }
-    c = (c << 6) | (t & 0x3F);
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  // Overlong forms, surrogates and values beyond U+10FFFF are not characters.
+  if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+      (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return 0xFFFD;
   }
   i += n + 1;
-  return c;
+  return cp;
 }
-}  // namespace
+
+void aggiungi_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string testo_xml(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 8);
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const char32_t cp = prossimo_carattere(s, i);
+    switch (cp) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      case '\t': out += '\t'; break;
+      default:
+        if (cp < 0x20 || cp == 0x7F)
+          out += ' ';
+        else
+          aggiungi_utf8(out, cp);
+    }
+  }
+  return out;
+}
 
 std::string da_cp1252(std::string_view s) {
   std::string out;
@@ -78,7 +125,7 @@ std::string a_cp1252(std::string_view s, std::size_t* persi) {
   out.reserve(s.size());
   std::size_t i = 0;
   while (i < s.size()) {
-    char32_t c = prossimo(s, i);
+    char32_t c = prossimo_carattere(s, i);
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
       out.push_back(static_cast<char>(c));
       continue;
@@ -98,7 +145,7 @@ std::string a_cp1252(std::string_view s, std::size_t* persi) {
 std::size_t n_caratteri(std::string_view s) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < s.size();) {
-    prossimo(s, i);
+    prossimo_carattere(s, i);
     ++n;
   }
   return n;
@@ -107,7 +154,7 @@ std::size_t n_caratteri(std::string_view s) {
 std::string taglia(std::string_view s, std::size_t n) {
   std::size_t i = 0, k = 0;
   while (i < s.size() && k < n) {
-    prossimo(s, i);
+    prossimo_carattere(s, i);
     ++k;
   }
   return std::string(s.substr(0, i));

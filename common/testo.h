@@ -13,6 +13,14 @@ std::string da_cp1252(std::string_view s);
 // and `persi` (when given) counts them.
 std::string a_cp1252(std::string_view s, std::size_t* persi = nullptr);
 
+// Next code point of a UTF-8 string at s[i]; advances i. A malformed sequence (overlong,
+// surrogate, truncated) yields U+FFFD and skips one byte, so writers never pass stray bytes on.
+char32_t prossimo_carattere(std::string_view s, std::size_t& i);
+void aggiungi_utf8(std::string& out, char32_t c);
+
+// Text for XML and HTML: & < > " ' as entities, control characters (but tab) as blanks.
+std::string testo_xml(std::string_view s);
+
 // Number of characters (code points) of a UTF-8 string.
 std::size_t n_caratteri(std::string_view s);
 // The first n characters of a UTF-8 string.

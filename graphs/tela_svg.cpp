@@ -2,27 +2,11 @@
 
 #include <cmath>
 
+#include "common/testo.h"
+
 namespace quintaro {
 
 namespace {
-
-std::string escape_xml(const std::string& s) {
-  std::string r;
-  for (char ch : s) {
-    switch (ch) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += "&quot;"; break;
-      case '\'': r += "&apos;"; break;
-      default:
-        // Control characters are not allowed in XML 1.0.
-        if (static_cast<unsigned char>(ch) < 0x20 && ch != '\t') r += ' ';
-        else r += ch;
-    }
-  }
-  return r;
-}
 
 std::string n(int v) { return std::to_string(v); }
 
@@ -77,9 +61,9 @@ void TelaSvg::testo(int x, int y, const std::string& utf8) {
   const int base = y + static_cast<int>(std::lround(0.891 * px));
   const std::string famiglia = famiglia_font(nome_);
   corpo_ += "<text x=\"" + n(x) + "\" y=\"" + n(base) + "\" font-family=\"" +
-            escape_xml(famiglia) + (famiglia == nome_ ? "" : ", " + escape_xml(nome_)) +
+            testo_xml(famiglia) + (famiglia == nome_ ? "" : ", " + testo_xml(nome_)) +
             ", serif\" font-size=\"" + n(px) + "\" fill=\"" + colore_esadecimale(font_) +
-            "\" xml:space=\"preserve\">" + escape_xml(utf8) + "</text>\n";
+            "\" xml:space=\"preserve\">" + testo_xml(utf8) + "</text>\n";
 }
 
 void TelaSvg::colore_penna(Colore c) {

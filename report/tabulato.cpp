@@ -14,70 +14,6 @@ namespace {
 
 const std::string trattini_39(39, '-');
 
-// Next code point of a UTF-8 string; a malformed sequence yields U+FFFD and skips one byte,
-// so writers that must emit valid text never pass stray bytes on.
-char32_t prossimo_carattere(std::string_view s, std::size_t& i) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  if (c < 0x80) {
-    ++i;
-    return c;
-  }
-  int n = 0;
-  char32_t cp = 0;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 1;
-    cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 2;
-    cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 3;
-    cp = c & 0x07;
-  } else {
-    ++i;
-    return 0xFFFD;
-  }
-  if (i + n >= s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  for (int k = 1; k <= n; ++k) {
-    const unsigned char cc = b(i + k);
-    if ((cc & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  // Overlong forms, surrogates and values beyond U+10FFFF are not characters.
-  if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-      (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++i;
-    return 0xFFFD;
-  }
-  i += n + 1;
-  return cp;
-}
-
-void appendi_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // RTF's \u takes a signed 16-bit value.
 void appendi_u_rtf(std::string& out, unsigned unita, const std::string& sostituto) {
   const int v = unita > 0x7FFF ? static_cast<int>(unita) - 0x10000 : static_cast<int>(unita);
@@ -89,7 +25,7 @@ const char cifre_hex[] = "0123456789abcdef";
 // Readers without Unicode fall back to the Windows-1252 byte, or '?' when there is none.
 std::string sostituto_rtf(char32_t cp) {
   std::string u;
-  appendi_utf8(u, cp);
+  aggiungi_utf8(u, cp);
   std::size_t persi = 0;
   const std::string b = a_cp1252(u, &persi);
   if (persi != 0 || b.size() != 1) return "?";
@@ -119,29 +55,6 @@ std::string testo_rtf(std::string_view s) {
       const char32_t v = cp - 0x10000;
       appendi_u_rtf(out, 0xD800 + (v >> 10), "?");
       appendi_u_rtf(out, 0xDC00 + (v & 0x3FF), "?");
-    }
-  }
-  return out;
-}
-
-std::string testo_html(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 8);
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const char32_t cp = prossimo_carattere(s, i);
-    switch (cp) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      case '\t': out += '\t'; break;
-      default:
-        if (cp < 0x20 || cp == 0x7F)
-          out += ' ';
-        else
-          appendi_utf8(out, cp);
     }
   }
   return out;
@@ -263,7 +176,7 @@ std::string html_tabulato(const Tabulato& t) {
     out += "<pre class=\"p" + std::to_string(punti) + "\">\n";
     if (titolo) out += "<b><i>";
     for (; i < t.righe.size() && t.righe[i].punti == punti && t.righe[i].titolo == titolo; ++i) {
-      out += testo_html(t.righe[i].testo);
+      out += testo_xml(t.righe[i].testo);
       out += '\n';
     }
     if (titolo) out += "</i></b>";
