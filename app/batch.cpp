@@ -278,11 +278,6 @@ bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t p
   return true;
 }
 
-std::string num(double v, int decimali) {
-  std::string s = fr(v, 0, decimali);
-  std::replace(s.begin(), s.end(), '.', ',');
-  return s;
-}
 
 std::string csv_testo(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -331,15 +326,15 @@ int esegui_serie(const Dati& d, const Opzioni& o) {
       if (ok) {
         const double J = 3600000;
         const double el = c->energia_elettrica / 1000;
-        l.riga = testa + num(c->dt, 0) + ";" + std::to_string(c->n_nodi) + ";" +
-                 num(c->kappa, 3) + ";" + num(c->potenza_bilancio, 1) + ";" +
-                 num(c->rapporto_pdc, 4) + ";" + num(-c->q_ent_tot / J, 1) + ";" +
-                 num(-c->q_acc_tot / J, 1) + ";" + num(-c->q_usc_tot / J, 1) + ";" +
-                 num(-c->q_ven_tot / J, 1) + ";" + num(c->q_ris_tot / J, 1) + ";" + num(el, 1) +
-                 ";" + num(c->energia_termica, 1) + ";" +
-                 num(el > 0 ? (c->q_ris_tot / J) / el : 0.0, 3) + ";" +
+        l.riga = testa + fr_virgola(c->dt, 0) + ";" + std::to_string(c->n_nodi) + ";" +
+                 fr_virgola(c->kappa, 3) + ";" + fr_virgola(c->potenza_bilancio, 1) + ";" +
+                 fr_virgola(c->rapporto_pdc, 4) + ";" + fr_virgola(-c->q_ent_tot / J, 1) + ";" +
+                 fr_virgola(-c->q_acc_tot / J, 1) + ";" + fr_virgola(-c->q_usc_tot / J, 1) + ";" +
+                 fr_virgola(-c->q_ven_tot / J, 1) + ";" + fr_virgola(c->q_ris_tot / J, 1) + ";" + fr_virgola(el, 1) +
+                 ";" + fr_virgola(c->energia_termica, 1) + ";" +
+                 fr_virgola(el > 0 ? (c->q_ris_tot / J) / el : 0.0, 3) + ";" +
                  std::to_string(c->n_ore) + ";" + std::to_string(c->ore_critiche) + ";" +
-                 num(c->somma_te, 2) + ";OK";
+                 fr_virgola(c->somma_te, 2) + ";OK";
       } else {
         l.riga = testa + std::string(16, ';') + csv_testo("RIFIUTATO: " + errore);
       }

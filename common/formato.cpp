@@ -21,6 +21,13 @@ std::string fr(double valore, int larghezza, int decimali) {
   return std::string(buf, static_cast<std::size_t>(n));
 }
 
+std::string fr_virgola(double valore, int decimali) {
+  std::string s = fr(valore, 0, decimali);
+  for (char& ch : s)
+    if (ch == '.') ch = ',';
+  return s;
+}
+
 std::string fi(long long valore, int larghezza) {
   char buf[64];
   int n = std::snprintf(buf, sizeof buf, "%*lld", larghezza, valore);

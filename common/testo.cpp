@@ -167,26 +167,36 @@ std::string maiuscolo(std::string_view s) {
   return out;
 }
 
-bool leggi_righe_file(const std::string& percorso, std::vector<std::string>& righe) {
+bool leggi_file(const std::string& percorso, std::string& contenuto) {
   std::FILE* f = std::fopen(percorso.c_str(), "rb");
   if (!f) return false;
-  std::string tutto;
+  contenuto.clear();
   char buf[1 << 14];
   std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) tutto.append(buf, n);
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) contenuto.append(buf, n);
   const bool ok = !std::ferror(f);
   std::fclose(f);
-  if (!ok) return false;
-  righe.clear();
+  return ok;
+}
+
+std::vector<std::string> dividi_righe(std::string_view tutto) {
+  std::vector<std::string> righe;
   std::size_t inizio = 0;
   while (inizio < tutto.size()) {
     std::size_t fine = tutto.find('\n', inizio);
-    if (fine == std::string::npos) fine = tutto.size();
+    if (fine == std::string_view::npos) fine = tutto.size();
     std::size_t l = fine - inizio;
     if (l > 0 && tutto[inizio + l - 1] == '\r') --l;
-    righe.emplace_back(tutto, inizio, l);
+    righe.emplace_back(tutto.substr(inizio, l));
     inizio = fine + 1;
   }
+  return righe;
+}
+
+bool leggi_righe_file(const std::string& percorso, std::vector<std::string>& righe) {
+  std::string tutto;
+  if (!leggi_file(percorso, tutto)) return false;
+  righe = dividi_righe(tutto);
   return true;
 }
 

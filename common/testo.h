@@ -29,6 +29,10 @@ std::string taglia(std::string_view s, std::size_t n);
 // Letters a..z turned into A..Z, every other character unchanged; at most 160 characters.
 std::string maiuscolo(std::string_view s);
 
+// Reads a file whole, bytes unchanged.
+bool leggi_file(const std::string& percorso, std::string& contenuto);
+// The lines of a text (LF or CRLF ends); no conversion.
+std::vector<std::string> dividi_righe(std::string_view tutto);
 // Reads a text file whole and splits it into lines (LF or CRLF); no conversion.
 // Returns false when the file cannot be opened or read.
 bool leggi_righe_file(const std::string& percorso, std::vector<std::string>& righe);

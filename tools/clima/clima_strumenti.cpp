@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/testo.h"
+#include "data/clima.h"
 
 namespace quintaro::clima {
 
@@ -27,7 +28,7 @@ std::vector<std::string> dividi(const std::string& riga, char sep) {
 
 namespace {
 
-constexpr std::array<int, 13> giorni_m = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr const auto& giorni_m = giorni_mese;  // the climate year has no leap day
 
 
 // xoshiro256** seeded by splitmix64: a small generator whose output is fixed by its
@@ -218,6 +219,18 @@ bool in_periodo_legale(char zona, int g) {
     case 'E': return g >= primo_giorno_mese(10) + 14 || g <= primo_giorno_mese(4) + 14;
     case 'F': return true;
     default: return false;
+  }
+}
+
+std::string testo_periodo_legale(char zona) {
+  switch (zona) {
+    case 'A': return "1/12-15/3";
+    case 'B': return "1/12-31/3";
+    case 'C': return "15/11-31/3";
+    case 'D': return "1/11-15/4";
+    case 'E': return "15/10-15/4";
+    case 'F': return "tutto l'anno";
+    default: return "nessuno";
   }
 }
 

@@ -50,6 +50,8 @@ int primo_giorno_mese(int mese);          // day index of the 1st
 int stagione_del_mese(int mese);          // 1 DGF, 2 MAM, 3 GLA, 4 SON
 // True when day `giorno` lies in the legal heating period of the zone (A..F).
 bool in_periodo_legale(char zona, int giorno);
+// The legal period as text, e.g. "15/10-15/4".
+std::string testo_periodo_legale(char zona);
 // Sum over the legal period of max(0, 20 - daily mean).
 double gradi_giorno_legali(const std::array<double, giorni_anno>& medie, char zona);
 // Daily values whose monthly means are exactly `tm` (piecewise linear through

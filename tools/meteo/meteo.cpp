@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "clima/clima_strumenti.h"
+#include "common/formato.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/clima.h"
@@ -39,30 +41,6 @@ struct Provincia {
   std::string sigla, nome;
   std::uint16_t gradi_giorno = 0;
 };
-
-std::string decimale(double v, int cifre) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.*f", cifre, v);
-  std::string s = b;
-  for (char& c : s)
-    if (c == '.') c = ',';
-  return s;
-}
-
-std::vector<std::string> dividi(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char c : s) {
-    if (c == sep) {
-      out.push_back(cur);
-      cur.clear();
-    } else {
-      cur.push_back(c);
-    }
-  }
-  out.push_back(cur);
-  return out;
-}
 
 bool intero(const std::string& s, int& v) {
   double d = 0;
@@ -106,30 +84,6 @@ bool trova_provincia(const std::string& cartella, const std::string& chiave, Pro
   return false;
 }
 
-// Degree-days of a year over the legal heating period of the zone:
-// sum over the days of max(0, 20 - daily mean).
-double gradi_giorno(const std::vector<double>& t, char zona, std::string& periodo) {
-  // Periods as day-of-year ranges (0-based, no leap day).
-  int inizio = 0, fine = 364;
-  switch (zona) {
-    case 'A': inizio = 334; fine = 73; periodo = "1/12-15/3"; break;
-    case 'B': inizio = 334; fine = 89; periodo = "1/12-31/3"; break;
-    case 'C': inizio = 318; fine = 89; periodo = "15/11-31/3"; break;
-    case 'D': inizio = 304; fine = 104; periodo = "1/11-15/4"; break;
-    case 'E': inizio = 287; fine = 104; periodo = "15/10-15/4"; break;
-    default: periodo = "tutto l'anno"; break;
-  }
-  double gg = 0;
-  for (int g = 0; g < 365; ++g) {
-    const bool dentro = inizio <= fine ? (g >= inizio && g <= fine) : (g >= inizio || g <= fine);
-    if (!dentro) continue;
-    double media = 0;
-    for (int h = 0; h < 24; ++h) media += t[g * 24 + h] / 24;
-    if (media < 20) gg += 20 - media;
-  }
-  return gg;
-}
-
 // Reads the 8760 hourly dry-bulb temperatures of an EPW file.
 bool leggi_epw(const std::string& percorso, std::vector<double>& t, std::string& errore) {
   std::vector<std::string> righe;
@@ -154,7 +108,7 @@ bool leggi_epw(const std::string& percorso, std::vector<double>& t, std::string&
   int mese = 1, giorno = 1, ora = 1;
   for (std::size_t i = 8; i < n; ++i) {
     const std::string dove = percorso + ":" + std::to_string(i + 1) + ": ";
-    const auto c = dividi(righe[i], ',');
+    const auto c = clima::dividi(righe[i], ',');
     int m = 0, g = 0, h = 0;
     double v = 0;
     if (c.size() < 7 || !intero(c[1], m) || !intero(c[2], g) || !intero(c[3], h)) {
@@ -174,11 +128,11 @@ bool leggi_epw(const std::string& percorso, std::vector<double>& t, std::string&
       return false;
     }
     if (v < -50 || v > 50) {
-      errore = dove + "temperatura " + decimale(v, 1) + " C fuori dall'intervallo -50..+50 C";
+      errore = dove + "temperatura " + fr_virgola(v, 1) + " C fuori dall'intervallo -50..+50 C";
       return false;
     }
     if (v < -40) {
-      errore = dove + "temperatura " + decimale(v, 1) +
+      errore = dove + "temperatura " + fr_virgola(v, 1) +
                " C: il file totalew.txt rappresenta solo temperature da -40,0 a +59,9 C";
       return false;
     }
@@ -198,13 +152,14 @@ bool leggi_epw(const std::string& percorso, std::vector<double>& t, std::string&
   return true;
 }
 
-// The lines of "totalew.txt", which must reach to the end of province `numero`.
-bool righe_clima(const std::string& percorso, int numero, std::vector<std::string>& righe,
-                 std::ostream& err) {
-  if (!leggi_righe_file(percorso, righe)) {
+// "totalew.txt" as read and as lines; the lines must reach to the end of province `numero`.
+bool righe_clima(const std::string& percorso, int numero, std::string& contenuto,
+                 std::vector<std::string>& righe, std::ostream& err) {
+  if (!leggi_file(percorso, contenuto)) {
     err << percorso << ": file mancante o illeggibile\n";
     return false;
   }
+  righe = dividi_righe(contenuto);
   const std::size_t servono = static_cast<std::size_t>(numero) * ore;
   if (righe.size() < servono) {
     err << percorso << ":" << righe.size() << ": il file ha " << righe.size()
@@ -224,8 +179,9 @@ int importa(const std::string& cartella, const std::string& epw, const std::stri
     return 2;
   }
   const std::string percorso = cartella + "totalew.txt";
+  std::string vecchio;
   std::vector<std::string> righe;
-  if (!righe_clima(percorso, p.numero, righe, err)) return 2;
+  if (!righe_clima(percorso, p.numero, vecchio, righe, err)) return 2;
   const std::size_t base = static_cast<std::size_t>(p.numero - 1) * ore;
   std::vector<double> arrotondate(ore);
   for (std::uint32_t h = 0; h < ore; ++h) {
@@ -236,16 +192,7 @@ int importa(const std::string& cartella, const std::string& epw, const std::stri
     }
     decodifica_temperatura(righe[n - 1], arrotondate[h]);
   }
-  std::string vecchio, nuovo;
-  {
-    std::FILE* f = std::fopen(percorso.c_str(), "rb");
-    if (f) {
-      char b[65536];
-      std::size_t k;
-      while ((k = std::fread(b, 1, sizeof b, f)) > 0) vecchio.append(b, k);
-      std::fclose(f);
-    }
-  }
+  std::string nuovo;
   nuovo.reserve(vecchio.size() + 16);
   for (const std::string& r : righe) {
     nuovo += r;
@@ -260,8 +207,8 @@ int importa(const std::string& cartella, const std::string& epw, const std::stri
     return 2;
   }
   const std::string zona = zona_climatica(p.gradi_giorno);
-  std::string periodo;
-  const double gg = gradi_giorno(arrotondate, zona[0], periodo);
+  const std::string periodo = clima::testo_periodo_legale(zona[0]);
+  const double gg = clima::gradi_giorno_legali(clima::misura_anno(arrotondate).media_giorno, zona[0]);
   double mn = arrotondate[0], mx = arrotondate[0], media = 0;
   for (double v : arrotondate) {
     mn = std::min(mn, v);
@@ -270,11 +217,11 @@ int importa(const std::string& cartella, const std::string& epw, const std::stri
   }
   out << "Importate 8760 ore da " << epw << " nella provincia " << p.numero << " " << p.sigla
       << " (" << p.nome << ")\n"
-      << "  media annua " << decimale(media, 1) << " C, minima " << decimale(mn, 1)
-      << " C, massima " << decimale(mx, 1) << " C\n"
+      << "  media annua " << fr_virgola(media, 1) << " C, minima " << fr_virgola(mn, 1)
+      << " C, massima " << fr_virgola(mx, 1) << " C\n"
       << "  gradi giorno dell'anno importato (zona " << zona << ", " << periodo
-      << "): " << decimale(gg, 0) << "; ufficiali (DPR 412/93): " << p.gradi_giorno;
-  if (p.gradi_giorno > 0) out << " (" << (gg >= p.gradi_giorno ? "+" : "") << decimale((gg / p.gradi_giorno - 1) * 100, 1) << " %)";
+      << "): " << fr_virgola(gg, 0) << "; ufficiali (DPR 412/93): " << p.gradi_giorno;
+  if (p.gradi_giorno > 0) out << " (" << (gg >= p.gradi_giorno ? "+" : "") << fr_virgola((gg / p.gradi_giorno - 1) * 100, 1) << " %)";
   out << "\n  copia del file precedente: " << percorso << ".bak\n";
   return 0;
 }
@@ -288,8 +235,9 @@ int esporta(const std::string& cartella, const std::string& chiave, const std::s
     return 2;
   }
   const std::string percorso = cartella + "totalew.txt";
+  std::string contenuto;
   std::vector<std::string> righe;
-  if (!righe_clima(percorso, p.numero, righe, err)) return 2;
+  if (!righe_clima(percorso, p.numero, contenuto, righe, err)) return 2;
   const std::size_t base = static_cast<std::size_t>(p.numero - 1) * ore;
   std::string csv = "mese;giorno;ora;temperatura\r\n";
   std::size_t k = base;
@@ -303,7 +251,7 @@ int esporta(const std::string& cartella, const std::string& chiave, const std::s
         }
         ++k;
         csv += std::to_string(m) + ";" + std::to_string(g) + ";" + std::to_string(h) + ";" +
-               decimale(v, 1) + "\r\n";
+               fr_virgola(v, 1) + "\r\n";
       }
   if (uscita.empty()) {
     out << csv;
