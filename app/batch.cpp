@@ -260,15 +260,8 @@ bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t p
   c.parete_corr = parete;
   if (o.dt_dato && !o.dt_auto) c.dt = o.dt;
   if (o.dt_auto) {
-    if (!c.prova) c.prova = std::make_unique<Calcolo>(*c.dati, *c.messaggi);
-    Calcolo* prova = c.prova.get();
-    imposta_avvio(*prova);
-    svuota(prova->righe);
-    prova->alfa_interno = c.alfa_interno;
-    prova->alfa_esterno = c.alfa_esterno;
-    prova->t_mandata_pdc = c.t_mandata_pdc;
-    prova->t_bilancio_pdc = c.t_bilancio_pdc;
-    if (!prepara_parete(*prova, parete, errore)) return false;
+    const Calcolo* prova = prova_parete(c, parete, errore);
+    if (!prova) return false;
     if (prova->dt_massimo_stabile <= 0) {
       errore = "nessun dt stabile per la parete " + std::to_string(parete);
       return false;

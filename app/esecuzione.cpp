@@ -96,6 +96,21 @@ void stampa_dati(Calcolo& c) {
   linea_trattini(r, 115);
 }
 
+const Calcolo* prova_parete(Calcolo& c, std::uint16_t w, std::string& errore) {
+  if (!c.prova) c.prova = std::make_unique<Calcolo>(*c.dati, *c.messaggi);
+  Calcolo& prova = *c.prova;
+  svuota(prova.righe);
+  prova.dt = c.dt;
+  prova.alfa_interno = c.alfa_interno;
+  prova.alfa_esterno = c.alfa_esterno;
+  prova.superficie = c.superficie;
+  prova.volume = c.volume;
+  prova.ricambi_orari = c.ricambi_orari;
+  prova.t_bilancio_pdc = c.t_bilancio_pdc;
+  prova.t_mandata_pdc = c.t_mandata_pdc;
+  return prepara_parete(prova, w, errore) ? &prova : nullptr;
+}
+
 bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& errore) {
   const double dt = c.dt;
   // At least one second: the steps of an hour are counted in 16 bits.
@@ -134,18 +149,8 @@ bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& err
   }
   for (std::uint16_t w : pareti) {
     if (w == 0) continue;
-    if (!c.prova) c.prova = std::make_unique<Calcolo>(d, *c.messaggi);
-    Calcolo* prova = c.prova.get();
-    svuota(prova->righe);
-    prova->dt = c.dt;
-    prova->alfa_interno = c.alfa_interno;
-    prova->alfa_esterno = c.alfa_esterno;
-    prova->superficie = c.superficie;
-    prova->volume = c.volume;
-    prova->ricambi_orari = c.ricambi_orari;
-    prova->t_bilancio_pdc = c.t_bilancio_pdc;
-    prova->t_mandata_pdc = c.t_mandata_pdc;
-    if (!prepara_parete(*prova, w, errore)) return false;
+    const Calcolo* prova = prova_parete(c, w, errore);
+    if (!prova) return false;
     if (prova->parametro_convergenza > 1) {
       errore = "La parete " + std::to_string(w) + " \"" + d.pareti[w].nome +
                "\" non è stabile con dt = " + fr(dt, 0, 0) +

@@ -31,6 +31,10 @@ void stampa_dati(Calcolo& c);
 
 // Everything a run needs, checked before anything is computed: the time step, the
 // regulation band, the province's climate, each wall's set-up and its stability.
+// Wall w set up, with c's parameters, on a second state kept in `c` (node tables, K,
+// parametro_convergenza, dt_massimo_stabile); nullptr, with the reason, when refused.
+const Calcolo* prova_parete(Calcolo& c, std::uint16_t w, std::string& errore);
+
 // The wall set-ups are tried on a second state kept in `c`; `c` itself is not changed.
 bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& errore);
 

@@ -92,6 +92,14 @@ std::vector<std::string> campi_compressore(const std::string& riga) {
 
 }  // namespace
 
+void estrapola_righe(TabellePdc& t) {
+  for (auto* T : {&t.tab_potenza, &t.tab_cop})
+    for (int c = 1; c <= 3; ++c) {
+      (*T)[1][c] = (*T)[2][c] - ((*T)[3][c] - (*T)[2][c]) * 3 / 9;
+      (*T)[6][c] = (*T)[5][c] + ((*T)[5][c] - (*T)[4][c]) * 4 / 5;
+    }
+}
+
 void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m) {
   if (!file_esiste(percorso)) {
     m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
@@ -133,11 +141,8 @@ void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m) 
       }
       T[2 + (n - 1) / 3][1 + (n - 1) % 3] = v;
     }
-    for (int c = 1; c <= 3; ++c) {
-      T[1][c] = T[2][c] - (T[3][c] - T[2][c]) * 3 / 9;
-      T[6][c] = T[5][c] + (T[5][c] - T[4][c]) * 4 / 5;
-    }
   }
+  estrapola_righe(nuova);
   if (ok) {
     nuova.caricata = true;
     t = nuova;

@@ -26,6 +26,9 @@ double potenza_tabella(const TabellePdc& t, double t_mandata, double t_esterna);
 double cop_tabella(const TabellePdc& t, double t_mandata, double t_esterna);
 double correzione_cop(double carico);
 
+// Rows 1 (-10 C) and 6 (16 C) of both tables from rows 2..5: the slopes of the nearest
+// measured intervals, carried 3 K below -7 C and 4 K above 12 C.
+void estrapola_righe(TabellePdc& t);
 // Reads "ilmiocompressore.csv" (full path) and completes rows 1 and 6 by extrapolation.
 void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m);
 

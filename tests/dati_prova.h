@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/dati.h"
+#include "engine/pompa_calore.h"
 
 namespace quintaro::test {
 
@@ -36,14 +37,7 @@ inline std::unique_ptr<Dati> dati_prova(std::uint16_t gradi_giorno = 2500) {
       d->pdc.tab_potenza[2 + j][1 + i] = potenza[j][i];
       d->pdc.tab_cop[2 + j][1 + i] = cop[j][i];
     }
-  for (int c = 1; c <= 3; ++c) {
-    auto& T = d->pdc.tab_potenza;
-    T[1][c] = T[2][c] - (T[3][c] - T[2][c]) * 3 / 9;
-    T[6][c] = T[5][c] + (T[5][c] - T[4][c]) * 4 / 5;
-    auto& C = d->pdc.tab_cop;
-    C[1][c] = C[2][c] - (C[3][c] - C[2][c]) * 3 / 9;
-    C[6][c] = C[5][c] + (C[5][c] - C[4][c]) * 4 / 5;
-  }
+  estrapola_righe(d->pdc);
   d->pdc.caricata = true;
   d->n_province = 60;
   for (int p = 1; p <= 60; ++p) {

@@ -62,31 +62,41 @@ TEST(Regolatore, CasiDellaBanda) {
   EXPECT_EQ(tot, 0);
 }
 
-TEST(Stagione, ZonaEPassiOreEBilancio) {
-  auto d = dati_prova();
-  MessaggiRaccolti m;
-  Calcolo c(*d, m);
-  c.parete_corr = 1;
-  SceltaCalcolo s;
-  s.uscita = Uscita::bilanci_globali;
-  std::string e;
-  ASSERT_TRUE(calcola(c, s, e)) << e;
-  EXPECT_EQ(c.cicli_stagione, 60480);
-  EXPECT_EQ(c.n_ore, 4032);
-  // The wall's energy balance closes to rounding over the season.
-  EXPECT_LT(std::fabs(c.q_ent_tot - c.q_usc_tot - c.q_acc_tot), 1e-6 * std::fabs(c.q_ent_tot));
-  EXPECT_LT(c.q_ent_tot, 0);
-  EXPECT_LT(c.q_usc_tot, 0);
-  EXPECT_GT(c.q_ris_tot, 0);
-  // The room is held in its band most of the time.
-  EXPECT_LT(c.ore_critiche, c.n_ore / 10);
-  EXPECT_GT(c.energia_elettrica, 0);
-  const std::string t = righe_unite(c);
-  EXPECT_NE(t.find("Cicli di calcolo:60480"), std::string::npos);
-  EXPECT_NE(t.find("ore del periodo di riscaldamento      :  4032"), std::string::npos);
-  EXPECT_NE(t.find("verifica:[ entrante-accumulato=uscente]=     0"), std::string::npos);
-  EXPECT_EQ(conta(c, "@Dati della pompa di calore"), 1);
-  EXPECT_EQ(conta(c, "LEGENDA"), 0);  // "solo bilanci globali" has no legend
+TEST(Stagione, PassiOreEBilancioPerZona) {
+  struct Caso {
+    std::uint16_t gradi_giorno;
+    std::int32_t cicli;
+    std::uint16_t ore;
+  } casi[] = {{2500, 60480, 4032},      // E: 7057..8760 and 1..2328
+              {500, 32400, 2160},       // A: 8185..8760 and 1..1584
+              {3500, 8760 * 15, 8760}};  // F: the whole year, one period
+  for (const auto& k : casi) {
+    auto d = dati_prova(k.gradi_giorno);
+    MessaggiRaccolti m;
+    Calcolo c(*d, m);
+    c.parete_corr = 1;
+    SceltaCalcolo s;
+    s.uscita = Uscita::bilanci_globali;
+    std::string e;
+    ASSERT_TRUE(calcola(c, s, e)) << e;
+    EXPECT_EQ(c.cicli_stagione, k.cicli) << k.gradi_giorno;
+    EXPECT_EQ(c.n_ore, k.ore) << k.gradi_giorno;
+    // The wall's energy balance closes to rounding over the season.
+    EXPECT_LT(std::fabs(c.q_ent_tot - c.q_usc_tot - c.q_acc_tot), 1e-6 * std::fabs(c.q_ent_tot));
+    EXPECT_GT(c.q_ris_tot, 0);
+    EXPECT_GT(c.energia_elettrica, 0);
+    if (k.gradi_giorno != 2500) continue;
+    EXPECT_LT(c.q_ent_tot, 0);
+    EXPECT_LT(c.q_usc_tot, 0);
+    // The room is held in its band most of the time.
+    EXPECT_LT(c.ore_critiche, c.n_ore / 10);
+    const std::string t = righe_unite(c);
+    EXPECT_NE(t.find("Cicli di calcolo:60480"), std::string::npos);
+    EXPECT_NE(t.find("ore del periodo di riscaldamento      :  4032"), std::string::npos);
+    EXPECT_NE(t.find("verifica:[ entrante-accumulato=uscente]=     0"), std::string::npos);
+    EXPECT_EQ(conta(c, "@Dati della pompa di calore"), 1);
+    EXPECT_EQ(conta(c, "LEGENDA"), 0);  // "solo bilanci globali" has no legend
+  }
 }
 
 TEST(Stagione, UscitaOrariaCicliENodi) {
@@ -305,19 +315,6 @@ TEST(Esecuzione, GiorniDiCalendario) {
   ASSERT_TRUE(imposta_scelta(c, s, e));
   EXPECT_EQ(c.data_2, " 1/ 3");
   EXPECT_EQ(c.data_3, "");
-}
-
-TEST(Stagione, ZonaFTuttoLAnno) {
-  auto d = dati_prova(3500);
-  MessaggiRaccolti m;
-  Calcolo c(*d, m);
-  c.parete_corr = 1;
-  SceltaCalcolo s;
-  s.uscita = Uscita::bilanci_globali;
-  std::string e;
-  ASSERT_TRUE(calcola(c, s, e)) << e;
-  EXPECT_EQ(c.n_ore, 8760);
-  EXPECT_EQ(c.cicli_stagione, 8760 * 15);
 }
 
 TEST(Stagione, DuePareteInSequenza) {
