@@ -15,9 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "app/esecuzione.h"
 #include "app/grafici_batch.h"
 #include "common/formato.h"
@@ -399,18 +396,12 @@ int main(int argc, char** argv) {
   MessaggiStderr msg;
   auto c = std::make_unique<Calcolo>(*dati, msg);
   std::string errore;
-  if (!o.grafici.empty() && !std::getenv("XDG_RUNTIME_DIR")) {
-    // Qt's offscreen painter wants a private runtime folder; give it one quietly.
-    const std::string run = "/tmp/runtime-" + std::to_string(::getuid());
-    ::mkdir(run.c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 0);
-  }
   GraficiBatch grafici(o.grafici);
   if (!o.grafici.empty()) c->mostra_grafico = grafici.funzione();
   bool ok = false;
   if (o.esempio > 0) {
-    Opzioni senza_dt = o;
-    if (!imposta(*c, senza_dt, 1, 38, errore)) errore_uso(errore);
+    // The examples set their own wall, province and time step.
+    if (!imposta(*c, o, 1, 38, errore)) errore_uso(errore);
     ok = esegui_esempi(*c, static_cast<std::uint16_t>(o.esempio), errore);
   } else {
     ok = imposta(*c, o, o.parete, o.provincia, errore) && calcola(*c, o.scelta, errore);

@@ -1,8 +1,11 @@
 // Charts of a batch run written to files instead of windows.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QGuiApplication;
 
 namespace quintaro {
 
@@ -12,6 +15,7 @@ class GraficiBatch {
  public:
   // An empty folder writes nothing.
   explicit GraficiBatch(std::string cartella, int larghezza = 1600, int altezza = 900);
+  ~GraficiBatch();
   std::function<void(const Calcolo&, int)> funzione();
   const std::vector<std::string>& scritti() const { return scritti_; }
   const std::vector<std::string>& errori() const { return errori_; }
@@ -22,6 +26,8 @@ class GraficiBatch {
   int larghezza_, altezza_;
   std::vector<std::string> scritti_;
   std::vector<std::string> errori_;
+  // One offscreen application for every chart of the run (fonts and painting need it).
+  std::unique_ptr<QGuiApplication> app_;
 };
 
 }  // namespace quintaro

@@ -40,7 +40,7 @@ const Riferimenti& riferimenti() {
   return *r;
 }
 
-constexpr int giorni[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr const auto& giorni = giorni_mese;
 
 // The measures, written out plainly from the hourly values of the loaded file.
 struct Misure {

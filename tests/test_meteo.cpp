@@ -15,7 +15,7 @@ using quintaro::test::CartellaTemp;
 
 namespace {
 
-constexpr int giorni[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr const auto& giorni = giorni_mese;
 
 // A folder with two provinces (AA zone E, BB zone B), every hour at 10.0 C.
 // One line of province.csv in its fixed positions.
