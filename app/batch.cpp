@@ -18,11 +18,13 @@
 #include "app/esecuzione.h"
 #include "app/grafici_batch.h"
 #include "common/formato.h"
+#include "common/limiti.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/clima.h"
 #include "data/dati.h"
 #include "engine/parete.h"
+#include "engine/stagione.h"
 #include "engine/stato.h"
 #include "report/tabulato.h"
 
@@ -50,20 +52,24 @@ const char* aiuto =
     "  --giorni 1|2|3         numero di giorni consecutivi (1)\n"
     "  --dt SECONDI|auto      intervallo di tempo di calcolo (240); auto: il massimo stabile\n"
     "                         per la parete che divide 3600, al piu' 240\n"
-    "  --param NOME=VALORE    un parametro di calcolo per nome (ripetibile): numero_iterazioni,\n"
+    "  --param NOME=VALORE    un parametro di calcolo per nome (ripetibile, controllato\n"
+    "                         sull'intervallo fisico del parametro): numero_iterazioni,\n"
     "                         t_riposo, dt, alfa_interno, alfa_esterno, capacita_ambiente,\n"
     "                         t_min_reg, t_max_reg, superficie, volume, ricambi_orari,\n"
     "                         t_bilancio_pdc, t_mandata_pdc\n"
     "\n"
     "Esempi (come \"Esempi\"):\n"
-    "  --esempio N|tutti      esempio 1..11, o tutti in un unico tabulato\n"
+    "  --esempio N|tutti      esempio 1..11, o tutti in un unico tabulato (ogni esempio ha\n"
+    "                         il suo dt: --dt non e' ammesso)\n"
     "\n"
     "Uscite:\n"
     "  --report FILE          tabulato (ripetibile): .txt testo UTF-8, .rtf testo formattato\n"
     "                         (LibreOffice, Word), .html pagina web. Senza --report ne --righe\n"
-    "                         il tabulato di testo va sull'uscita standard.\n"
+    "                         il tabulato di testo va sull'uscita standard. FILE \"-\": uscita\n"
+    "                         standard (anche per --righe e --riepilogo).\n"
     "  --righe FILE           le righe del tabulato cosi' come scritte, con i segni @ & #\n"
-    "  --grafici CARTELLA     grafici del calcolo in SVG e PNG (uscite orario e globali)\n"
+    "  --grafici CARTELLA     grafici del calcolo in SVG e PNG (uscite orario e bilanci;\n"
+    "                         le altre uscite non ne disegnano)\n"
     "\n"
     "Serie di calcoli (ognuno con \"solo bilanci globali\"):\n"
     "  --pareti LISTA         pareti, ad es. 1-10,12 oppure tutte\n"
@@ -93,7 +99,8 @@ struct Opzioni {
 };
 
 [[noreturn]] void errore_uso(const std::string& msg) {
-  std::fprintf(stderr, "quintaro-batch: %s\n(quintaro-batch --help per le opzioni)\n", msg.c_str());
+  const std::string t = "quintaro-batch: " + msg + "\n(quintaro-batch --help per le opzioni)\n";
+  std::fwrite(t.data(), 1, t.size(), stderr);
   std::exit(2);
 }
 
@@ -139,23 +146,6 @@ std::vector<std::uint16_t> lista(const std::string& s, std::uint16_t massimo, co
   return out;
 }
 
-double* parametro(Calcolo& c, const std::string& nome) {
-  struct P {
-    const char* nome;
-    double Calcolo::*campo;
-  };
-  static const P tabella[] = {
-      {"t_riposo", &Calcolo::t_riposo},       {"dt", &Calcolo::dt},
-      {"alfa_interno", &Calcolo::alfa_interno}, {"alfa_esterno", &Calcolo::alfa_esterno},
-      {"capacita_ambiente", &Calcolo::capacita_ambiente}, {"t_min_reg", &Calcolo::t_min_reg},
-      {"t_max_reg", &Calcolo::t_max_reg},     {"superficie", &Calcolo::superficie},
-      {"volume", &Calcolo::volume},           {"ricambi_orari", &Calcolo::ricambi_orari},
-      {"t_bilancio_pdc", &Calcolo::t_bilancio_pdc}, {"t_mandata_pdc", &Calcolo::t_mandata_pdc}};
-  for (const auto& p : tabella)
-    if (nome == p.nome) return &(c.*(p.campo));
-  return nullptr;
-}
-
 Opzioni leggi_opzioni(int argc, char** argv) {
   Opzioni o;
   auto valore = [&](int& i) -> std::string {
@@ -187,6 +177,8 @@ Opzioni leggi_opzioni(int argc, char** argv) {
       if (barra == std::string::npos) errore_uso("giorno non valido: \"" + g + "\" (GG/MM)");
       o.scelta.giorno = intero(g.substr(0, barra), 1, 31, "giorno");
       o.scelta.mese = intero(g.substr(barra + 1), 1, 12, "mese");
+      if (o.scelta.giorno > giorni_mese[o.scelta.mese])
+        errore_uso("giorno non valido: \"" + g + "\" (l'anno climatico non ha il 29 febbraio)");
     } else if (a == "--giorni") {
       o.scelta.n_giorni = intero(valore(i), 1, 3, "numero di giorni");
     } else if (a == "--dt") {
@@ -197,7 +189,9 @@ Opzioni leggi_opzioni(int argc, char** argv) {
       } else {
         std::string t = v;
         std::replace(t.begin(), t.end(), ',', '.');
+        std::string perche;
         if (!leggi_numero(t, o.dt)) errore_uso("dt non valido: \"" + v + "\"");
+        if (!verifica_parametro("dt", o.dt, perche)) errore_uso("--dt: " + perche);
       }
     } else if (a == "--param") {
       const std::string p = valore(i);
@@ -206,7 +200,9 @@ Opzioni leggi_opzioni(int argc, char** argv) {
       std::string t = uguale == std::string::npos ? "" : p.substr(uguale + 1);
       std::replace(t.begin(), t.end(), ',', '.');
       if (uguale == std::string::npos || !leggi_numero(t, v))
-        errore_uso("parametro non valido: \"" + p + "\" (NOME=VALORE)");
+        errore_uso("parametro non valido: \"" + p + "\" (NOME=VALORE, VALORE un numero finito)");
+      std::string perche;
+      if (!verifica_parametro(p.substr(0, uguale), v, perche)) errore_uso("--param: " + perche);
       o.parametri.emplace_back(p.substr(0, uguale), v);
     } else if (a == "--esempio") {
       const std::string e = valore(i);
@@ -229,7 +225,11 @@ Opzioni leggi_opzioni(int argc, char** argv) {
       errore_uso("opzione sconosciuta: \"" + a + "\"");
     }
   }
+  if (o.esempio > 0 && o.dt_dato)
+    errore_uso("--dt non si combina con --esempio: ogni esempio usa il proprio intervallo "
+               "(240 s, 100 s per gli esempi 5 e 6)");
   for (const auto& r : o.report) {
+    if (r == "-") continue;
     const auto est = std::filesystem::path(r).extension().string();
     if (est != ".txt" && est != ".rtf" && est != ".html" && est != ".htm")
       errore_uso("--report " + r + ": estensione non riconosciuta (.txt, .rtf, .html)");
@@ -240,18 +240,8 @@ Opzioni leggi_opzioni(int argc, char** argv) {
 // Parameters, province and time step of one calculation.
 bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t provincia,
              std::string& errore) {
-  for (const auto& [nome, v] : o.parametri) {
-    if (nome == "numero_iterazioni") {
-      c.numero_iterazioni = static_cast<std::int32_t>(v);
-      continue;
-    }
-    double* p = parametro(c, nome);
-    if (!p) {
-      errore = "parametro sconosciuto: \"" + nome + "\"";
-      return false;
-    }
-    *p = v;
-  }
+  for (const auto& [nome, v] : o.parametri)
+    if (!imposta_parametro(c, nome, v, errore)) return false;
   c.ta = c.t_riposo;
   c.provincia_corr = provincia;
   c.parete_corr = parete;
@@ -269,6 +259,32 @@ bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t p
 }
 
 
+// Text to a stream byte for byte: a NUL inside a name must not end the output.
+void scrivi_uscita(std::FILE* f, const std::string& testo) {
+  std::fwrite(testo.data(), 1, testo.size(), f);
+}
+
+// Days of the detailed tables that fall outside the heating season give empty tables:
+// said on standard error, so an empty table is never taken for a result.
+void avvisa_fuori_stagione(const Calcolo& c, const SceltaCalcolo& s) {
+  if (s.uscita == Uscita::bilanci_globali) return;
+  std::uint16_t inizio = 0, fine = 0;
+  if (!ore_stagione(zona_climatica(c.dati->province[c.provincia_corr].gradi_giorno), inizio, fine))
+    return;
+  std::uint32_t ora = 0;  // last hour of the day before the first chosen one
+  for (std::uint16_t m = 1; m < s.mese; ++m) ora += 24u * giorni_mese[m];
+  ora += 24u * (s.giorno - 1u);
+  for (std::uint16_t k = 0; k < s.n_giorni; ++k) {
+    const std::uint32_t prima = (ora + 24u * k) % ore_anno + 1;  // its first hour
+    if (prima >= inizio || prima + 23 <= fine) return;
+  }
+  std::fprintf(stderr,
+               "quintaro-batch: attenzione: %s giorno scelto (%u/%u) e' fuori dal periodo di "
+               "riscaldamento della provincia (%s): le tabelle dettagliate restano vuote\n",
+               s.n_giorni > 1 ? "nessun" : "il", s.giorno, s.mese,
+               periodo_riscaldamento(zona_climatica(c.dati->province[c.provincia_corr].gradi_giorno)).c_str());
+}
+
 std::string csv_testo(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   if (s.find_first_of(";\"") != std::string::npos) {
@@ -284,14 +300,20 @@ int esegui_serie(const Dati& d, const Opzioni& o) {
                                        : lista(o.pareti, d.n_pareti, "pareti");
   const auto province = o.province.empty() ? std::vector<std::uint16_t>{o.provincia}
                                            : lista(o.province, d.n_province, "province");
+  if (pareti.empty() || province.empty()) {
+    std::fprintf(stderr, "quintaro-batch: nessun calcolo da eseguire: %s\n",
+                 pareti.empty() ? "l'archivio delle pareti e' vuoto" : "nessuna provincia caricata");
+    return 2;
+  }
   struct Lavoro {
     std::uint16_t provincia, parete;
     std::string riga;
+    std::string errore;
     bool ok = false;
   };
   std::vector<Lavoro> lavori;
   for (auto p : province)
-    for (auto w : pareti) lavori.push_back({p, w, {}, false});
+    for (auto w : pareti) lavori.push_back({p, w, {}, {}, false});
   unsigned n_thread = o.thread ? o.thread : std::max(1u, std::thread::hardware_concurrency());
   n_thread = std::min<unsigned>(n_thread, static_cast<unsigned>(lavori.size()));
   std::atomic<std::size_t> prossimo{0}, fatti{0};
@@ -327,6 +349,7 @@ int esegui_serie(const Dati& d, const Opzioni& o) {
                  fr_virgola(c->somma_te, 2) + ";OK";
       } else {
         l.riga = testa + std::string(16, ';') + csv_testo("RIFIUTATO: " + errore);
+        l.errore = errore;
       }
       l.ok = ok;
       ++fatti;
@@ -356,18 +379,18 @@ int esegui_serie(const Dati& d, const Opzioni& o) {
     csv += l.riga + "\n";
     if (!l.ok) {
       ++rifiutati;
-      std::fprintf(stderr, "provincia %u, parete %u: %s\n", l.provincia, l.parete,
-                   l.riga.substr(l.riga.find("RIFIUTATO")).c_str());
+      scrivi_uscita(stderr, "provincia " + std::to_string(l.provincia) + ", parete " +
+                                std::to_string(l.parete) + ": RIFIUTATO: " + l.errore + "\n");
     }
   }
-  if (!o.riepilogo.empty()) {
+  if (!o.riepilogo.empty() && o.riepilogo != "-") {
     std::string errore;
     if (!scrivi_file_atomico(o.riepilogo, csv, errore)) {
-      std::fprintf(stderr, "%s\n", errore.c_str());
+      scrivi_uscita(stderr, errore + "\n");
       return 2;
     }
   } else {
-    std::fputs(csv.c_str(), stdout);
+    scrivi_uscita(stdout, csv);
   }
   return rifiutati ? 1 : 0;
 }
@@ -386,7 +409,7 @@ int main(int argc, char** argv) {
   carica_dati(*dati, cartella, caricamento);
   bool grave = false;
   for (const auto& t : caricamento.testi) {
-    std::fprintf(stderr, "%s\n", t.c_str());
+    scrivi_uscita(stderr, t + "\n");
     if (t.find("NON ESISTE") != std::string::npos) grave = true;
   }
   if (grave) return 2;
@@ -407,29 +430,40 @@ int main(int argc, char** argv) {
     ok = imposta(*c, o, o.parete, o.provincia, errore) && calcola(*c, o.scelta, errore);
   }
   if (!ok) {
-    std::fprintf(stderr, "Calcolo non eseguito: %s\n", errore.c_str());
+    scrivi_uscita(stderr, "Calcolo non eseguito: " + errore + "\n");
     return 1;
   }
   int esito = 0;
   for (const auto& e : grafici.errori()) {
-    std::fprintf(stderr, "%s\n", e.c_str());
+    scrivi_uscita(stderr, e + "\n");
     esito = 2;
   }
-  if (!o.righe.empty() && !salva_righe_grezze(o.righe, c->righe, errore)) {
-    std::fprintf(stderr, "%s\n", errore.c_str());
+  if (ok && o.esempio == 0) avvisa_fuori_stagione(*c, o.scelta);
+  if (!o.grafici.empty() && o.esempio == 0 && o.scelta.uscita != Uscita::orario &&
+      o.scelta.uscita != Uscita::bilanci)
+    std::fprintf(stderr, "quintaro-batch: attenzione: l'uscita scelta non disegna grafici "
+                         "(solo orario e bilanci ne disegnano)\n");
+  if (o.righe == "-") {
+    scrivi_uscita(stdout, righe_grezze(c->righe));
+  } else if (!o.righe.empty() && !salva_righe_grezze(o.righe, c->righe, errore)) {
+    scrivi_uscita(stderr, errore + "\n");
     esito = 2;
   }
   const Tabulato t = componi_tabulato(c->righe, ferma_cronometro(*c), data_ora_corrente());
   for (const auto& r : o.report) {
+    if (r == "-") {
+      scrivi_uscita(stdout, testo_tabulato(t));
+      continue;
+    }
     const auto est = std::filesystem::path(r).extension().string();
     const FormatoTabulato f = est == ".txt"   ? FormatoTabulato::testo
                               : est == ".rtf" ? FormatoTabulato::rtf
                                               : FormatoTabulato::html;
     if (!salva_tabulato(r, t, f, errore)) {
-      std::fprintf(stderr, "%s\n", errore.c_str());
+      scrivi_uscita(stderr, errore + "\n");
       esito = 2;
     }
   }
-  if (o.report.empty() && o.righe.empty()) std::fputs(testo_tabulato(t).c_str(), stdout);
+  if (o.report.empty() && o.righe.empty()) scrivi_uscita(stdout, testo_tabulato(t));
   return esito;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/formato.h"
+#include "common/limiti.h"
 #include "common/messaggi.h"
 #include "data/clima.h"
 #include "data/dati.h"
@@ -96,6 +97,49 @@ void stampa_dati(Calcolo& c) {
   linea_trattini(r, 115);
 }
 
+namespace {
+
+double* campo_parametro(Calcolo& c, std::string_view nome) {
+  struct P {
+    std::string_view nome;
+    double Calcolo::*campo;
+  };
+  static constexpr P campi[] = {
+      {"t_riposo", &Calcolo::t_riposo},
+      {"dt", &Calcolo::dt},
+      {"alfa_interno", &Calcolo::alfa_interno},
+      {"alfa_esterno", &Calcolo::alfa_esterno},
+      {"capacita_ambiente", &Calcolo::capacita_ambiente},
+      {"t_min_reg", &Calcolo::t_min_reg},
+      {"t_max_reg", &Calcolo::t_max_reg},
+      {"superficie", &Calcolo::superficie},
+      {"volume", &Calcolo::volume},
+      {"ricambi_orari", &Calcolo::ricambi_orari},
+      {"t_bilancio_pdc", &Calcolo::t_bilancio_pdc},
+      {"t_mandata_pdc", &Calcolo::t_mandata_pdc}};
+  for (const auto& p : campi)
+    if (nome == p.nome) return &(c.*(p.campo));
+  return nullptr;
+}
+
+}  // namespace
+
+double valore_parametro(const Calcolo& c, std::string_view nome) {
+  if (nome == "numero_iterazioni") return c.numero_iterazioni;
+  const double* p = campo_parametro(const_cast<Calcolo&>(c), nome);
+  return p ? *p : std::nan("");
+}
+
+bool imposta_parametro(Calcolo& c, std::string_view nome, double valore, std::string& errore) {
+  if (!verifica_parametro(nome, valore, errore)) return false;
+  // Checked whole and inside 0..2^31-1 above, so the conversion is exact.
+  if (nome == "numero_iterazioni")
+    c.numero_iterazioni = static_cast<std::int32_t>(valore);
+  else
+    *campo_parametro(c, nome) = valore;
+  return true;
+}
+
 const Calcolo* prova_parete(Calcolo& c, std::uint16_t w, std::string& errore) {
   if (!c.prova) c.prova = std::make_unique<Calcolo>(*c.dati, *c.messaggi);
   Calcolo& prova = *c.prova;
@@ -120,6 +164,11 @@ bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& err
              "ad esempio 60, 100, 120, 180, 240, 300.";
     return false;
   }
+  for (const Limite& l : limiti_parametri())
+    if (!verifica_valore(l, valore_parametro(c, l.nome), errore)) {
+      errore = "Parametro di calcolo non valido: " + errore + ".";
+      return false;
+    }
   if (!(c.t_max_reg > c.t_min_reg)) {
     errore = "La massima temperatura ambiente (" + fr(c.t_max_reg, 0, 2) +
              " °C) deve superare la minima (" + fr(c.t_min_reg, 0, 2) +
@@ -141,10 +190,17 @@ bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& err
              std::to_string(d.n_province) + " province caricate).";
     return false;
   }
+  if (!d.province[c.provincia_corr].difetto.empty()) {
+    errore = "La provincia " + std::to_string(c.provincia_corr) + " (" +
+             d.province[c.provincia_corr].nome + ") non e' utilizzabile: " +
+             d.province[c.provincia_corr].difetto + ".";
+    return false;
+  }
   if (!clima_completo(d, c.provincia_corr)) {
     errore = "Mancano i dati climatici orari della provincia " +
              std::to_string(c.provincia_corr) + " (" + d.province[c.provincia_corr].nome +
              ") in \"totalew.txt\": calcolo non eseguito.";
+    if (!d.difetto_clima.empty()) errore += " " + d.difetto_clima + ".";
     return false;
   }
   for (std::uint16_t w : pareti) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quintaro {
 
@@ -28,6 +29,12 @@ bool imposta_scelta(Calcolo& c, const SceltaCalcolo& s, std::string& errore);
 void azzera_calcolo(Calcolo& c);
 void azzera_parete(Calcolo& c);
 void stampa_dati(Calcolo& c);
+
+// The calculation parameter named `nome` (the names of limiti_parametri()): its value,
+// and setting it after the range check of verifica_parametro (false, with the message,
+// and nothing changed when refused or unknown).
+double valore_parametro(const Calcolo& c, std::string_view nome);
+bool imposta_parametro(Calcolo& c, std::string_view nome, double valore, std::string& errore);
 
 // Everything a run needs, checked before anything is computed: the time step, the
 // regulation band, the province's climate, each wall's set-up and its stability.

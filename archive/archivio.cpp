@@ -1,9 +1,11 @@
 #include "archive/archivio.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "common/formato.h"
+#include "common/limiti.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/dati.h"
@@ -12,40 +14,42 @@ namespace quintaro {
 
 namespace {
 
-// Wall layer fields: ';' ends a field and never makes an empty one; ',' is the decimal
-// point; blanks stay; at most 50 characters a field.
-std::vector<std::string> campi_parete(const std::string& riga) {
-  std::vector<std::string> campi;
+// Fields of a ';'-separated line: ';' ends a field and never makes an empty one; with
+// `salta_blanchi` blanks before a field's first character are dropped too. Names keep
+// every character; only number fields take ',' as the decimal point (numero_campo).
+std::vector<std::string> campi(std::string_view riga, std::size_t massimo, bool salta_blanchi) {
+  std::vector<std::string> out;
   std::string cur;
   for (char ch : riga) {
     if (ch == ';') {
-      if (!cur.empty()) campi.push_back(taglia(cur, 50));
+      if (!cur.empty()) out.push_back(taglia(cur, massimo));
       cur.clear();
-    } else {
-      cur.push_back(ch == ',' ? '.' : ch);
+    } else if (!(salta_blanchi && ch == ' ' && cur.empty())) {
+      cur.push_back(ch);
     }
   }
-  if (!cur.empty()) campi.push_back(taglia(cur, 50));
-  return campi;
+  if (!cur.empty()) out.push_back(taglia(cur, massimo));
+  return out;
 }
 
-// Material fields: as above, and blanks before a field's first character are dropped;
-// at most 40 characters a field.
-std::vector<std::string> campi_materiale(const std::string& riga) {
-  std::vector<std::string> campi;
-  std::string cur;
-  for (char ch : riga) {
-    if (ch == ';') {
-      if (!cur.empty()) campi.push_back(taglia(cur, 40));
-      cur.clear();
-    } else if (ch == ' ' && cur.empty()) {
-      continue;
-    } else {
-      cur.push_back(ch == ',' ? '.' : ch);
-    }
+bool numero_campo(std::string t, double& v) {
+  for (char& ch : t)
+    if (ch == ',') ch = '.';
+  return leggi_numero(t, v);
+}
+
+// A number field checked against its range: false, with what is wrong, otherwise.
+bool numero_nel_limite(const std::string& campo, const char* grandezza, double& v,
+                       std::string& cosa) {
+  const Limite& l = *trova_limite(grandezza);
+  double letto = 0;
+  if (!numero_campo(campo, letto)) {
+    cosa = std::string(l.etichetta) + " non numerico: \"" + campo + "\"";
+    return false;
   }
-  if (!cur.empty()) campi.push_back(taglia(cur, 40));
-  return campi;
+  if (!verifica_valore(l, letto, cosa)) return false;
+  v = letto;
+  return true;
 }
 
 // Raw line cut to 160 single-byte characters, converted to UTF-8.
@@ -53,24 +57,26 @@ std::string riga_utf8(const std::string& grezza) {
   return da_cp1252(std::string_view(grezza).substr(0, 160));
 }
 
+void nome_pulito(std::string& nome, ProblemiFile& prob, std::size_t riga) {
+  if (sostituisci_controlli(nome) > 0)
+    prob.aggiungi(riga, "caratteri di controllo nel nome sostituiti da spazi: \"" + nome + "\"");
+}
+
 }  // namespace
 
-void leggi_pareti(Dati& d, const std::string& nome_file, Messaggi& m) {
-  const std::string percorso = d.cartella_dati + nome_file;
-  if (!file_esiste(percorso)) {
-    m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
-    return;
-  }
-  std::vector<std::string> righe;
-  if (!leggi_righe_file(percorso, righe)) {
-    m.mostra("Impossibile leggere il file " + percorso);
-    return;
-  }
-  ProblemiFile prob(percorso);
+void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob) {
+  const std::vector<std::string> righe = dividi_righe(testo);
   std::uint16_t w = 0;
   int j = 0;
   bool salta = false;  // the wall beyond the archive's capacity and its layers
   d.n_pareti = 0;
+  // A damaged wall is kept (its name and what could be read) but marked: the first
+  // problem is its reason, every problem is listed.
+  auto guasto = [&](std::size_t n_riga, const std::string& cosa) {
+    prob.aggiungi(n_riga, cosa);
+    std::string& difetto = d.pareti[w].difetto;
+    if (difetto.empty()) difetto = prob.dove(n_riga, cosa);
+  };
   for (std::size_t i = 0; i < righe.size(); ++i) {
     const std::size_t n_riga = i + 1;
     const std::string L = riga_utf8(righe[i]);
@@ -80,7 +86,6 @@ void leggi_pareti(Dati& d, const std::string& nome_file, Messaggi& m) {
                                 "oltre " + std::to_string(max_pareti) +
                                     " pareti: questa parete e le seguenti non sono lette");
         salta = true;
-        i += 3;
         continue;
       }
       salta = false;
@@ -89,29 +94,30 @@ void leggi_pareti(Dati& d, const std::string& nome_file, Messaggi& m) {
       Tparete& p = d.pareti[w];
       p = Tparete{};
       p.nome = L.substr(1);
-      const char* nomi[3] = {"trasmittanza", "posizione", "tipo parete"};
+      nome_pulito(p.nome, prob, n_riga);
+      const char* grandezze[3] = {"trasmittanza", "posizione", "tipo_parete"};
       for (int k = 0; k < 3; ++k) {
-        ++i;
-        if (i >= righe.size()) {
-          prob.aggiungi(i + 1, std::string("fine del file: manca la riga ") + nomi[k] +
-                                   " della parete \"" + p.nome + "\"");
+        // A heading line is never taken as a number: the next wall stays whole.
+        if (i + 1 >= righe.size() || (!righe[i + 1].empty() && righe[i + 1][0] == '#')) {
+          guasto(i + 2, std::string("manca la riga ") + std::string(trova_limite(grandezze[k])->etichetta) +
+                     " della parete \"" + p.nome + "\"");
           break;
         }
+        ++i;
         double v = 0;
+        std::string cosa;
         const std::string t = riga_utf8(righe[i]);
-        std::string tv = t;
-        for (char& ch : tv)
-          if (ch == ',') ch = '.';
-        if (!leggi_numero(tv, v) || (k > 0 && (v < 0 || v > 65535))) {
-          prob.aggiungi(i + 1, std::string(nomi[k]) + " non valida: \"" + t + "\"");
+        if (!numero_nel_limite(t, grandezze[k], v, cosa)) {
+          guasto(i + 1, cosa + " (parete \"" + p.nome + "\")");
           continue;
         }
+        // Whole numbers in 1..3 after the check: the conversions are exact.
         if (k == 0)
           p.trasmittanza = v;
         else if (k == 1)
-          p.posizione = static_cast<std::uint16_t>(std::trunc(v));
+          p.posizione = static_cast<std::uint16_t>(v);
         else
-          p.tipo_parete = static_cast<std::uint16_t>(std::trunc(v));
+          p.tipo_parete = static_cast<std::uint16_t>(v);
       }
       j = 1;
       continue;
@@ -122,51 +128,58 @@ void leggi_pareti(Dati& d, const std::string& nome_file, Messaggi& m) {
       prob.aggiungi(n_riga, "strato prima della prima parete (riga \"#nome\"): ignorato");
       continue;
     }
+    Tparete& p = d.pareti[w];
     if (j > max_strati_parete) {
-      prob.aggiungi(n_riga, "la parete \"" + d.pareti[w].nome + "\" ha piu' di 8 strati: "
-                            "strato ignorato");
+      guasto(n_riga, "la parete \"" + p.nome + "\" ha piu' di 8 strati: la parete non e' "
+                     "utilizzabile finche' gli strati in piu' non sono tolti");
       continue;
     }
-    const auto campi = campi_parete(L);
-    if (campi.size() < 5)
-      prob.aggiungi(n_riga, "attesi 5 campi separati da \";\", trovati " +
-                                std::to_string(campi.size()));
-    auto campo = [&](std::size_t k) { return k <= campi.size() ? campi[k - 1] : std::string(); };
-    auto numero = [&](std::size_t k, const char* nome) {
-      double v = 0;
-      if (k <= campi.size() && !leggi_numero(campi[k - 1], v))
-        prob.aggiungi(n_riga, std::string(nome) + " non numerico: \"" + campi[k - 1] + "\"");
-      return v;
-    };
-    Tparete& p = d.pareti[w];
-    p.materiale[j] = campo(1);
-    p.lambda_cond[j] = numero(2, "lambda");
-    p.spessore[j] = numero(3, "spessore");
-    p.resistenza[j] = numero(4, "resistenza");
-    const double cod = numero(5, "codice materiale");
-    if (cod < 0 || cod > max_materiali) {
-      prob.aggiungi(n_riga, "codice materiale fuori da 0..200: \"" + campo(5) + "\"");
-      p.codice[j] = 0;
-    } else {
-      p.codice[j] = static_cast<std::int32_t>(std::trunc(cod));
+    const auto c = campi(L, 50, false);
+    const std::string testo = c.empty() ? std::string() : c[0];
+    p.materiale[j] = testo;
+    nome_pulito(p.materiale[j], prob, n_riga);
+    if (c.size() < 5) {
+      guasto(n_riga, "strato " + std::to_string(j) + " della parete \"" + p.nome +
+                         "\": attesi 5 campi separati da \";\" (materiale;lambda;spessore;"
+                         "resistenza;codice), trovati " + std::to_string(c.size()));
+      ++j;
+      continue;
     }
+    if (c.size() > 5)
+      prob.aggiungi(n_riga, std::to_string(c.size() - 5) + " campi oltre il quinto ignorati");
+    const char* grandezze[4] = {"lambda_cond", "spessore", "resistenza", "codice"};
+    double v[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+      std::string cosa;
+      if (!numero_nel_limite(c[k + 1], grandezze[k], v[k], cosa))
+        guasto(n_riga, "strato " + std::to_string(j) + " della parete \"" + p.nome + "\": " + cosa);
+    }
+    p.lambda_cond[j] = v[0];
+    p.spessore[j] = v[1];
+    p.resistenza[j] = v[2];
+    p.codice[j] = static_cast<std::int32_t>(v[3]);  // whole, 0..200 (0 when refused)
     ++j;
   }
-  prob.invia(m);
 }
 
-void leggi_materiali(Dati& d, const std::string& nome_file, Messaggi& m) {
+void leggi_pareti(Dati& d, const std::string& nome_file, Messaggi& m) {
   const std::string percorso = d.cartella_dati + nome_file;
   if (!file_esiste(percorso)) {
     m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
     return;
   }
-  std::vector<std::string> righe;
-  if (!leggi_righe_file(percorso, righe)) {
+  std::string testo;
+  if (!leggi_file(percorso, testo)) {
     m.mostra("Impossibile leggere il file " + percorso);
     return;
   }
   ProblemiFile prob(percorso);
+  leggi_testo_pareti(d, testo, prob);
+  prob.invia(m);
+}
+
+void leggi_testo_materiali(Dati& d, const std::string& testo, ProblemiFile& prob) {
+  const std::vector<std::string> righe = dividi_righe(testo);
   std::uint16_t n = 0;
   d.n_materiali = 0;
   for (std::size_t i = 0; i < righe.size(); ++i) {
@@ -181,22 +194,62 @@ void leggi_materiali(Dati& d, const std::string& nome_file, Messaggi& m) {
     ++n;
     d.n_materiali = n;
     Tmateriale mat;
-    const auto campi = campi_materiale(da_cp1252(righe[i]));
-    if (!campi.empty()) {
-      if (campi.size() < 4)
-        prob.aggiungi(n_riga, "attesi 4 campi (nome;lambda;calore specifico;densita'), trovati " +
-                                  std::to_string(campi.size()));
-      mat.nome = taglia(campi[0], 50);
+    const auto c = campi(da_cp1252(righe[i]), 40, true);
+    if (c.empty()) {
+      // An empty line keeps its number, so the materials after it keep theirs.
+      mat.difetto = prob.dove(n_riga, "riga vuota, nessun materiale");
+    } else {
+      mat.nome = taglia(c[0], 50);
+      nome_pulito(mat.nome, prob, n_riga);
+      auto guasto = [&](const std::string& cosa) {
+        prob.aggiungi(n_riga, cosa);
+        if (mat.difetto.empty()) mat.difetto = prob.dove(n_riga, cosa);
+      };
+      if (c.size() < 4)
+        guasto("materiale \"" + mat.nome +
+               "\": attesi 4 campi (nome;lambda;calore specifico;densita'), trovati " +
+               std::to_string(c.size()));
       double* dest[3] = {&mat.lambda, &mat.calore_spec, &mat.massa_vol};
-      const char* nomi[3] = {"lambda", "calore specifico", "densita'"};
-      for (std::size_t k = 1; k <= 3 && k < campi.size(); ++k)
-        if (!leggi_numero(campi[k], *dest[k - 1]))
-          prob.aggiungi(n_riga, std::string(nomi[k - 1]) + " non numerico: \"" + campi[k] + "\"");
+      const char* grandezze[3] = {"lambda", "calore_spec", "massa_vol"};
+      for (std::size_t k = 1; k <= 3 && k < c.size(); ++k) {
+        std::string cosa;
+        if (!numero_nel_limite(c[k], grandezze[k - 1], *dest[k - 1], cosa))
+          guasto("materiale \"" + mat.nome + "\": " + cosa);
+      }
     }
     d.materiali[n] = std::move(mat);
   }
+}
+
+void leggi_materiali(Dati& d, const std::string& nome_file, Messaggi& m) {
+  const std::string percorso = d.cartella_dati + nome_file;
+  if (!file_esiste(percorso)) {
+    m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
+    return;
+  }
+  std::string testo;
+  if (!leggi_file(percorso, testo)) {
+    m.mostra("Impossibile leggere il file " + percorso);
+    return;
+  }
+  ProblemiFile prob(percorso);
+  leggi_testo_materiali(d, testo, prob);
   prob.invia(m);
 }
+
+namespace {
+
+// (6, 3), unless three decimals would change the value (vacuum panels: 0.0045 W/(m.C)):
+// then the fewest decimals that read back to the same double.
+std::string numero_esatto(double v) {
+  std::string t = fr(v, 6, 3);
+  double letto = 0;
+  for (int dec = 4; dec <= 20 && !(leggi_numero(t, letto) && letto == v); ++dec)
+    t = fr(v, 6, dec);
+  return t;
+}
+
+}  // namespace
 
 std::string testo_pareti(const Dati& d) {
   std::string out;
@@ -212,17 +265,55 @@ std::string testo_pareti(const Dati& d) {
       const std::string T = maiuscolo(p.materiale[j]);
       double v = 0;
       if (T.empty() || leggi_numero(T, v)) continue;
-      out += T + ";" + fr(p.lambda_cond[j], 6, 3) + ";" + fr(p.spessore[j], 6, 3) + ";" +
+      out += T + ";" + numero_esatto(p.lambda_cond[j]) + ";" + numero_esatto(p.spessore[j]) + ";" +
              fr(p.resistenza[j], 6, 3) + ";" + fi(p.codice[j], 3) + "\n";
     }
   }
   return out;
 }
 
+namespace {
+
+// The walls as the next load will read them must be the walls in memory: same count,
+// same layers with the same conductivity, thickness and material. Otherwise the file
+// is not replaced. Returns the first difference, empty when none.
+std::string differenza_rilettura(const Dati& d, const std::string& contenuto) {
+  auto riletti = std::make_unique<Dati>();
+  ProblemiFile prob("pareti_nuove.csv");
+  leggi_testo_pareti(*riletti, contenuto, prob);
+  if (riletti->n_pareti != d.n_pareti)
+    return std::to_string(riletti->n_pareti) + " pareti rilette invece di " +
+           std::to_string(d.n_pareti);
+  for (std::uint16_t w = 1; w <= d.n_pareti; ++w) {
+    const Tparete& p = d.pareti[w];
+    const Tparete& q = riletti->pareti[w];
+    int k = 0;
+    for (int j = 1; j <= max_strati_parete; ++j) {
+      const std::string T = maiuscolo(p.materiale[j]);
+      double v = 0;
+      if (T.empty() || leggi_numero(T, v)) continue;
+      ++k;
+      if (!(q.lambda_cond[k] == p.lambda_cond[j] && q.spessore[k] == p.spessore[j] &&
+            q.codice[k] == p.codice[j]))
+        return "parete " + std::to_string(w) + " \"" + p.nome + "\", strato " +
+               std::to_string(j) + ": i valori non si rileggerebbero uguali" +
+               (q.difetto.empty() ? std::string() : " (" + q.difetto + ")");
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
 bool salva_pareti(const Dati& d, Messaggi& m) {
   const std::string percorso = d.cartella_dati + "pareti_nuove.csv";
   std::size_t persi = 0;
   std::string contenuto = a_cp1252(testo_pareti(d), &persi);
+  const std::string diversa = differenza_rilettura(d, contenuto);
+  if (!diversa.empty()) {
+    m.mostra("Archivio pareti NON salvato (il file precedente resta invariato): " + diversa);
+    return false;
+  }
   // Windows line ends, as the other data files.
   std::string crlf;
   crlf.reserve(contenuto.size() + contenuto.size() / 16);
@@ -256,6 +347,7 @@ void svuota_parete(Dati& d, std::uint16_t w) {
   p.trasmittanza = 0;
   p.posizione = 1;
   p.tipo_parete = 1;
+  p.difetto.clear();  // the wall stored anew is no longer the damaged one read
 }
 
 }  // namespace quintaro

@@ -23,6 +23,9 @@ struct Tparete {
   double trasmittanza = 0;
   std::uint16_t posizione = 1;
   std::uint16_t tipo_parete = 1;
+  // Why the wall as read cannot be computed (a damaged or lost layer, a bad number),
+  // with file and line; empty when it can. The calculation refuses such a wall.
+  std::string difetto;
 };
 
 struct Tmateriale {
@@ -30,6 +33,9 @@ struct Tmateriale {
   double lambda = 0;
   double calore_spec = 0;
   double massa_vol = 0;
+  // Why the material cannot be used (empty line, missing or bad number), with file and
+  // line; empty when it can. A wall layer made of it is refused by the calculation.
+  std::string difetto;
 };
 
 // Each reader reports a missing file as " IL FILE:<path> NON ESISTE!" and every line
@@ -42,7 +48,15 @@ void leggi_materiali(Dati& d, const std::string& nome_file, Messaggi& m);
 // written; the old file is then untouched.
 bool salva_pareti(const Dati& d, Messaggi& m);
 // The text salva_pareti writes (UTF-8; converted to Windows-1252 when written).
+// Conductivities and thicknesses that three decimals would change are written with as
+// many decimals as read back to the same value; every other number keeps (6, 3).
 std::string testo_pareti(const Dati& d);
+// The walls of a "pareti_nuove.csv" text (lines as in the file, Windows-1252) into `d`;
+// problems go to `prob` with their line numbers. leggi_pareti reads a file through it.
+class ProblemiFile;
+void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob);
+// The same for "materiali.csv".
+void leggi_testo_materiali(Dati& d, const std::string& testo, ProblemiFile& prob);
 
 void svuota_parete(Dati& d, std::uint16_t w);
 

@@ -13,11 +13,14 @@ namespace {
 constexpr std::size_t max_righe_mostrate = 20;
 }
 
+std::string ProblemiFile::dove(std::size_t riga, const std::string& cosa) const {
+  return riga == 0 ? percorso_ + ": " + cosa
+                   : percorso_ + ", riga " + std::to_string(riga) + ": " + cosa;
+}
+
 void ProblemiFile::aggiungi(std::size_t riga, const std::string& cosa) {
   ++n_;
-  if (righe_.size() < max_righe_mostrate)
-    righe_.push_back(riga == 0 ? percorso_ + ": " + cosa
-                               : percorso_ + ", riga " + std::to_string(riga) + ": " + cosa);
+  if (righe_.size() < max_righe_mostrate) righe_.push_back(dove(riga, cosa));
 }
 
 void ProblemiFile::aggiungi_una_volta(const std::string& chiave, std::size_t riga,

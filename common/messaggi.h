@@ -37,6 +37,9 @@ class ProblemiFile {
   bool vuoto() const { return n_ == 0; }
   std::size_t numero() const { return n_; }
   void invia(Messaggi& m) const;
+  const std::string& percorso() const { return percorso_; }
+  // "<file>, riga N: <cosa>" (without the line when riga is 0), as listed.
+  std::string dove(std::size_t riga, const std::string& cosa) const;
 
  private:
   std::string percorso_;

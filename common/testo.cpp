@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,6 +170,16 @@ std::string maiuscolo(std::string_view s) {
   return out;
 }
 
+std::size_t sostituisci_controlli(std::string& nome) {
+  std::size_t n = 0;
+  for (char& ch : nome)
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) {
+      ch = ' ';
+      ++n;
+    }
+  return n;
+}
+
 bool leggi_file(const std::string& percorso, std::string& contenuto) {
   std::FILE* f = std::fopen(percorso.c_str(), "rb");
   if (!f) return false;
@@ -205,8 +218,61 @@ bool file_esiste(const std::string& percorso) {
   return ::stat(percorso.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool scrivi_file_atomico(const std::string& percorso, const std::string& contenuto,
+namespace {
+
+// The file a path names: symbolic links followed, even to a target not yet there.
+bool risolvi_collegamenti(std::string& percorso, std::string& errore) {
+  for (int k = 0; k < 40; ++k) {
+    struct stat st {};
+    if (::lstat(percorso.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::string dest(4096, '\0');
+    const ssize_t n = ::readlink(percorso.c_str(), dest.data(), dest.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= dest.size()) {
+      errore = "collegamento simbolico illeggibile: " + percorso;
+      return false;
+    }
+    dest.resize(static_cast<std::size_t>(n));
+    const auto barra = percorso.rfind('/');
+    percorso = dest[0] == '/' || barra == std::string::npos ? dest
+                                                            : percorso.substr(0, barra + 1) + dest;
+  }
+  errore = "troppi collegamenti simbolici: " + percorso;
+  return false;
+}
+
+// Temporary copies "<file>.tmp<pid>" left by a writer that was killed: its process is gone.
+void togli_temporanei_orfani(const std::string& percorso) {
+  const auto barra = percorso.rfind('/');
+  const std::string cartella = barra == std::string::npos ? "" : percorso.substr(0, barra + 1);
+  const std::string prefisso =
+      (barra == std::string::npos ? percorso : percorso.substr(barra + 1)) + ".tmp";
+  DIR* dir = ::opendir(cartella.empty() ? "." : cartella.c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view nome(e->d_name);
+    if (nome.size() <= prefisso.size() || nome.substr(0, prefisso.size()) != prefisso) continue;
+    const std::string_view cifre = nome.substr(prefisso.size());
+    if (cifre.size() > 9 || cifre.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(cifre)));
+    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+      ::unlink((cartella + std::string(nome)).c_str());
+  }
+  ::closedir(dir);
+}
+
+}  // namespace
+
+bool scrivi_file_atomico(const std::string& percorso_dato, const std::string& contenuto,
                          std::string& errore) {
+  std::string percorso = percorso_dato;
+  if (!risolvi_collegamenti(percorso, errore)) return false;
+  struct stat st {};
+  if (::stat(percorso.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    errore = percorso + " non e' un file regolare (cartella, dispositivo o altro): non sostituito";
+    return false;
+  }
+  togli_temporanei_orfani(percorso);
   const std::string tmp = percorso + ".tmp" + std::to_string(::getpid());
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) {
@@ -239,6 +305,8 @@ bool leggi_numero(std::string_view s, double& valore) {
   double v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
   if (ec != std::errc() || p != s.data() + s.size()) return false;
+  // "nan" and "inf" are spellings from_chars accepts; no quantity here is ever one.
+  if (!std::isfinite(v)) return false;
   valore = v;
   return true;
 }

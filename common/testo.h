@@ -29,6 +29,10 @@ std::string taglia(std::string_view s, std::size_t n);
 // Letters a..z turned into A..Z, every other character unchanged; at most 160 characters.
 std::string maiuscolo(std::string_view s);
 
+// Control characters (below 32, and 127) of a name read from a file turned into blanks,
+// so a name can never cut a line or a file short; returns how many were replaced.
+std::size_t sostituisci_controlli(std::string& nome);
+
 // Reads a file whole, bytes unchanged.
 bool leggi_file(const std::string& percorso, std::string& contenuto);
 // The lines of a text (LF or CRLF ends); no conversion.
@@ -40,11 +44,13 @@ bool file_esiste(const std::string& percorso);
 
 // Writes `contenuto` to `percorso` atomically: a temporary file in the same folder
 // renamed over the old one. On failure the old file is untouched and `errore` says why.
+// A symbolic link is followed and its target replaced; a target that is not a regular
+// file (a device, a folder) is refused. Temporaries left by killed writers are removed.
 bool scrivi_file_atomico(const std::string& percorso, const std::string& contenuto,
                          std::string& errore);
 
 // Decimal number with optional blanks around it and an optional sign ("." as point).
-// The whole text must be the number.
+// The whole text must be the number, and finite ("nan", "inf" and overflows are refused).
 bool leggi_numero(std::string_view s, double& valore);
 
 }  // namespace quintaro

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "common/formato.h"
+#include "common/limiti.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/dati.h"
@@ -83,29 +84,42 @@ void leggi_province(Dati& d, const std::string& nome_file, Messaggi& m) {
     }
     Tprovincia p;
     p.nome = da_cp1252(campo(r, 4, 21));
-    double v = 0;
-    if (leggi_numero(campo(r, 23, 26), v))
-      p.altitudine = std::trunc(v);
-    else
-      prob.aggiungi(n_riga, "altitudine (colonne 23-26) non valida: \"" +
-                                da_cp1252(campo(r, 23, 26)) + "\"");
-    if (leggi_numero(campo(r, 30, 34), v) || leggi_numero(campo(r, 30, 33), v))
-      p.temperatura_progetto = v;
-    else
-      prob.aggiungi(n_riga, "temperatura di progetto (colonne 30-34) non valida: \"" +
-                                da_cp1252(campo(r, 30, 34)) + "\"");
-    auto gradi = [&](std::string_view f, std::uint16_t& out, bool segnala) {
-      double g = 0;
-      if (!leggi_numero(f, g) || g < 0 || g > 65535) {
-        if (segnala)
-          prob.aggiungi(n_riga, "gradi giorno (colonne 36-41) non validi: \"" +
-                                    da_cp1252(f) + "\"");
-        return;
-      }
-      out = static_cast<std::uint16_t>(std::trunc(g));
+    if (sostituisci_controlli(p.nome) > 0)
+      prob.aggiungi(n_riga, "caratteri di controllo nel nome sostituiti da spazi: \"" + p.nome +
+                                "\"");
+    // A province with a field that cannot be read is kept in its place, so the numbers
+    // of the others do not move, but marked: a run that needs it is refused.
+    auto guasto = [&](const std::string& cosa) {
+      prob.aggiungi(n_riga, cosa);
+      if (p.difetto.empty()) p.difetto = prob.dove(n_riga, cosa);
     };
-    gradi(campo(r, 36, 41), p.gradi_giorno, true);
-    gradi(campo(r, 36, 40), p.gradi_giorno_lista, false);
+    auto numero = [&](std::string_view f, const char* grandezza, const char* colonne,
+                      double& v, bool tronca = false) {
+      const Limite& l = *trova_limite(grandezza);
+      std::string cosa;
+      const bool letto = leggi_numero(f, v);
+      if (letto && tronca) v = std::trunc(v);
+      if (!letto)
+        guasto(std::string(l.etichetta) + " (colonne " + colonne + ") non valida: \"" +
+               da_cp1252(f) + "\"");
+      else if (!verifica_valore(l, v, cosa))
+        guasto(cosa + " (colonne " + colonne + ")");
+      else
+        return true;
+      return false;
+    };
+    double v = 0;
+    if (numero(campo(r, 23, 26), "altitudine", "23-26", v)) p.altitudine = std::trunc(v);
+    const std::string_view t5 = campo(r, 30, 34);
+    double t = 0;
+    if (numero(leggi_numero(t5, t) ? t5 : campo(r, 30, 33), "temperatura_progetto", "30-34", t))
+      p.temperatura_progetto = t;
+    // Degree-days truncated to a whole number, converted only once inside their range.
+    if (numero(campo(r, 36, 41), "gradi_giorno", "36-41", v, true))
+      p.gradi_giorno = static_cast<std::uint16_t>(v);
+    double gl = 0;
+    if (leggi_numero(campo(r, 36, 40), gl) && gl >= 0 && gl <= 65535)
+      p.gradi_giorno_lista = static_cast<std::uint16_t>(std::trunc(gl));
     ++k;
     d.province[k] = std::move(p);
     d.n_province = k;
@@ -198,7 +212,14 @@ void leggi_fetta(FettaClima& f, double* clima) {
       ++f.oltre;
     } else {
       double t = 0;
-      if (decodifica(p, l, t)) {
+      if (l > max_riga_clima) {
+        clima[n] = 0.0;
+        if (f.problemi.size() < 100)
+          f.problemi.emplace_back(n, "riga di " + std::to_string(l) + " caratteri (al piu' " +
+                                         std::to_string(max_riga_clima) + "): non letta");
+        else
+          ++f.altri_problemi;
+      } else if (decodifica(p, l, t)) {
         clima[n] = t;
         ++ore[provincia];
       } else {
@@ -235,12 +256,12 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
   constexpr std::size_t fetta = std::size_t{1} << 17;
   std::vector<char> buf(2 * fetta);
   std::vector<FettaClima> lette;
-  std::size_t riporto = 0;
+  std::size_t riporto = 0;  // a line begun in the previous slice, moved to the front
   std::uint32_t n = 0;
   double* const clima = d.clima_province.data();
   bool errore = false;
+  bool scarta = false;  // inside a line too long: its bytes are dropped up to its end
   for (;;) {
-    if (buf.size() - riporto < fetta) buf.resize(riporto + fetta);  // a very long line
     const std::size_t letti = std::fread(buf.data() + riporto, 1, fetta, file);
     if (letti < fetta && std::ferror(file)) {
       errore = true;
@@ -248,13 +269,24 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
     }
     const bool fine_file = letti < fetta;
     const std::size_t disp = riporto + letti;
+    std::size_t inizio = 0;
+    if (scarta) {
+      const char* a = static_cast<const char*>(std::memchr(buf.data(), '\n', disp));
+      if (!a) {
+        if (fine_file) break;
+        continue;
+      }
+      scarta = false;
+      inizio = static_cast<std::size_t>(a - buf.data()) + 1;
+    }
     std::size_t fine = disp;
     if (!fine_file) {
-      const char* ultimo = static_cast<const char*>(::memrchr(buf.data(), '\n', disp));
-      fine = ultimo ? static_cast<std::size_t>(ultimo - buf.data()) + 1 : 0;
+      const char* ultimo =
+          static_cast<const char*>(::memrchr(buf.data() + inizio, '\n', disp - inizio));
+      fine = ultimo ? static_cast<std::size_t>(ultimo - buf.data()) + 1 : inizio;
     }
     FettaClima f;
-    f.inizio = buf.data();
+    f.inizio = buf.data() + inizio;
     f.fine = buf.data() + fine;
     f.n0 = n;
     leggi_fetta(f, clima);
@@ -265,7 +297,26 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
       for (std::size_t p = 1; p <= max_province; ++p)
         lette.front().ore[p] = static_cast<std::uint16_t>(lette.front().ore[p] + f.ore[p]);
     riporto = disp - fine;
-    if (riporto > 0) std::memmove(buf.data(), buf.data() + fine, riporto);
+    if (!fine_file && riporto > max_riga_clima) {
+      // No valid line is this long: reported now, and the rest of it skipped unread, so
+      // a file without line ends costs one pass and no memory.
+      FettaClima g;
+      g.n0 = n;
+      g.righe = 1;
+      ++n;
+      if (n > max_temperature) {
+        g.oltre = 1;
+      } else {
+        clima[n] = 0.0;
+        g.problemi.emplace_back(n, "riga di oltre " + std::to_string(max_riga_clima) +
+                                       " caratteri: non letta");
+      }
+      lette.push_back(std::move(g));
+      riporto = 0;
+      scarta = true;
+    } else if (riporto > 0) {
+      std::memmove(buf.data(), buf.data() + fine, riporto);
+    }
     if (fine_file) break;
   }
   std::fclose(file);
@@ -289,11 +340,22 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
     prob.aggiungi(max_temperature + 1,
                   std::to_string(oltre) + " righe oltre le " + std::to_string(max_temperature) +
                       " previste (110 province x 8760 ore) non sono lette");
+  d.difetto_clima.clear();
+  if (n % ore_anno != 0) {
+    const std::uint32_t k = n / ore_anno;
+    d.difetto_clima =
+        percorso + ": " + std::to_string(n) + " righe, non un numero intero di province da " +
+        std::to_string(ore_anno) + " ore (attese " + std::to_string(k * ore_anno) + " per " +
+        std::to_string(k) + " province o " + std::to_string((k + 1) * ore_anno) + " per " +
+        std::to_string(k + 1) + "): una riga in piu' o in meno sposta di un'ora tutte le "
+        "province che la seguono e non si sa dove sia, quindi nessuna provincia e' calcolata";
+    prob.aggiungi(0, d.difetto_clima.substr(percorso.size() + 2));
+  }
   prob.invia(m);
 }
 
 bool clima_completo(const Dati& d, std::uint16_t p) {
-  return p >= 1 && p <= max_province && d.ore_caricate[p] == ore_anno;
+  return p >= 1 && p <= max_province && d.ore_caricate[p] == ore_anno && d.difetto_clima.empty();
 }
 
 void carica_clima_anno(const Dati& d, std::uint16_t p, ClimaAnno& anno) {

@@ -22,6 +22,9 @@ struct Tprovincia {
   std::uint16_t gradi_giorno = 0;
   double temperatura_progetto = 0;
   std::uint16_t gradi_giorno_lista = 0;
+  // Why the province cannot be computed (an unreadable or absurd field), with file and
+  // line; empty when it can.
+  std::string difetto;
 };
 
 // The climate year of one province: hours 1..8760 (entries up to 8770 exist, unused).
@@ -42,7 +45,11 @@ bool codifica_temperatura(double temperatura, std::uint32_t n, std::string& riga
 
 void leggi_province(Dati& d, const std::string& nome_file, Messaggi& m);
 void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m);
-// True when all 8760 hours of province p were loaded.
+// A line of "totalew.txt" longer than this is damage (a valid one has 6 characters and
+// its line end): it is reported at once and not buffered.
+constexpr std::size_t max_riga_clima = 255;
+// True when all 8760 hours of province p were loaded and the file's line count is a
+// whole number of provinces (otherwise every block may be shifted: see difetto_clima).
 bool clima_completo(const Dati& d, std::uint16_t p);
 void carica_clima_anno(const Dati& d, std::uint16_t p, ClimaAnno& anno);
 

@@ -26,6 +26,9 @@ struct Dati {
   std::uint16_t n_province = 0;
   std::vector<double> clima_province;  // [1..963600], (p - 1) * 8760 + h
   std::vector<std::uint16_t> ore_caricate;  // [1..110]: hours of each province read validly
+  // Set when "totalew.txt" is not a whole number of provinces: a line too many or too few
+  // shifts every later hour, and where it lies cannot be told, so no province is used.
+  std::string difetto_clima;
 
   TabellePdc pdc;
 };

@@ -36,12 +36,26 @@ bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore) {
     return false;
   }
   const Tparete& p = d.pareti[w];
+  if (!p.difetto.empty()) {
+    errore = "La " + nome_parete(c, w) + " non e' utilizzabile: " + p.difetto + ".";
+    return false;
+  }
   std::array<Tstrato, max_strati + 1> strati{};
   std::uint16_t n = 0;
   std::uint32_t nodi = 0;
   for (std::uint16_t j = 1; j <= max_strati_parete; ++j) {
     Tstrato& s = strati[j];
-    if (p.codice[j] < 1) break;
+    if (p.codice[j] < 1) {
+      // Material number 0 ends the wall: a layer after it would be silently lost.
+      for (std::uint16_t k = j + 1; k <= max_strati_parete; ++k)
+        if (p.codice[k] >= 1) {
+          errore = "La " + nome_parete(c, w) + " ha lo strato " + std::to_string(j) +
+                   " senza materiale seguito dallo strato " + std::to_string(k) +
+                   ": gli strati dopo il primo vuoto non sarebbero calcolati.";
+          return false;
+        }
+      break;
+    }
     const std::string quale = nome_parete(c, w) + ", strato " + std::to_string(j) + " (" +
                               p.materiale[j] + ")";
     if (p.codice[j] > d.n_materiali) {
@@ -51,6 +65,11 @@ bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore) {
       return false;
     }
     s.codice = static_cast<std::uint16_t>(p.codice[j]);
+    if (!d.materiali[s.codice].difetto.empty()) {
+      errore = "La " + quale + " usa il materiale " + std::to_string(p.codice[j]) +
+               ", che non e' utilizzabile: " + d.materiali[s.codice].difetto + ".";
+      return false;
+    }
     n = j;
     s.lambda = p.lambda_cond[j];
     s.spessore = p.spessore[j];

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/formato.h"
+#include "common/limiti.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/dati.h"
@@ -131,15 +132,18 @@ void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m) 
       prob.aggiungi(static_cast<std::size_t>(l),
                     std::to_string(campi.size() - 12) + " valori oltre il dodicesimo ignorati");
     }
+    const Limite& lim = *trova_limite(l == 2 ? "potenza_pdc" : "cop");
     for (std::size_t n = 1; n <= 12 && n <= campi.size(); ++n) {
       double v = 0;
-      if (!leggi_numero(campi[n - 1], v)) {
-        prob.aggiungi(static_cast<std::size_t>(l), "valore " + std::to_string(n) +
-                                                       " non numerico: \"" + campi[n - 1] + "\"");
-        ok = false;
+      std::string cosa;
+      const bool letto = leggi_numero(campi[n - 1], v);
+      if (letto && verifica_valore(lim, v, cosa)) {
+        T[2 + (n - 1) / 3][1 + (n - 1) % 3] = v;
         continue;
       }
-      T[2 + (n - 1) / 3][1 + (n - 1) % 3] = v;
+      if (!letto) cosa = "non numerico: \"" + campi[n - 1] + "\"";
+      prob.aggiungi(static_cast<std::size_t>(l), "valore " + std::to_string(n) + " " + cosa);
+      ok = false;
     }
   }
   estrapola_righe(nuova);

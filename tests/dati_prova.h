@@ -12,9 +12,9 @@ namespace quintaro::test {
 inline std::unique_ptr<Dati> dati_prova(std::uint16_t gradi_giorno = 2500) {
   auto d = std::make_unique<Dati>();
   d->n_materiali = 3;
-  d->materiali[1] = {"INTONACO", 0.9, 1000, 1800};
-  d->materiali[2] = {"MATTONE PIENO", 0.72, 840, 1800};
-  d->materiali[3] = {"POLISTIRENE", 0.04, 1450, 25};
+  d->materiali[1] = {"INTONACO", 0.9, 1000, 1800, {}};
+  d->materiali[2] = {"MATTONE PIENO", 0.72, 840, 1800, {}};
+  d->materiali[3] = {"POLISTIRENE", 0.04, 1450, 25, {}};
   d->n_pareti = 3;
   auto strato = [](Tparete& p, int j, const char* nome, double l, double s, int cod) {
     p.materiale[j] = nome;

@@ -65,7 +65,7 @@ TEST(Pareti, SalvaERicaricaConAccentiEStratiVuoti) {
   EXPECT_NE(m.testi[0].find("1 caratteri non rappresentabili"), std::string::npos);
   EXPECT_EQ(r.pareti[1].materiale[1], "INTONACO DI CALCE");
   EXPECT_EQ(r.pareti[1].materiale[2], std::string(50, 'X'));
-  EXPECT_DOUBLE_EQ(r.pareti[1].spessore[2], 250.0);
+  EXPECT_EQ(r.pareti[1].spessore[2], 250.0004);  // three decimals would change it: kept whole
   EXPECT_EQ(r.pareti[1].codice[2], 12);
   EXPECT_EQ(r.pareti[1].codice[3], 0);
   EXPECT_EQ(r.pareti[1].posizione, 2);
@@ -127,8 +127,9 @@ TEST(Pareti, LetturaSintassiERigheDifettose) {
   ASSERT_EQ(m.testi.size(), 1u);
   const std::string& e = m.testi[0];
   for (const char* atteso : {"riga 1: strato prima della prima parete",
-                             "riga 7: spessore non numerico: \"abc\"",
-                             "riga 8: attesi 5 campi", "riga 14: la parete \"Muro\" ha piu' di 8 strati"})
+                             "riga 7: strato 2 della parete \"Muro\": spessore non numerico: \"abc\"",
+                             "riga 8: strato 3 della parete \"Muro\": attesi 5 campi",
+                             "riga 14: la parete \"Muro\" ha piu' di 8 strati"})
     EXPECT_NE(e.find(atteso), std::string::npos) << atteso << "\n" << e;
 }
 
@@ -162,6 +163,6 @@ TEST(Materiali, NumeratiPerRigaAncheVuota) {
   EXPECT_DOUBLE_EQ(d.materiali[3].massa_vol, 40);
   EXPECT_DOUBLE_EQ(d.materiali[4].calore_spec, 0);
   ASSERT_EQ(m.testi.size(), 1u);
-  EXPECT_NE(m.testi[0].find("riga 4: attesi 4 campi"), std::string::npos);
-  EXPECT_NE(m.testi[0].find("riga 5: lambda non numerico"), std::string::npos);
+  EXPECT_NE(m.testi[0].find("riga 4: materiale \"Sughero\": attesi 4 campi"), std::string::npos);
+  EXPECT_NE(m.testi[0].find("riga 5: materiale \"Tufo\": lambda non numerico"), std::string::npos);
 }

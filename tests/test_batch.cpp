@@ -44,6 +44,9 @@ TEST_F(Batch, OpzioniSbagliateEsconoConDue) {
       {"--giorno 22-12", "giorno non valido"},   {"--giorni 4", "numero di giorni non valido"},
       {"--report x.doc", "estensione non riconosciuta"}, {"--param dt", "parametro non valido"},
       {"--pareti 3-1", "lista di pareti non valida"},
+      // An impossible date and an unknown parameter are option errors too.
+      {"--giorno 31/11", "giorno non valido"}, {"--giorno 29/02", "29 febbraio"},
+      {"--param boh=1", "parametro sconosciuto: \"boh\""},
   };
   for (const auto& c : casi) {
     const Esito e = esegui(opz(c.argomenti), out);
@@ -57,7 +60,7 @@ TEST_F(Batch, OpzioniSbagliateEsconoConDue) {
 }
 
 TEST_F(Batch, CalcoloRifiutatoEsceConUno) {
-  for (const char* a : {"--parete 3", "--giorno 31/11", "--dt 7", "--param t_max_reg=19"}) {
+  for (const char* a : {"--parete 3", "--dt 7", "--param t_max_reg=19.5 --param t_min_reg=19.6"}) {
     const Esito e = esegui(opz(a), out);
     EXPECT_EQ(e.stato, 1) << a;
     EXPECT_NE(e.uscita.find("Calcolo non eseguito"), std::string::npos) << e.uscita;

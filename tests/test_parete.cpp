@@ -27,7 +27,7 @@ struct Fixture {
     d.pareti[1].nome = "PROVA";
     for (std::size_t k = 0; k < strati.size(); ++k) {
       const auto j = k + 1;
-      d.materiali[j] = {strati[k].nome, strati[k].lambda, strati[k].cp, strati[k].rho};
+      d.materiali[j] = {strati[k].nome, strati[k].lambda, strati[k].cp, strati[k].rho, {}};
       d.pareti[1].materiale[j] = strati[k].nome;
       d.pareti[1].lambda_cond[j] = strati[k].lambda;
       d.pareti[1].spessore[j] = strati[k].spessore;
