@@ -5,6 +5,9 @@
 #include <functional>
 #include <sstream>
 
+#include <unistd.h>
+#include <filesystem>
+
 #include "aiuto.h"
 #include "common/testo.h"
 #include "data/clima.h"
@@ -64,8 +67,11 @@ std::string epw(bool bisestile, const std::function<double(int)>& t = valore_ora
       for (int h = 1; h <= 24; ++h) {
         const bool ventinove = m == 2 && g == 29;
         char b[160];
-        std::snprintf(b, sizeof b, "2004,%d,%d,%d,60,?9?9?9?9E0,%.1f,2.0,80,101000\n", m, g, h,
-                      ventinove ? 49.9 : t(k));
+        // The 35 fields of an EPW row; only 2-4 and 7 are read.
+        std::snprintf(b, sizeof b,
+                      "2004,%d,%d,%d,60,?9?9?9?9E0,%.1f,2.0,80,101000,0,0,300,0,0,0,0,0,0,0,180,"
+                      "1.5,5,5,9999,99999,9,999999999,10,0.1,0,88,0.2,0,1\n",
+                      m, g, h, ventinove ? 49.9 : t(k));
         if (!ventinove) ++k;
         s += b;
       }
@@ -111,6 +117,20 @@ TEST(Meteo, ImportaEdEsportaUnAnno) {
   }
 }
 
+TEST(Meteo, TemporaneiRimastiDaUnImportInterrottoSonoTolti) {
+  Cartella c;
+  // A copy left by an import killed while writing (its process no longer exists), and one
+  // of a running process, which stays.
+  c.dir.scrivi("totalew.txt.tmp999999999", "mezzo file");
+  const std::string vivo = "totalew.txt.tmp" + std::to_string(::getppid());
+  c.dir.scrivi(vivo, "in scrittura");
+  c.dir.scrivi("anno.epw", epw(false));
+  std::string out, err;
+  ASSERT_EQ(c.esegui({"--importa", c.dir.file("anno.epw"), "--provincia", "AA"}, &out, &err), 0) << err;
+  EXPECT_FALSE(std::filesystem::exists(c.dir.file("totalew.txt.tmp999999999")));
+  EXPECT_TRUE(std::filesystem::exists(c.dir.file(vivo)));
+}
+
 TEST(Meteo, GradiGiornoDelPeriodoLegale) {
   Cartella c;
   c.dir.scrivi("anno.epw", epw(false, [](int) { return 10.0; }));
@@ -138,6 +158,19 @@ TEST(Meteo, FileRifiutatiLascianoTotalewIntatto) {
        ":14: temperatura -45,0 C: il file totalew.txt rappresenta solo temperature da -40,0"},
       {"ora fuori posto", [] { std::string s = epw(false); s.replace(s.find("2004,1,1,2,"), 11, "2004,1,1,3,"); return s; },
        ":10: attesa l'ora 2 del 1/1"},
+      // A leap-year row count without 29 February: the rows after 31/12 are month 13.
+      {"mese 13", [] {
+         std::string s = epw(false), r = s.substr(s.rfind("2004,12,31,24,"));
+         for (int h = 1; h <= 24; ++h) s += "2004,13,1," + std::to_string(h) + r.substr(r.find(",60,"));
+         return s; },
+       ":8769: mese = 13: ammesso un intero da 1 a 12 (campo 2)"},
+      {"campo enorme", [] { std::string s = epw(false); s.replace(s.find("2004,1,1,2,"), 11, "2004,1e300,1,2,"); return s; },
+       ":10: mese = 1e+300"},
+      {"ora non numerica", [] { std::string s = epw(false); s.replace(s.find("2004,1,1,2,"), 11, "2004,1,1,nan,"); return s; },
+       ":10: ora (campo 4) non numerico: \"nan\""},
+      // A file cut inside its last temperature: the cut value is not imported.
+      {"riga tagliata", [] { std::string s = epw(false); s.erase(s.rfind(",2.0,") - 2); return s; },
+       ":8768: riga oraria incompleta: 7 campi"},
   };
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.nome);
@@ -165,6 +198,8 @@ TEST(Meteo, RigaDiComandoSbagliata) {
               {{"--esporta"}, "indicare --importa"},
               {{"--esporta", "--provincia", "ZZ"}, "provincia \"ZZ\" non trovata"},
               {{"--esporta", "--provincia", "3"}, "provincia \"3\" non trovata"},
+              {{"--esporta", "--provincia", "inf"}, "provincia \"inf\" non trovata"},
+              {{"--esporta", "--provincia", "1e300"}, "provincia \"1e300\" non trovata"},
               };
   for (const auto& k : casi) {
     EXPECT_EQ(c.esegui(k.a, &out, &err), 2) << k.atteso;

@@ -5,6 +5,7 @@
 
 #include "clima/clima_strumenti.h"
 #include "common/formato.h"
+#include "common/limiti.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/clima.h"
@@ -42,9 +43,10 @@ struct Provincia {
   std::uint16_t gradi_giorno = 0;
 };
 
+// A whole number; its range is checked before the conversion, which is then exact.
 bool intero(const std::string& s, int& v) {
   double d = 0;
-  if (!leggi_numero(s, d) || d != std::floor(d)) return false;
+  if (!leggi_numero(s, d) || d != std::floor(d) || d < -1e9 || d > 1e9) return false;
   v = static_cast<int>(d);
   return true;
 }
@@ -84,74 +86,6 @@ bool trova_provincia(const std::string& cartella, const std::string& chiave, Pro
   return false;
 }
 
-// Reads the 8760 hourly dry-bulb temperatures of an EPW file.
-bool leggi_epw(const std::string& percorso, std::vector<double>& t, std::string& errore) {
-  std::vector<std::string> righe;
-  if (!leggi_righe_file(percorso, righe)) {
-    errore = percorso + ": file mancante o illeggibile";
-    return false;
-  }
-  if (righe.empty() || righe[0].rfind("LOCATION", 0) != 0) {
-    errore = percorso + ":1: non e' un file meteo EPW (la prima riga deve iniziare con \"LOCATION\")";
-    return false;
-  }
-  std::size_t n = righe.size();
-  while (n > 0 && righe[n - 1].find_first_not_of(" \t") == std::string::npos) --n;
-  if (n < 8 || (n - 8 != 8760 && n - 8 != 8784)) {
-    errore = percorso + ":" + std::to_string(n) + ": " +
-             std::to_string(n < 8 ? 0 : n - 8) +
-             " righe di dati orari dopo le 8 di intestazione: ne servono 8760 (8784 per un anno "
-             "bisestile)";
-    return false;
-  }
-  t.clear();
-  int mese = 1, giorno = 1, ora = 1;
-  for (std::size_t i = 8; i < n; ++i) {
-    const std::string dove = percorso + ":" + std::to_string(i + 1) + ": ";
-    const auto c = clima::dividi(righe[i], ',');
-    int m = 0, g = 0, h = 0;
-    double v = 0;
-    if (c.size() < 7 || !intero(c[1], m) || !intero(c[2], g) || !intero(c[3], h)) {
-      errore = dove + "riga oraria non valida (servono anno,mese,giorno,ora,minuto,fonte,"
-                      "temperatura,...)";
-      return false;
-    }
-    if (m == 2 && g == 29) continue;  // the climate year has no leap day
-    if (m != mese || g != giorno || h != ora) {
-      errore = dove + "attesa l'ora " + std::to_string(ora) + " del " + std::to_string(giorno) +
-               "/" + std::to_string(mese) + ", trovata l'ora " + std::to_string(h) + " del " +
-               std::to_string(g) + "/" + std::to_string(m);
-      return false;
-    }
-    if (!leggi_numero(c[6], v)) {
-      errore = dove + "temperatura (campo 7) non numerica: \"" + c[6] + "\"";
-      return false;
-    }
-    if (v < -50 || v > 50) {
-      errore = dove + "temperatura " + fr_virgola(v, 1) + " C fuori dall'intervallo -50..+50 C";
-      return false;
-    }
-    if (v < -40) {
-      errore = dove + "temperatura " + fr_virgola(v, 1) +
-               " C: il file totalew.txt rappresenta solo temperature da -40,0 a +59,9 C";
-      return false;
-    }
-    t.push_back(v);
-    if (++ora > 24) {
-      ora = 1;
-      if (++giorno > giorni_mese[mese]) {
-        giorno = 1;
-        ++mese;
-      }
-    }
-  }
-  if (t.size() != ore) {
-    errore = percorso + ": " + std::to_string(t.size()) + " ore dopo aver scartato il 29 febbraio, attese 8760";
-    return false;
-  }
-  return true;
-}
-
 // "totalew.txt" as read and as lines; the lines must reach to the end of province `numero`.
 bool righe_clima(const std::string& percorso, int numero, std::string& contenuto,
                  std::vector<std::string>& righe, std::ostream& err) {
@@ -174,7 +108,16 @@ int importa(const std::string& cartella, const std::string& epw, const std::stri
   Provincia p;
   std::string errore;
   std::vector<double> t;
-  if (!trova_provincia(cartella, chiave, p, errore) || !leggi_epw(epw, t, errore)) {
+  std::string testo_epw;
+  if (!trova_provincia(cartella, chiave, p, errore)) {
+    err << errore << "\n";
+    return 2;
+  }
+  if (!leggi_file(epw, testo_epw)) {
+    err << epw << ": file mancante o illeggibile\n";
+    return 2;
+  }
+  if (!leggi_testo_epw(testo_epw, epw, t, errore)) {
     err << errore << "\n";
     return 2;
   }
@@ -267,6 +210,93 @@ int esporta(const std::string& cartella, const std::string& chiave, const std::s
 }
 
 }  // namespace
+
+bool leggi_testo_epw(const std::string& testo, const std::string& nome, std::vector<double>& t,
+                     std::string& errore) {
+  const std::vector<std::string> righe = dividi_righe(testo);
+  if (righe.empty() || righe[0].rfind("LOCATION", 0) != 0) {
+    errore = nome + ":1: non e' un file meteo EPW (la prima riga deve iniziare con \"LOCATION\")";
+    return false;
+  }
+  std::size_t n = righe.size();
+  while (n > 0 && righe[n - 1].find_first_not_of(" \t") == std::string::npos) --n;
+  if (n < 8 || (n - 8 != 8760 && n - 8 != 8784)) {
+    errore = nome + ":" + std::to_string(n) + ": " + std::to_string(n < 8 ? 0 : n - 8) +
+             " righe di dati orari dopo le 8 di intestazione: ne servono 8760 (8784 per un anno "
+             "bisestile)";
+    return false;
+  }
+  t.clear();
+  int mese = 1, giorno = 1, ora = 1;
+  for (std::size_t i = 8; i < n; ++i) {
+    const std::string dove = nome + ":" + std::to_string(i + 1) + ": ";
+    const auto c = clima::dividi(righe[i], ',');
+    // A row cut short (a file cut inside its last temperature) is refused whole.
+    if (c.size() < campi_epw) {
+      errore = dove + "riga oraria incompleta: " + std::to_string(c.size()) + " campi, una riga "
+               "EPW ne ha " + std::to_string(campi_epw) + " (anno,mese,giorno,ora,minuto,fonte,"
+               "temperatura,...)";
+      return false;
+    }
+    // Every field checked against its range before it becomes an integer.
+    int v[3] = {0, 0, 0};
+    const char* grandezze[3] = {"mese", "giorno", "ora"};
+    for (int k = 0; k < 3; ++k) {
+      double x = 0;
+      std::string cosa;
+      if (!leggi_numero(c[1 + k], x)) {
+        errore = dove + grandezze[k] + " (campo " + std::to_string(2 + k) + ") non numerico: \"" +
+                 c[1 + k] + "\"";
+        return false;
+      }
+      if (!verifica_valore(*trova_limite(grandezze[k]), x, cosa)) {
+        errore = dove + cosa + " (campo " + std::to_string(2 + k) + ")";
+        return false;
+      }
+      v[k] = static_cast<int>(x);
+    }
+    const int m = v[0], g = v[1], h = v[2];
+    if (m == 2 && g == 29) continue;  // the climate year has no leap day
+    if (t.size() == ore) {
+      errore = dove + "ora oltre il 31/12 ore 24: il file ha righe in piu'";
+      return false;
+    }
+    if (m != mese || g != giorno || h != ora) {
+      errore = dove + "attesa l'ora " + std::to_string(ora) + " del " + std::to_string(giorno) +
+               "/" + std::to_string(mese) + ", trovata l'ora " + std::to_string(h) + " del " +
+               std::to_string(g) + "/" + std::to_string(m);
+      return false;
+    }
+    double x = 0;
+    if (!leggi_numero(c[6], x)) {
+      errore = dove + "temperatura (campo 7) non numerica: \"" + c[6] + "\"";
+      return false;
+    }
+    if (x < -50 || x > 50) {
+      errore = dove + "temperatura " + fr_virgola(x, 1) + " C fuori dall'intervallo -50..+50 C";
+      return false;
+    }
+    if (x < -40) {
+      errore = dove + "temperatura " + fr_virgola(x, 1) +
+               " C: il file totalew.txt rappresenta solo temperature da -40,0 a +59,9 C";
+      return false;
+    }
+    t.push_back(x);
+    if (++ora > 24) {
+      ora = 1;
+      if (++giorno > giorni_mese[mese]) {
+        giorno = 1;
+        ++mese;  // 13 only after the last hour, which ends the loop above
+      }
+    }
+  }
+  if (t.size() != ore) {
+    errore = nome + ": " + std::to_string(t.size()) +
+             " ore dopo aver scartato il 29 febbraio, attese 8760";
+    return false;
+  }
+  return true;
+}
 
 int esegui(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
   std::string epw, provincia, uscita, cartella = cartella_predefinita();
