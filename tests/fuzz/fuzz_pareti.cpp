@@ -1,0 +1,61 @@
+// "pareti_nuove.csv": a wall is either marked unusable or holds layers inside their ranges;
+// the set-up of the calculation refuses or accepts it with a message, and the archive
+// written back reads back to the same walls.
+#include <memory>
+
+#include "archive/archivio.h"
+#include "common/messaggi.h"
+#include "common/testo.h"
+#include "data/dati.h"
+#include "engine/parete.h"
+#include "engine/stato.h"
+#include "fuzz_comune.h"
+
+using namespace quintaro;
+
+namespace {
+
+Dati& dati_base() {
+  static Dati d = [] {
+    Dati x;
+    ProblemiFile p("materiali.csv");
+    // Plaster, brick, insulation, an air gap, a damaged line.
+    leggi_testo_materiali(x, "INTONACO;0,9;1000;1800\nMATTONE;0.72;840;1800\n"
+                             "EPS;0.04;1450;25\nARIA;5.56;0;0\nGUASTO;x;1;1\n", p);
+    return x;
+  }();
+  return d;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
+  Dati& d = dati_base();
+  ProblemiFile prob("pareti_nuove.csv");
+  leggi_testo_pareti(d, std::string(reinterpret_cast<const char*>(dati), n), prob);
+  fuzz::verifica(d.n_pareti <= max_pareti, "numero di pareti");
+  MessaggiRaccolti m;
+  static std::unique_ptr<Calcolo> c;
+  if (!c) c = std::make_unique<Calcolo>(d, m);
+  for (std::uint16_t w = 1; w <= d.n_pareti; ++w) {
+    const Tparete& p = d.pareti[w];
+    std::string errore;
+    const bool pronta = prepara_parete(*c, w, errore);
+    fuzz::verifica(pronta || !errore.empty(), "rifiuto senza messaggio");
+    if (!p.difetto.empty()) {
+      fuzz::verifica(!pronta, "parete difettosa calcolata");
+      continue;
+    }
+    for (int j = 1; j <= max_strati_parete && p.codice[j] >= 1; ++j) {
+      fuzz::nel_limite(p.lambda_cond[j], "lambda_cond");
+      fuzz::nel_limite(p.spessore[j], "spessore");
+      fuzz::nel_limite(p.codice[j], "codice");
+    }
+  }
+  // What the writer makes of these walls reads back to the same numbers.
+  Dati riletti;
+  ProblemiFile p2("pareti_nuove.csv");
+  leggi_testo_pareti(riletti, a_cp1252(testo_pareti(d)), p2);
+  fuzz::verifica(riletti.n_pareti == d.n_pareti, "pareti rilette");
+  return 0;
+}

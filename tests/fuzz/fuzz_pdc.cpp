@@ -1,0 +1,30 @@
+// "ilmiocompressore.csv": the tables are loaded only when all 24 values are finite and
+// inside their ranges; the lookups then give finite values.
+#include <cmath>
+
+#include "common/messaggi.h"
+#include "engine/pompa_calore.h"
+#include "fuzz_comune.h"
+
+using namespace quintaro;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
+  fuzz::scrivi("ilmiocompressore.csv", dati, n);
+  TabellePdc t;
+  MessaggiRaccolti m;
+  leggi_compressore(t, fuzz::cartella() + "ilmiocompressore.csv", m);
+  if (!t.caricata) {
+    fuzz::verifica(!m.testi.empty(), "tabelle rifiutate senza messaggio");
+    return 0;
+  }
+  for (int j = 2; j <= 5; ++j)
+    for (int i = 1; i <= 3; ++i) {
+      fuzz::nel_limite(t.tab_potenza[j][i], "potenza_pdc");
+      fuzz::nel_limite(t.tab_cop[j][i], "cop");
+    }
+  for (double te = -12; te <= 18; te += 1.5)
+    for (double tm = 30; tm <= 60; tm += 5)
+      fuzz::verifica(std::isfinite(potenza_tabella(t, tm, te)) && std::isfinite(cop_tabella(t, tm, te)),
+                     "valori interpolati finiti");
+  return 0;
+}
