@@ -74,6 +74,9 @@ std::string testo_numero(double v) {
   if (std::isnan(v)) return "nan";
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
   char buf[64];
+  // Whole numbers in full ("100000", not "1e+05"); others as short as reads back the same.
+  if (v == std::trunc(v) && std::fabs(v) < 1e15)
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed).ptr);
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
@@ -82,13 +85,19 @@ bool verifica_valore(const Limite& l, double valore, std::string& errore) {
   const bool dentro = std::isfinite(valore) && valore >= l.minimo && valore <= l.massimo &&
                       (!l.intero || valore == std::trunc(valore));
   if (dentro) return true;
-  std::string cosa(l.etichetta);
-  if (l.parametro) cosa = "\"" + cosa + "\" (" + std::string(l.nome) + ")";
-  const std::string u = l.unita.empty() ? "" : " " + std::string(l.unita);
-  errore = cosa + " = " + testo_numero(valore) + ": " +
-           (std::isfinite(valore) ? "" : "non e' un numero finito; ") + "ammesso " +
-           (l.intero ? "un intero " : "un valore ") + "da " + testo_numero(l.minimo) + " a " +
-           testo_numero(l.massimo) + u;
+  // Appended piece by piece: GCC 12 misreads long chains of + on strings (-Wrestrict).
+  std::string t;
+  if (l.parametro) {
+    t.append("\"").append(l.etichetta).append("\" (").append(l.nome).append(")");
+  } else {
+    t.append(l.etichetta);
+  }
+  t.append(" = ").append(testo_numero(valore)).append(": ");
+  if (!std::isfinite(valore)) t.append("non e' un numero finito; ");
+  t.append(l.intero ? "ammesso un intero da " : "ammesso un valore da ");
+  t.append(testo_numero(l.minimo)).append(" a ").append(testo_numero(l.massimo));
+  if (!l.unita.empty()) t.append(" ").append(l.unita);
+  errore = std::move(t);
   return false;
 }
 
