@@ -124,3 +124,96 @@ TEST_F(Batch, GraficiSoloPerUsciteCheLiMostrano) {
     EXPECT_EQ(n, c.file) << c.uscita;
   }
 }
+
+TEST_F(Batch, ParametriAssurdiSonoErroriDiOpzione) {
+  struct Caso {
+    const char* argomenti;
+    const char* messaggio;
+  } casi[] = {
+      {"--param superficie=nan", "parametro non valido: \"superficie=nan\""},
+      {"--param volume=inf", "parametro non valido"},
+      {"--param ricambi_orari=-1", "(ricambi_orari) = -1"},
+      {"--param t_riposo=1e308", "(t_riposo) = 1e+308"},
+      {"--param t_max_reg=1e400", "parametro non valido"},
+      {"--param t_bilancio_pdc=25", "(t_bilancio_pdc) = 25"},
+      {"--param capacita_ambiente=-5", "(capacita_ambiente) = -5"},
+      {"--param alfa_interno=1e-300", "(alfa_interno) = 1e-300"},
+      {"--param alfa_esterno=1e-300", "(alfa_esterno) = 1e-300"},
+      {"--param numero_iterazioni=1e308", "(numero_iterazioni)"},
+      {"--param numero_iterazioni=2.5", "ammesso un intero"},
+      {"--dt 1e308", "--dt: \"intervallo di tempo di calcolo[sec]\" (dt) = 1e+308"},
+      {"--dt nan", "dt non valido"},
+      {"--esempio 1 --dt 120", "--dt non si combina con --esempio"},
+      {"--esempio 1 --dt auto", "--dt non si combina con --esempio"},
+  };
+  for (const auto& c : casi) {
+    const Esito e = esegui(opz(c.argomenti), out);
+    EXPECT_EQ(e.stato, 2) << c.argomenti;
+    EXPECT_NE(e.uscita.find(c.messaggio), std::string::npos) << c.argomenti << "\n" << e.uscita;
+  }
+}
+
+TEST_F(Batch, DestinazioniCheNonSonoFileRegolari) {
+  // A symbolic link is followed: its target gets the report, the link stays.
+  out.scrivi("vero.txt", "vecchio");
+  std::filesystem::create_symlink(out.file("vero.txt"), out.file("link.txt"));
+  Esito e = esegui(opz("--uscita globali --report " + out.file("link.txt")), out);
+  EXPECT_EQ(e.stato, 0) << e.uscita;
+  EXPECT_TRUE(std::filesystem::is_symlink(out.file("link.txt")));
+  EXPECT_NE(out.leggi("vero.txt").find("Dati climatici"), std::string::npos);
+  // A folder or a device is refused, and left as it is.
+  std::filesystem::create_directory(out.file("cartella.txt"));
+  for (const std::string& a : {"--report " + out.file("cartella.txt"), std::string("--righe /dev/null"),
+                               "--pareti 1 --riepilogo " + out.file("cartella.txt")}) {
+    e = esegui(opz("--uscita globali " + a), out);
+    EXPECT_EQ(e.stato, 2) << a;
+    EXPECT_NE(e.uscita.find("non e' un file regolare"), std::string::npos) << e.uscita;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(out.file("cartella.txt")));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  // "-" is standard output.
+  e = esegui(opz("--uscita globali --report -"), out);
+  EXPECT_EQ(e.stato, 0);
+  EXPECT_NE(e.uscita.find("Dati climatici"), std::string::npos);
+  e = esegui(opz("--uscita globali --righe -"), out);
+  EXPECT_NE(e.uscita.find("@Dati climatici"), std::string::npos);
+  e = esegui(opz("--pareti 1 --riepilogo -"), out);
+  EXPECT_NE(e.uscita.find("provincia;nome_provincia;"), std::string::npos);
+}
+
+TEST_F(Batch, NulNelNomeNonTroncaLUscita) {
+  std::string pareti = dati.leggi("pareti_nuove.csv");
+  pareti.replace(pareti.find("MATTONE 250"), 11, std::string("MAT\0ONE 250", 11));
+  dati.scrivi("pareti_nuove.csv", pareti);
+  Esito e = esegui(opz("--pareti 1 --riepilogo -"), out);
+  EXPECT_EQ(e.stato, 0) << e.uscita;
+  EXPECT_NE(e.uscita.find("caratteri di controllo nel nome sostituiti da spazi"), std::string::npos);
+  EXPECT_NE(e.uscita.find(";1;MAT ONE 250;240;8;"), std::string::npos) << e.uscita;
+  EXPECT_NE(e.uscita.find(";OK\n"), std::string::npos);
+}
+
+TEST_F(Batch, SerieSuArchivioVuotoEUnErrore) {
+  dati.scrivi("pareti_nuove.csv", "");
+  const Esito e = esegui(opz("--pareti tutte --province 1"), out);
+  EXPECT_EQ(e.stato, 2) << e.uscita;
+  EXPECT_NE(e.uscita.find("nessun calcolo da eseguire: l'archivio delle pareti e' vuoto"),
+            std::string::npos) << e.uscita;
+}
+
+TEST_F(Batch, AvvisiEMessaggiDellaSerie) {
+  // 15/6 is outside the heating season of a zone-E province: said, not left to an empty table.
+  Esito e = esegui(opz("--giorno 15/06 --uscita orario"), out);
+  EXPECT_EQ(e.stato, 0);
+  EXPECT_NE(e.uscita.find("il giorno scelto (15/6) e' fuori dal periodo di riscaldamento"),
+            std::string::npos) << e.uscita;
+  e = esegui(opz("--giorno 22/12 --uscita orario --report " + out.file("r.txt")), out);
+  EXPECT_EQ(e.uscita.find("fuori dal periodo"), std::string::npos) << e.uscita;
+  // A refused calculation of a sweep is told with the wall's name in plain quotes.
+  e = esegui(opz("--pareti 3 --riepilogo " + out.file("s.csv")), out);
+  EXPECT_EQ(e.stato, 1);
+  EXPECT_NE(e.uscita.find("RIFIUTATO: La parete 3 \"CON INTONACO SOTTILE\""), std::string::npos)
+      << e.uscita;
+  // Help and behaviour agree on which outputs draw charts.
+  e = esegui("--help", out);
+  EXPECT_NE(e.uscita.find("(uscite orario e bilanci;"), std::string::npos);
+}
