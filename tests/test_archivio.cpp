@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "aiuto.h"
 #include "archive/archivio.h"
@@ -32,6 +34,75 @@ TEST(Pareti, FormatoDiSalvataggio) {
             "#MURO\r\n 0.346\r\n1\r\n1\r\nINTONACO; 0.900;20.000; 0.022;  4\r\n");
   ASSERT_EQ(m.testi.size(), 1u);
   EXPECT_EQ(m.testi[0], "Salvato su disco il file:pareti_nuove.csv");
+}
+
+TEST(Pareti, DecimaliCheTreCifreCambierebbero) {
+  // Vacuum panels: 0.0045 would be written 0.005 (11 % off) and 0.0004 as 0.000, which the
+  // next load refuses. Such values get the decimals that read back the same; ordinary
+  // values keep their layout.
+  struct Caso {
+    double lambda, spessore;
+    const char* riga;
+  } casi[] = {
+      {0.9, 20, "STRATO; 0.900;20.000; 0.000;  1"},
+      {0.0045, 20, "STRATO;0.0045;20.000; 0.000;  1"},
+      {0.0004, 12.5, "STRATO;0.0004;12.500; 0.000;  1"},
+      {0.72, 250.0004, "STRATO; 0.720;250.0004; 0.000;  1"},
+      {1.0 / 3.0, 20, "STRATO;0.3333333333333333;20.000; 0.000;  1"},
+  };
+  for (const auto& k : casi) {
+    CartellaTemp dir;
+    Dati d;
+    d.cartella_dati = dir.str();
+    d.n_pareti = 1;
+    d.pareti[1].materiale[1] = "strato";
+    d.pareti[1].lambda_cond[1] = k.lambda;
+    d.pareti[1].spessore[1] = k.spessore;
+    d.pareti[1].codice[1] = 1;
+    MessaggiRaccolti m;
+    ASSERT_TRUE(salva_pareti(d, m));
+    EXPECT_NE(dir.leggi("pareti_nuove.csv").find(std::string("\r\n") + k.riga + "\r\n"),
+              std::string::npos) << dir.leggi("pareti_nuove.csv");
+    Dati r;
+    r.cartella_dati = dir.str();
+    leggi_pareti(r, "pareti_nuove.csv", m);
+    EXPECT_EQ(r.pareti[1].lambda_cond[1], k.lambda);
+    EXPECT_EQ(r.pareti[1].spessore[1], k.spessore);
+    EXPECT_TRUE(r.pareti[1].difetto.empty()) << r.pareti[1].difetto;
+  }
+}
+
+TEST(Pareti, NonSalvaCioCheNonSiRileggerebbe) {
+  // A value the file cannot hold, or a name that would split a line, is found before the
+  // old file is replaced.
+  struct Caso {
+    const char* cosa;
+    std::function<void(Tparete&)> guasta;
+  } casi[] = {
+      {"conduttivita' non finita", [](Tparete& p) { p.lambda_cond[1] = std::nan(""); }},
+      {"spessore infinito", [](Tparete& p) { p.spessore[1] = INFINITY; }},
+      {"a capo nel nome", [](Tparete& p) { p.nome = "DUE\nRIGHE"; }},
+      {"strato che sembra una parete", [](Tparete& p) { p.materiale[1] = "#NUOVA"; }},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.cosa);
+    CartellaTemp dir;
+    dir.scrivi("pareti_nuove.csv", "#VECCHIA\r\n 1.000\r\n1\r\n1\r\n");
+    Dati d;
+    d.cartella_dati = dir.str();
+    d.n_pareti = 1;
+    d.pareti[1].nome = "muro";
+    d.pareti[1].materiale[1] = "strato";
+    d.pareti[1].lambda_cond[1] = 0.9;
+    d.pareti[1].spessore[1] = 20;
+    d.pareti[1].codice[1] = 1;
+    k.guasta(d.pareti[1]);
+    MessaggiRaccolti m;
+    EXPECT_FALSE(salva_pareti(d, m));
+    ASSERT_EQ(m.testi.size(), 1u);
+    EXPECT_NE(m.testi[0].find("NON salvato"), std::string::npos) << m.testi[0];
+    EXPECT_EQ(dir.leggi("pareti_nuove.csv"), "#VECCHIA\r\n 1.000\r\n1\r\n1\r\n");
+  }
 }
 
 TEST(Pareti, SalvaERicaricaConAccentiEStratiVuoti) {
