@@ -1,6 +1,7 @@
 // Start-up loading of the data folder against reading the same bytes into memory.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -44,5 +45,27 @@ static void BM_CaricaDati(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CaricaDati)->Unit(benchmark::kMillisecond);
+
+// A climate file that is one line of N MB without a break: the time must grow with N,
+// not with its square (the line is reported at once and skipped unread).
+static void BM_RigaClimaLunghissima(benchmark::State& state) {
+  const std::string dir = "/tmp/quintaro_bench_riga_" + std::to_string(state.range(0));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream f(dir + "/totalew.txt", std::ios::binary);
+    const std::string mb(1 << 20, '7');
+    for (int k = 0; k < state.range(0); ++k) f << mb;
+  }
+  auto d = std::make_unique<Dati>();
+  d->cartella_dati = dir + "/";
+  for (auto _ : state) {
+    MessaggiRaccolti m;
+    leggi_temperature(*d, "totalew.txt", m);
+    if (m.testi.empty()) state.SkipWithError("riga lunga non segnalata");
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0) * (std::int64_t{1} << 20));
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RigaClimaLunghissima)->Arg(16)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

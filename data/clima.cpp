@@ -45,8 +45,10 @@ bool decodifica_temperatura(const std::string& riga, double& temperatura) {
 }
 
 bool codifica_temperatura(double temperatura, std::uint32_t n, std::string& riga) {
+  // Range first: a value far out would not fit the conversion.
+  if (!(temperatura >= -40.05 && temperatura < 59.95)) return false;
   const long valore = std::lround(temperatura * 10.0) + bias_temperatura;
-  if (!std::isfinite(temperatura) || valore < 0 || valore > 999) return false;
+  if (valore < 0 || valore > 999) return false;
   // Filler digits at positions 1, 3 and 6 vary with the line number.
   const std::uint32_t h = (n * 2654435761u) >> 7;
   riga.assign(6, '0');

@@ -542,14 +542,24 @@ bool leggi_statistiche(const std::string& percorso, std::vector<StatProvincia>& 
       }
       return true;
     };
+    // A count or a number of degree-days: whole and in range before it becomes an int.
+    auto intero = [&](std::size_t k, int& out) {
+      double v = 0;
+      if (!num(k, v)) return false;
+      if (v != std::trunc(v) || v < 0 || v > 100000) {
+        errore = dove + "campo " + std::to_string(k + 1) + " non e' un intero fra 0 e 100000: \"" +
+                 c[k] + "\"";
+        return false;
+      }
+      out = static_cast<int>(v);
+      return true;
+    };
     StatProvincia p;
-    double v = 0;
-    if (!num(0, v)) return false;
-    p.n = static_cast<int>(v);
+    if (!intero(0, p.n)) return false;
     p.sigla = c[1];
     p.nome = c[2];
-    if (!num(3, p.altitudine) || !num(4, p.lat) || !num(5, p.lon) || !num(6, v)) return false;
-    p.gradi_giorno = static_cast<int>(v);
+    if (!num(3, p.altitudine) || !num(4, p.lat) || !num(5, p.lon) || !intero(6, p.gradi_giorno))
+      return false;
     p.zona = c[7];
     if (!num(8, p.t_progetto)) return false;
     for (int m = 1; m <= 12; ++m)

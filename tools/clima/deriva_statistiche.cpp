@@ -89,12 +89,14 @@ int main(int argc, char** argv) {
     }
     Fatto f;
     double v = 0;
-    bool ok = leggi_numero(c[0], v);
-    f.s.n = static_cast<int>(v);
+    // Whole numbers in range before they become ints.
+    auto intero = [](double x) { return x == std::trunc(x) && x >= 0 && x <= 100000; };
+    bool ok = leggi_numero(c[0], v) && intero(v);
+    f.s.n = ok ? static_cast<int>(v) : 0;
     f.s.sigla = c[1];
     f.s.nome = c[2];
-    ok = ok && leggi_numero(c[4], f.s.altitudine) && leggi_numero(c[5], v);
-    f.s.gradi_giorno = static_cast<int>(v);
+    ok = ok && leggi_numero(c[4], f.s.altitudine) && leggi_numero(c[5], v) && intero(v);
+    f.s.gradi_giorno = ok ? static_cast<int>(v) : 0;
     f.s.zona = c[6];
     ok = ok && leggi_numero(c[7], f.s.t_progetto) && leggi_numero(c[8], f.s.lat) &&
          leggi_numero(c[9], f.s.lon);
