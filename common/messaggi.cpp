@@ -6,7 +6,9 @@
 namespace quintaro {
 
 void MessaggiStderr::mostra(const std::string& testo) {
-  std::fprintf(stderr, "%s\n", testo.c_str());
+  // Byte for byte: a NUL inside a name must not cut the message short.
+  std::fwrite(testo.data(), 1, testo.size(), stderr);
+  std::fputc('\n', stderr);
 }
 
 namespace {

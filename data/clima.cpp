@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <sys/stat.h>
@@ -256,7 +257,11 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
     return;
   }
   constexpr std::size_t fetta = std::size_t{1} << 17;
-  std::vector<char> buf(2 * fetta);
+  // A slice plus the longest line carried over; only the bytes read are ever looked at,
+  // so the buffer is not cleared first.
+  static_assert(max_riga_clima < fetta);
+  const auto memoria = std::make_unique_for_overwrite<char[]>(2 * fetta);
+  const std::span<char> buf(memoria.get(), 2 * fetta);
   std::vector<FettaClima> lette;
   std::size_t riporto = 0;  // a line begun in the previous slice, moved to the front
   std::uint32_t n = 0;
