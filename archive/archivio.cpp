@@ -162,7 +162,12 @@ void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob) {
   }
 }
 
-void leggi_pareti(Dati& d, const std::string& nome_file, Messaggi& m) {
+namespace {
+
+// A file of the data folder read whole and handed to its text reader; its problems are
+// shown as one message.
+void leggi_archivio(Dati& d, const std::string& nome_file, Messaggi& m,
+                    void (*leggi_testo)(Dati&, const std::string&, ProblemiFile&)) {
   const std::string percorso = d.cartella_dati + nome_file;
   if (!file_esiste(percorso)) {
     m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
@@ -174,8 +179,14 @@ void leggi_pareti(Dati& d, const std::string& nome_file, Messaggi& m) {
     return;
   }
   ProblemiFile prob(percorso);
-  leggi_testo_pareti(d, testo, prob);
+  leggi_testo(d, testo, prob);
   prob.invia(m);
+}
+
+}  // namespace
+
+void leggi_pareti(Dati& d, const std::string& nome_file, Messaggi& m) {
+  leggi_archivio(d, nome_file, m, leggi_testo_pareti);
 }
 
 void leggi_testo_materiali(Dati& d, const std::string& testo, ProblemiFile& prob) {
@@ -222,19 +233,7 @@ void leggi_testo_materiali(Dati& d, const std::string& testo, ProblemiFile& prob
 }
 
 void leggi_materiali(Dati& d, const std::string& nome_file, Messaggi& m) {
-  const std::string percorso = d.cartella_dati + nome_file;
-  if (!file_esiste(percorso)) {
-    m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
-    return;
-  }
-  std::string testo;
-  if (!leggi_file(percorso, testo)) {
-    m.mostra("Impossibile leggere il file " + percorso);
-    return;
-  }
-  ProblemiFile prob(percorso);
-  leggi_testo_materiali(d, testo, prob);
-  prob.invia(m);
+  leggi_archivio(d, nome_file, m, leggi_testo_materiali);
 }
 
 namespace {
