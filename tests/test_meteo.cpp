@@ -131,6 +131,20 @@ TEST(Meteo, TemporaneiRimastiDaUnImportInterrottoSonoTolti) {
   EXPECT_TRUE(std::filesystem::exists(c.dir.file(vivo)));
 }
 
+TEST(Meteo, ClimaConRigheSpostateNonToccato) {
+  Cartella c;
+  std::string t = c.dir.leggi("totalew.txt");
+  t.insert(8 * 100, "\r\n");  // an empty line in province 1
+  c.dir.scrivi("totalew.txt", t);
+  c.dir.scrivi("anno.epw", epw(false));
+  std::string out, err;
+  EXPECT_EQ(c.esegui({"--importa", c.dir.file("anno.epw"), "--provincia", "BB"}, &out, &err), 2);
+  EXPECT_NE(err.find(":17521: il file ha 17521 righe, non un numero intero di province"),
+            std::string::npos) << err;
+  EXPECT_EQ(c.dir.leggi("totalew.txt"), t);
+  EXPECT_EQ(c.esegui({"--esporta", "--provincia", "BB"}, &out, &err), 2);
+}
+
 TEST(Meteo, GradiGiornoDelPeriodoLegale) {
   Cartella c;
   c.dir.scrivi("anno.epw", epw(false, [](int) { return 10.0; }));

@@ -94,6 +94,13 @@ bool righe_clima(const std::string& percorso, int numero, std::string& contenuto
     return false;
   }
   righe = dividi_righe(contenuto);
+  // A line too many or too few shifts every province after it: nothing is read or
+  // written by position in such a file.
+  if (righe.size() % ore != 0) {
+    err << percorso << ":" << righe.size() << ": il file ha " << righe.size()
+        << " righe, non un numero intero di province da " << ore << " ore\n";
+    return false;
+  }
   const std::size_t servono = static_cast<std::size_t>(numero) * ore;
   if (righe.size() < servono) {
     err << percorso << ":" << righe.size() << ": il file ha " << righe.size()
