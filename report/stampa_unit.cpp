@@ -9,7 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <cmath>
 
 #include "app/interfaccia.h"
@@ -19,10 +19,9 @@ namespace quintaro {
 
 TForm_stampa::TForm_stampa(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, QWidget* genitore)
     : QDialog(genitore), c_(c), dialoghi_(dialoghi), messaggi_(messaggi) {
-  RichEdit1 = new QTextEdit(this);
+  RichEdit1 = new QPlainTextEdit(this);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-  RichEdit1->setAcceptRichText(false);
+  RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
   RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
   BitBtn1 = new QPushButton(this);
   BitBtn2 = new QPushButton(this);
@@ -34,10 +33,10 @@ TForm_stampa::TForm_stampa(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, Q
   taglia1 = PopupMenu1->addAction("taglia");
   copia1 = PopupMenu1->addAction("copia");
   incolla1 = PopupMenu1->addAction("incolla");
-  connect(taglia1, &QAction::triggered, RichEdit1, &QTextEdit::cut);
-  connect(copia1, &QAction::triggered, RichEdit1, &QTextEdit::copy);
-  connect(incolla1, &QAction::triggered, RichEdit1, &QTextEdit::paste);
-  connect(RichEdit1, &QTextEdit::customContextMenuRequested, this, &TForm_stampa::vai_popup);
+  connect(taglia1, &QAction::triggered, RichEdit1, &QPlainTextEdit::cut);
+  connect(copia1, &QAction::triggered, RichEdit1, &QPlainTextEdit::copy);
+  connect(incolla1, &QAction::triggered, RichEdit1, &QPlainTextEdit::paste);
+  connect(RichEdit1, &QPlainTextEdit::customContextMenuRequested, this, &TForm_stampa::vai_popup);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm_stampa::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TForm_stampa::BitBtn3Click);

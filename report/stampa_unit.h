@@ -6,7 +6,7 @@
 
 #include "report/tabulato.h"
 
-class QTextEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QMenu;
 class QAction;
@@ -35,7 +35,7 @@ class TForm_stampa : public QDialog {
   // The name a save uses: ".rtf" added when no known extension is given.
   static QString percorso_con_estensione(const QString& scelto);
 
-  QTextEdit* RichEdit1;
+  QPlainTextEdit* RichEdit1;  // lays out lazily: a 20 000-line report opens at once
   QPushButton* BitBtn1;  // "Esci"
   QPushButton* BitBtn2;  // "&Stampa"
   QPushButton* BitBtn3;  // "salva su &File"
