@@ -236,20 +236,6 @@ void leggi_materiali(Dati& d, const std::string& nome_file, Messaggi& m) {
   leggi_archivio(d, nome_file, m, leggi_testo_materiali);
 }
 
-namespace {
-
-// (6, 3), unless three decimals would change the value (vacuum panels: 0.0045 W/(m.C)):
-// then the fewest decimals that read back to the same double.
-std::string numero_esatto(double v) {
-  std::string t = fr(v, 6, 3);
-  double letto = 0;
-  for (int dec = 4; dec <= 20 && !(leggi_numero(t, letto) && letto == v); ++dec)
-    t = fr(v, 6, dec);
-  return t;
-}
-
-}  // namespace
-
 std::string testo_pareti(const Dati& d) {
   std::string out;
   for (std::uint16_t w = 1; w <= d.n_pareti; ++w) {
@@ -264,8 +250,10 @@ std::string testo_pareti(const Dati& d) {
       const std::string T = maiuscolo(p.materiale[j]);
       double v = 0;
       if (T.empty() || leggi_numero(T, v)) continue;
-      out += T + ";" + numero_esatto(p.lambda_cond[j]) + ";" + numero_esatto(p.spessore[j]) + ";" +
-             fr(p.resistenza[j], 6, 3) + ";" + fi(p.codice[j], 3) + "\n";
+      // (6, 3), unless three decimals would change the value (vacuum panels: 0.0045).
+      out += T + ";" + fr_esatto(p.lambda_cond[j], 6, 3) + ";" +
+             fr_esatto(p.spessore[j], 6, 3) + ";" + fr(p.resistenza[j], 6, 3) + ";" +
+             fi(p.codice[j], 3) + "\n";
     }
   }
   return out;

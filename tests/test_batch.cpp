@@ -1,6 +1,7 @@
 // The batch program as a user runs it: options, exit status, outputs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -161,16 +162,18 @@ TEST_F(Batch, DestinazioniCheNonSonoFileRegolari) {
   EXPECT_EQ(e.stato, 0) << e.uscita;
   EXPECT_TRUE(std::filesystem::is_symlink(out.file("link.txt")));
   EXPECT_NE(out.leggi("vero.txt").find("Dati climatici"), std::string::npos);
-  // A folder or a device is refused, and left as it is.
+  // A folder or a special file (a pipe here, as a device would be) is refused and left
+  // as it is; no shared device of the system is put at risk by the test.
   std::filesystem::create_directory(out.file("cartella.txt"));
-  for (const std::string& a : {"--report " + out.file("cartella.txt"), std::string("--righe /dev/null"),
+  ASSERT_EQ(::mkfifo(out.file("tubo").c_str(), 0600), 0);
+  for (const std::string& a : {"--report " + out.file("cartella.txt"), "--righe " + out.file("tubo"),
                                "--pareti 1 --riepilogo " + out.file("cartella.txt")}) {
     e = esegui(opz("--uscita globali " + a), out);
     EXPECT_EQ(e.stato, 2) << a;
     EXPECT_NE(e.uscita.find("non e' un file regolare"), std::string::npos) << e.uscita;
   }
   EXPECT_TRUE(std::filesystem::is_directory(out.file("cartella.txt")));
-  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_fifo(out.file("tubo")));
   // "-" is standard output.
   e = esegui(opz("--uscita globali --report -"), out);
   EXPECT_EQ(e.stato, 0);
