@@ -147,6 +147,10 @@ void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob) {
     }
     if (c.size() > 5)
       prob.aggiungi(n_riga, std::to_string(c.size() - 5) + " campi oltre il quinto ignorati");
+    // Written back, such a text would begin a line with "#" and become a new wall.
+    if (!testo.empty() && testo[0] == '#')
+      guasto(n_riga, "strato " + std::to_string(j) + " della parete \"" + p.nome +
+                         "\": il testo dello strato non puo' iniziare con \"#\"");
     const char* grandezze[4] = {"lambda_cond", "spessore", "resistenza", "codice"};
     double v[4] = {0, 0, 0, 0};
     for (int k = 0; k < 4; ++k) {

@@ -123,6 +123,9 @@ TEST(Robustezza, ParetiConStratiDannatiRifiutateConLaRiga) {
       {"MATTONE PIENO;0.72;inf;0.347;2\r\n", "spessore non numerico: \"inf\""},
       {"MATTONE PIENO;0.72;1e308;0.347;2\r\n", "spessore = 1e+308"},
       {"MATTONE PIENO;-0.72;250;0.347;2\r\n", "conduttivita'/conduttanza = -0.72"},
+      // Read, it would be written back as a line beginning with "#": a wall of its own.
+      {";#MATTONE;0.72;250;0.347;2\r\n",
+       "riga 10: strato 1 della parete \"DANNATA\": il testo dello strato non puo' iniziare con \"#\""},
       {"MATTONE PIENO;0.72;40;0.347;2\r\nMATTONE PIENO;0.72;40;0.347;2\r\nMATTONE PIENO;0.72;40;0.347;2\r\n"
        "MATTONE PIENO;0.72;40;0.347;2\r\nMATTONE PIENO;0.72;40;0.347;2\r\nMATTONE PIENO;0.72;40;0.347;2\r\n"
        "MATTONE PIENO;0.72;40;0.347;2\r\nMATTONE PIENO;0.72;40;0.347;2\r\nMATTONE PIENO;0.72;40;0.347;2\r\n",

@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   MessaggiRaccolti m;
   static std::unique_ptr<Calcolo> c;
   if (!c) c = std::make_unique<Calcolo>(d, m);
+  svuota(c->righe);
   for (std::uint16_t w = 1; w <= d.n_pareti; ++w) {
     const Tparete& p = d.pareti[w];
     std::string errore;
@@ -52,10 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
       fuzz::nel_limite(p.codice[j], "codice");
     }
   }
-  // What the writer makes of these walls reads back to the same numbers.
-  Dati riletti;
-  ProblemiFile p2("pareti_nuove.csv");
-  leggi_testo_pareti(riletti, a_cp1252(testo_pareti(d)), p2);
-  fuzz::verifica(riletti.n_pareti == d.n_pareti, "pareti rilette");
+  // Walls read without a defect are written so that they read back as the same walls.
+  bool sane = true;
+  for (std::uint16_t w = 1; w <= d.n_pareti; ++w) sane = sane && d.pareti[w].difetto.empty();
+  if (sane) {
+    static Dati riletti;
+    ProblemiFile p2("pareti_nuove.csv");
+    leggi_testo_pareti(riletti, a_cp1252(testo_pareti(d)), p2);
+    fuzz::verifica(riletti.n_pareti == d.n_pareti, "pareti rilette");
+  }
   return 0;
 }
