@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 B=${1:?"bersaglio: province clima pdc materiali pareti meteo"}
 S=${2:-600}
 [ $# -ge 2 ] && shift 2 || shift 1
-command -v clang++ >/dev/null || { echo "serve clang (apt-get install clang libclang-rt-14-dev)"; exit 2; }
+./tools/prepara.sh fuzz
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTARO_SANITIZE=ON \
   -DQUINTARO_FUZZ=ON -DQUINTARO_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j2 --target fuzz_"$B" >/dev/null
