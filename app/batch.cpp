@@ -268,9 +268,9 @@ void scrivi_uscita(std::FILE* f, const std::string& testo) {
 // said on standard error, so an empty table is never taken for a result.
 void avvisa_fuori_stagione(const Calcolo& c, const SceltaCalcolo& s) {
   if (s.uscita == Uscita::bilanci_globali) return;
+  const std::string zona = zona_climatica(c.dati->province[c.provincia_corr].gradi_giorno);
   std::uint16_t inizio = 0, fine = 0;
-  if (!ore_stagione(zona_climatica(c.dati->province[c.provincia_corr].gradi_giorno), inizio, fine))
-    return;
+  if (!ore_stagione(zona, inizio, fine)) return;
   std::uint32_t ora = 0;  // last hour of the day before the first chosen one
   for (std::uint16_t m = 1; m < s.mese; ++m) ora += 24u * giorni_mese[m];
   ora += 24u * (s.giorno - 1u);
@@ -278,11 +278,12 @@ void avvisa_fuori_stagione(const Calcolo& c, const SceltaCalcolo& s) {
     const std::uint32_t prima = (ora + 24u * k) % ore_anno + 1;  // its first hour
     if (prima >= inizio || prima + 23 <= fine) return;
   }
-  std::fprintf(stderr,
-               "quintaro-batch: attenzione: %s giorno scelto (%u/%u) e' fuori dal periodo di "
-               "riscaldamento della provincia (%s): le tabelle dettagliate restano vuote\n",
-               s.n_giorni > 1 ? "nessun" : "il", s.giorno, s.mese,
-               periodo_riscaldamento(zona_climatica(c.dati->province[c.provincia_corr].gradi_giorno)).c_str());
+  const std::string giorni =
+      s.n_giorni > 1 ? "i " + std::to_string(s.n_giorni) + " giorni scelti (dal " : "il giorno scelto (";
+  scrivi_uscita(stderr, "quintaro-batch: attenzione: " + giorni + std::to_string(s.giorno) + "/" +
+                            std::to_string(s.mese) + ") " + (s.n_giorni > 1 ? "sono" : "e'") +
+                            " fuori dal periodo di riscaldamento della provincia (" +
+                            periodo_riscaldamento(zona) + "): le tabelle dettagliate restano vuote\n");
 }
 
 std::string csv_testo(std::string s) {

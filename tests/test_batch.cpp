@@ -209,6 +209,9 @@ TEST_F(Batch, AvvisiEMessaggiDellaSerie) {
   EXPECT_EQ(e.stato, 0);
   EXPECT_NE(e.uscita.find("il giorno scelto (15/6) e' fuori dal periodo di riscaldamento"),
             std::string::npos) << e.uscita;
+  e = esegui(opz("--giorno 14/06 --giorni 3 --uscita nodi --report " + out.file("r.txt")), out);
+  EXPECT_NE(e.uscita.find("i 3 giorni scelti (dal 14/6) sono fuori dal periodo"), std::string::npos)
+      << e.uscita;
   e = esegui(opz("--giorno 22/12 --uscita orario --report " + out.file("r.txt")), out);
   EXPECT_EQ(e.uscita.find("fuori dal periodo"), std::string::npos) << e.uscita;
   // A refused calculation of a sweep is told with the wall's name in plain quotes.
