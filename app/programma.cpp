@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "archive/form_materiali.h"
 #include "common/testo.h"
 
 namespace quintaro {
@@ -23,6 +24,9 @@ Programma::Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& 
       finestre(*calcolo, dialoghi, messaggi),
       principale(*calcolo, finestre, dialoghi, messaggi) {
   finestre.crea(&principale);
+  form_materiali = new Tmateriali(*dati, *calcolo, dialoghi, messaggi, &principale);
+  form_materiali->mostra_tabulato = [this] { finestre.tabulato(); };
+  finestre.apri_materiali = [this] { form_materiali->exec(); };
 }
 
 void carica_icona(const std::string& cartella_dati) {

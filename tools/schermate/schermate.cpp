@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include "app/form_scelta.h"
 #include "app/input_dati.h"
 #include "app/programma.h"
+#include "archive/form_materiali.h"
 #include "data/scelta_provincia.h"
 #include "graphs/Grafgen.h"
 #include "report/stampa_unit.h"
@@ -171,6 +173,32 @@ int main(int argc, char** argv) {
     p.calcolo->dt = 240;
     p.calcolo->parete_corr = 1;
   });
+  // Materials window: top and end of the grid, its list in the report, a refused save.
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn9, &QPushButton::click); });
+  quando<Tmateriali>("materiali", [](Tmateriali* f) {
+    f->StringGrid2->scrollToBottom();
+    QTimer::singleShot(300, [f] {
+      cattura("materiali_fine");
+      QTimer::singleShot(0, f->BitBtn3, &QPushButton::click);
+    });
+  });
+  quando<QPrintDialog>("materiali_stampante", [](QPrintDialog* d) { d->reject(); });
+  quando<TForm_stampa>("tabulato_materiali", [](TForm_stampa* t) { t->BitBtn1->click(); });
+  passi.push_back({[] { return modale<Tmateriali>() != nullptr; }, [] {
+                     Tmateriali* f = modale<Tmateriali>();
+                     f->StringGrid2->scrollToTop();
+                     f->StringGrid2->item(1, 1)->setText("");
+                     f->StringGrid2->item(4, 2)->setText("zero");
+                     f->StringGrid2->item(9, 1)->setText("");
+                     f->StringGrid2->item(9, 2)->setText("");
+                     f->StringGrid2->item(9, 3)->setText("");
+                     f->StringGrid2->item(9, 4)->setText("");
+                     f->StringGrid2->item(75, 1)->setText("Nuovo;materiale");
+                     f->StringGrid2->item(75, 2)->setText("0,5");
+                     QTimer::singleShot(0, f->BitBtn2, &QPushButton::click);
+                   }});
+  messaggio("materiali_errore");
+  quando<Tmateriali>("materiali_modificata", [](Tmateriali* f) { f->BitBtn1->click(); });
   // Documentation.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn5, &QPushButton::click); });
   quando<Tmiobrowser>("documentazione", [](Tmiobrowser* b) { b->SpeedButton2->click(); });
