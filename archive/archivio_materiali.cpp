@@ -1,5 +1,6 @@
 #include "archive/archivio_materiali.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -84,10 +85,8 @@ RigaMateriale righe_griglia(const Tmateriale& m) {
 std::string controlla_materiali(const Dati& d, const std::vector<RigaMateriale>& righe,
                                 std::vector<Tmateriale>& esito) {
   esito.clear();
-  std::string errori;
-  auto errore = [&](std::size_t r, const std::string& cosa) {
-    errori += "\n- riga " + std::to_string(r) + ": " + cosa;
-  };
+  std::vector<std::pair<std::size_t, std::string>> errori;
+  auto errore = [&](std::size_t r, const std::string& cosa) { errori.emplace_back(r, cosa); };
   std::size_t n = righe.size();
   while (n > 0 && riga_vuota(righe[n - 1])) --n;
   if (n > max_materiali)
@@ -168,7 +167,11 @@ std::string controlla_materiali(const Dati& d, const std::vector<RigaMateriale>&
   }
   if (errori.empty()) return {};
   esito.clear();
-  return "Materiali NON salvati, nulla e' cambiato. Correggere le righe:" + errori;
+  std::stable_sort(errori.begin(), errori.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string msg = "Materiali NON salvati, nulla e' cambiato. Correggere le righe:";
+  for (const auto& [r, cosa] : errori) msg += "\n- riga " + std::to_string(r) + ": " + cosa;
+  return msg;
 }
 
 std::string testo_materiali(const std::vector<Tmateriale>& materiali) {

@@ -35,7 +35,10 @@ Tmateriali::Tmateriali(Dati& d, Calcolo& c, Dialoghi& dialoghi, Messaggi& messag
   StringGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   StringGrid2->horizontalHeader()->setHighlightSections(false);
   StringGrid2->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  StringGrid2->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  // Typing or a double click edits a cell; moving onto it does not.
+  StringGrid2->setEditTriggers(QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
   StringGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
   for (int c = 0; c < 5; ++c)
     StringGrid2->setHorizontalHeaderItem(c, new QTableWidgetItem(intestazioni[c]));

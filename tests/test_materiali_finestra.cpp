@@ -80,10 +80,12 @@ struct FinestraMateriali : ::testing::Test {
   // Types into a cell through its editor and leaves the editor open.
   void digita(int materiale, int colonna, const QString& t) {
     QTableWidgetItem* i = w->StringGrid2->item(materiale - 1, colonna);
-    // Any edit trigger opens the editor, the move to the cell too.
     w->StringGrid2->setCurrentItem(i);
-    if (!qobject_cast<QLineEdit*>(w->StringGrid2->focusWidget())) w->StringGrid2->editItem(i);
-    auto* editore = qobject_cast<QLineEdit*>(w->StringGrid2->focusWidget());
+    w->StringGrid2->editItem(i);
+    // The open editor is the visible one (closed editors linger hidden until deleted).
+    QLineEdit* editore = nullptr;
+    for (QLineEdit* e : w->StringGrid2->viewport()->findChildren<QLineEdit*>())
+      if (e->isVisible()) editore = e;
     ASSERT_NE(editore, nullptr);
     QTest::keyClick(editore, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editore, t);
