@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "aiuto.h"
+#include "aiuto_materiali.h"
 #include "archive/archivio_materiali.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
@@ -79,12 +80,7 @@ TEST_F(Archivio, ModificheEAggiunteRilette) {
   leggi_materiali(r, "materiali.csv", m2);
   EXPECT_TRUE(m2.testi.empty());
   ASSERT_EQ(r.n_materiali, 6);
-  for (int k = 1; k <= 6; ++k) {
-    EXPECT_EQ(r.materiali[k].nome, d.materiali[k].nome) << k;
-    EXPECT_EQ(r.materiali[k].lambda, d.materiali[k].lambda) << k;
-    EXPECT_EQ(r.materiali[k].massa_vol, d.materiali[k].massa_vol) << k;
-    EXPECT_EQ(r.materiali[k].calore_spec, d.materiali[k].calore_spec) << k;
-  }
+  test::stessi_materiali(r, d);
   EXPECT_EQ(r.materiali[3].massa_vol, 1750.5);
   EXPECT_EQ(r.materiali[4].lambda, 0.04);
   EXPECT_EQ(r.materiali[4].calore_spec, 1800);

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "aiuto.h"
+#include "aiuto_materiali.h"
 #include "app/interfaccia.h"
 #include "app/programma.h"
 #include "archive/form_materiali.h"
@@ -160,12 +161,7 @@ TEST_F(FinestraMateriali, ModificaEAggiuntaSalvateERilette) {
   // The file read anew holds the same archive; the shipped file is kept as the backup.
   const Dati r = rilette();
   ASSERT_EQ(r.n_materiali, 77);
-  for (int k = 1; k <= 77; ++k) {
-    EXPECT_EQ(r.materiali[k].nome, d.materiali[k].nome) << k;
-    EXPECT_EQ(r.materiali[k].lambda, d.materiali[k].lambda) << k;
-    EXPECT_EQ(r.materiali[k].massa_vol, d.materiali[k].massa_vol) << k;
-    EXPECT_EQ(r.materiali[k].calore_spec, d.materiali[k].calore_spec) << k;
-  }
+  test::stessi_materiali(r, d);
   EXPECT_EQ(r.materiali[76].nome, "Sughero biondo");
   EXPECT_EQ(r.materiali[76].massa_vol, 120);
   EXPECT_EQ(r.materiali[77].nome, "Pannello in fibra di legno");
