@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "archive/form_materiali.h"
+#include "archive/form_pareti.h"
 #include "common/testo.h"
 
 namespace quintaro {
@@ -24,6 +25,8 @@ Programma::Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& 
       finestre(*calcolo, dialoghi, messaggi),
       principale(*calcolo, finestre, dialoghi, messaggi) {
   finestre.crea(&principale);
+  auto* editor = new Tkappa(*dati, *calcolo, finestre, messaggi, &principale);
+  finestre.apri_pareti = [editor] { editor->exec(); };
   form_materiali = new Tmateriali(*dati, *calcolo, dialoghi, messaggi, &principale);
   form_materiali->mostra_tabulato = [this] { finestre.tabulato(); };
   finestre.apri_materiali = [this] { form_materiali->exec(); };

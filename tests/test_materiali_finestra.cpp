@@ -14,6 +14,7 @@
 
 #include "aiuto.h"
 #include "aiuto_materiali.h"
+#include "finestre_finte.h"
 #include "app/interfaccia.h"
 #include "app/programma.h"
 #include "archive/form_materiali.h"
@@ -28,29 +29,12 @@ using namespace quintaro;
 
 namespace {
 
-const std::string cartella_spedita = std::string(QUINTARO_SORGENTI) + "/archivi_pareti/";
-
-// Only the printer set-up is asked here; it is counted and cancelled.
-struct SoloStampante : Dialoghi {
-  int stampanti = 0;
-  std::optional<QString> file_da_salvare(QWidget*, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  bool stampante(QWidget*, QPrinter&) override {
-    ++stampanti;
-    return false;
-  }
-  bool pagina(QWidget*, QPrinter&) override { return false; }
-  bool domanda(QWidget*, const std::string&) override { return false; }
-  void apri_esterno(const QUrl&) override {}
-};
-
 // The shipped materials and walls in a folder of their own, which the window may rewrite.
 struct FinestraMateriali : ::testing::Test {
   test::CartellaTemp dir;
   Dati d;
   MessaggiRaccolti messaggi;
-  SoloStampante dialoghi;
+  DialoghiFinti dialoghi;
   std::unique_ptr<Calcolo> c;
   std::unique_ptr<Tmateriali> w;
   std::string file_spedito;
@@ -289,7 +273,7 @@ TEST_F(FinestraMateriali, StampaDaUnTabulatoNuovoConIlSoloElenco) {
 // report window.
 TEST(FinestraMaterialiVera, ApertaDalPrincipaleEStampaNelTabulato) {
   MessaggiRaccolti messaggi;
-  SoloStampante dialoghi;
+  DialoghiFinti dialoghi;
   Programma p(cartella_spedita, messaggi, dialoghi);  // only read: "Esci" stores nothing
   p.principale.show();
   std::vector<std::string> viste;
