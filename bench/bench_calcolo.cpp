@@ -1,6 +1,7 @@
 // The explicit node update alone, a whole season, the eleven examples and a sweep.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/esecuzione.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
+#include "engine/nodi.h"
 #include "engine/parete.h"
 #include "engine/stagione.h"
 #include "engine/stato.h"
@@ -76,6 +78,54 @@ static void BM_StagioneZonaE(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StagioneZonaE)->Unit(benchmark::kMillisecond);
+
+// (b') The same season with "solo bilanci globali", against the node kernel of the same
+// wall for the same steps: the rest of the step is what the season adds to the kernel.
+static void BM_StagioneGlobali(benchmark::State& state) {
+  auto d = dati_9_nodi();
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
+  c.parete_corr = 4;
+  SceltaCalcolo s;
+  s.uscita = Uscita::bilanci_globali;
+  std::string e;
+  for (auto _ : state)
+    if (!calcola(c, s, e)) state.SkipWithError(e.c_str());
+  state.counters["s_nodo_passo"] = benchmark::Counter(
+      static_cast<double>(passi_zona_e) * 9,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StagioneGlobali)->Unit(benchmark::kMillisecond);
+
+// The node kernel of that wall alone, stepped as the season steps it.
+static void BM_NucleoParete9(benchmark::State& state) {
+  auto d = dati_9_nodi();
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
+  std::string e;
+  if (!prepara_parete(c, 4, e)) state.SkipWithError(e.c_str());
+  std::array<double, max_nodi + 1> a_sx{}, a_dx{};
+  for (int i = 1; i <= c.n_nodi; ++i) {
+    a_sx[i] = c.csx[i] * c.dt;
+    a_dx[i] = c.cdx[i] * c.dt;
+  }
+  FlussiNodi f;
+  for (auto _ : state) {
+    for (int i = 1; i <= c.n_nodi; ++i) c.t_nodo[i] = 20;
+    double* vecchie = c.t_nodo.data();
+    double* nuove = c.t_nodo_nuova.data();
+    for (std::int32_t s = 1; s <= passi_zona_e; ++s) {
+      f = passo_nodi(vecchie, nuove, c.n_nodi, 0, 20, a_sx.data(), a_dx.data(), c.mcs.data());
+      std::swap(vecchie, nuove);
+    }
+    benchmark::DoNotOptimize(f);
+    benchmark::ClobberMemory();
+  }
+  state.counters["s_nodo_passo"] = benchmark::Counter(
+      static_cast<double>(passi_zona_e) * c.n_nodi,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_NucleoParete9)->Unit(benchmark::kMillisecond);
 
 namespace {
 const std::string cartella = std::string(QUINTARO_SORGENTI) + "/archivi_pareti/";

@@ -44,30 +44,14 @@ void scrivi_ciclo(Calcolo& c, double delta) {
 double regolatore_pi(Calcolo& c, double t) { return passo_regolatore(c, t, guadagno_integrale(c)); }
 
 double passo_regolatore(Calcolo& c, double t, double k) {
-  Tregolatore& r = c.reg_ambiente;
-  double x = t;
-  if (x < r.t_inf) x = r.t_inf;
-  if (x > r.t_sup) x = r.t_sup;
-  r.t_misura = x;
-  r.azione_proporzionale = 100 * (r.t_sup - x) / r.banda;
-  // The integral acts on the deviation from the fixed 20 C reference.
-  const double delta = (20 - x) * c.dt;
-  r.area = r.area + delta;
-  r.azione_integrale = k * r.area;
-  if (r.azione_integrale > 100) r.azione_integrale = 100;
-  if (x >= r.t_sup) {
-    r.azione_integrale = 0;
-    r.area = 0;
-  }
-  r.azione_totale = r.azione_integrale + r.azione_proporzionale;
-  if (r.azione_totale < 0) r.azione_totale = 0;
-  if (r.azione_totale > 100) r.azione_totale = 100;
+  const double delta = azioni_regolatore(c.reg_ambiente, t, k, c.dt);
+  if (c.giorno_scelto) regolatore_giorno_scelto(c, delta);
+  return c.reg_ambiente.azione_totale;
+}
 
-  if (c.giorno_scelto) {
-    if (c.primo_passo_stampa == 0) c.primo_passo_stampa = c.passo_corr;
-    if (c.out_bilanci) scrivi_ciclo(c, delta);
-  }
-  return r.azione_totale;
+void regolatore_giorno_scelto(Calcolo& c, double delta) {
+  if (c.primo_passo_stampa == 0) c.primo_passo_stampa = c.passo_corr;
+  if (c.out_bilanci) scrivi_ciclo(c, delta);
 }
 
 }  // namespace quintaro

@@ -121,6 +121,8 @@ void simula_periodo(Calcolo& c, Tstagione& s, std::int32_t h1, std::int32_t h2) 
   const auto passi_ora = static_cast<std::int32_t>(3600 / c.dt);
   const double dt = c.dt;
   const double k_int = guadagno_integrale(c);
+  const double h_ven = s.h_ven, superficie = c.superficie, capacita = c.capacita_ambiente;
+  double ta = c.ta;
   std::array<double, max_nodi + 1> a_sx{}, a_dx{};
   for (int i = 1; i <= nodi; ++i) {
     a_sx[i] = c.csx[i] * dt;
@@ -160,34 +162,42 @@ void simula_periodo(Calcolo& c, Tstagione& s, std::int32_t h1, std::int32_t h2) 
       figure_pdc(pdc, c.t_mandata_pdc, c.te, p, c.cop_ora);
       c.potenza_ora = p * 1000 * c.rapporto_pdc;
     }
-    const double ta = c.ta;
-    const FlussiNodi f =
-        passo_nodi(vecchie, nuove, nodi, c.te, ta, a_sx.data(), a_dx.data(), c.mcs.data());
+    // The room temperature stays in a register from step to step: the next step waits for
+    // it. The state keeps every value the hour close and the reports read.
+    const FlussiNodi f = passo_nodi(vecchie, nuove, nodi, c.te, ta, a_sx.data(), a_dx.data(),
+                                    c.mcs.data());
+    const double q_ent = f.ent * superficie;
+    const double q_usc = f.usc * superficie;
+    const double q_acc = f.acc * superficie;
     c.q_ent_m2 = f.ent;
     c.q_usc_m2 = f.usc;
     c.q_acc_m2 = f.acc;
-    c.q_ent = f.ent * c.superficie;
-    c.q_usc = f.usc * c.superficie;
-    c.q_acc = f.acc * c.superficie;
-    c.q_ent_tot += c.q_ent;
-    c.q_usc_tot += c.q_usc;
-    c.q_acc_tot += c.q_acc;
+    c.q_ent = q_ent;
+    c.q_usc = q_usc;
+    c.q_acc = q_acc;
+    c.q_ent_tot += q_ent;
+    c.q_usc_tot += q_usc;
+    c.q_acc_tot += q_acc;
     if (c.out_nodi && c.giorno_scelto) riga_nodi(c, nuove);
-    c.q_ent_ora += c.q_ent;
-    c.q_usc_ora += c.q_usc;
-    const double p = passo_regolatore(c, ta, k_int);
-    s.w_ris = c.potenza_ora * p / 100;
-    const double q_ris = s.w_ris * dt;
+    c.q_ent_ora += q_ent;
+    c.q_usc_ora += q_usc;
+    const double delta = azioni_regolatore(c.reg_ambiente, ta, k_int, dt);
+    if (c.giorno_scelto) regolatore_giorno_scelto(c, delta);
+    const double w_ris = c.potenza_ora * c.reg_ambiente.azione_totale / 100;
+    s.w_ris = w_ris;
+    const double q_ris = w_ris * dt;
     c.q_ris_ora += q_ris;
-    c.q_ven = -s.h_ven * (ta - c.te) * dt;
-    c.q_ven_tot += c.q_ven;
-    s.q_ven_ora += c.q_ven;
+    const double q_ven = -h_ven * (ta - c.te) * dt;
+    c.q_ven = q_ven;
+    c.q_ven_tot += q_ven;
+    s.q_ven_ora += q_ven;
     c.q_ris_tot += q_ris;
-    c.ta_nuova = ta + (c.q_ven + c.q_usc + q_ris) / c.capacita_ambiente;
+    const double ta_nuova = ta + (q_ven + q_usc + q_ris) / capacita;
+    c.ta_nuova = ta_nuova;
     std::swap(vecchie, nuove);
     ++s.passi_in_ora;
     if (s.passi_in_ora == passi_ora && c.n_ore < max_ore) fine_ora(c, s);
-    c.ta = c.ta_nuova;
+    c.ta = ta = ta_nuova;
   }
   // Both arrays end holding the last step's temperatures, as after a copy.
   if (vecchie != c.t_nodo.data())
