@@ -411,6 +411,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int esito = 0;
+  grafici.attendi();
   for (const auto& e : grafici.errori()) {
     std::fprintf(stderr, "%s\n", e.c_str());
     esito = 2;

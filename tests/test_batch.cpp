@@ -121,3 +121,16 @@ TEST_F(Batch, GraficiSoloPerUsciteCheLiMostrano) {
     EXPECT_EQ(n, c.file) << c.uscita;
   }
 }
+
+TEST_F(Batch, GraficoNonScrittoDaUnThreadEsceConDue) {
+  // A folder in the way of one PNG: the writer thread fails on it, the run says so and the
+  // other charts are still written.
+  CartellaTemp g;
+  std::filesystem::create_directories(g.file("parete01_distribuzione_potenze.png"));
+  const Esito e = esegui(opz("--grafici " + g.str() + " --report " + g.file("r.txt")), out);
+  EXPECT_EQ(e.stato, 2) << e.uscita;
+  EXPECT_NE(e.uscita.find("parete01_distribuzione_potenze.png"), std::string::npos) << e.uscita;
+  for (const char* f : {"parete01_andamento_regolazione.png", "parete01_andamento_flussi.png",
+                        "parete01_distribuzione_potenze.svg"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(g.file(f))) << f;
+}
