@@ -131,12 +131,16 @@ TEST(Riferimenti, OgniUscitaSuOgniEsempio) {
 }
 
 // The summary of a sweep of every shipped wall over provinces of zones B, C, D, E and F:
-// with dt 240 (walls refused as unstable) and with the stable dt of each wall.
+// with dt 240 (walls refused as unstable) and with the stable dt of each wall, which is
+// also what a sweep takes when no dt is given.
 TEST(Riferimenti, RiepilogoDellaSerie) {
   const struct {
     const char* nome;
     const char* dt;
-  } casi[] = {{"serie_dt240", "--dt 240"}, {"serie_dt_auto", "--dt auto"}};
+  } casi[] = {{"serie_dt240", "--dt 240"},
+              {"serie_dt_auto", "--dt auto"},
+              {"serie_dt_auto", ""},
+              {"serie_dt240", "--param dt=240"}};
   for (const auto& caso : casi) {
     test::CartellaTemp dir;
     const std::string csv = dir.file("s.csv");
