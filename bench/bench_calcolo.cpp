@@ -37,6 +37,13 @@ std::unique_ptr<Dati> dati_9_nodi() {
   return d;
 }
 
+// Seconds per node-step (printed with its SI prefix, e.g. 2.8n).
+void per_nodo_passo(benchmark::State& state, int nodi) {
+  state.counters["s_nodo_passo"] = benchmark::Counter(
+      static_cast<double>(passi_zona_e) * nodi,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 // (a) The node update loop alone: ns per node-step.
@@ -56,44 +63,35 @@ static void BM_AggiornaNodi(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(c.t_nodo.data());
   }
-  // Seconds per node-step (printed with its SI prefix, e.g. 2.8n).
-  state.counters["s_nodo_passo"] = benchmark::Counter(
-      static_cast<double>(passi_zona_e) * c.n_nodi,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  per_nodo_passo(state, c.n_nodi);
 }
 BENCHMARK(BM_AggiornaNodi)->Unit(benchmark::kMillisecond);
 
-// (b) A whole zone-E season of the 9-node wall at dt 240 with hourly output.
-static void BM_StagioneZonaE(benchmark::State& state) {
-  auto d = dati_9_nodi();
-  MessaggiRaccolti m;
-  Calcolo c(*d, m);
-  c.parete_corr = 4;
-  std::string e;
-  for (auto _ : state) {
-    if (!calcola(c, SceltaCalcolo{}, e)) state.SkipWithError(e.c_str());
-  }
-  state.counters["s_nodo_passo"] = benchmark::Counter(
-      static_cast<double>(passi_zona_e) * 9,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_StagioneZonaE)->Unit(benchmark::kMillisecond);
+namespace {
 
-// (b') The same season with "solo bilanci globali", against the node kernel of the same
-// wall for the same steps: the rest of the step is what the season adds to the kernel.
-static void BM_StagioneGlobali(benchmark::State& state) {
+void stagione_9_nodi(benchmark::State& state, Uscita uscita) {
   auto d = dati_9_nodi();
   MessaggiRaccolti m;
   Calcolo c(*d, m);
   c.parete_corr = 4;
   SceltaCalcolo s;
-  s.uscita = Uscita::bilanci_globali;
+  s.uscita = uscita;
   std::string e;
   for (auto _ : state)
     if (!calcola(c, s, e)) state.SkipWithError(e.c_str());
-  state.counters["s_nodo_passo"] = benchmark::Counter(
-      static_cast<double>(passi_zona_e) * 9,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  per_nodo_passo(state, 9);
+}
+
+}  // namespace
+
+// (b) A whole zone-E season of the 9-node wall at dt 240 with hourly output.
+static void BM_StagioneZonaE(benchmark::State& state) { stagione_9_nodi(state, Uscita::orario); }
+BENCHMARK(BM_StagioneZonaE)->Unit(benchmark::kMillisecond);
+
+// (b') The same season with "solo bilanci globali", against the node kernel of the same
+// wall for the same steps (next): the rest of the step is what the season adds to it.
+static void BM_StagioneGlobali(benchmark::State& state) {
+  stagione_9_nodi(state, Uscita::bilanci_globali);
 }
 BENCHMARK(BM_StagioneGlobali)->Unit(benchmark::kMillisecond);
 
@@ -121,9 +119,7 @@ static void BM_NucleoParete9(benchmark::State& state) {
     benchmark::DoNotOptimize(f);
     benchmark::ClobberMemory();
   }
-  state.counters["s_nodo_passo"] = benchmark::Counter(
-      static_cast<double>(passi_zona_e) * c.n_nodi,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  per_nodo_passo(state, c.n_nodi);
 }
 BENCHMARK(BM_NucleoParete9)->Unit(benchmark::kMillisecond);
 
