@@ -52,3 +52,12 @@ bool scrivi_png(const QImage& img, const std::string& percorso, std::string& err
 QImage immagine_grafico(const ProceduraDisegno& procedura, int larghezza, int altezza);
 
 }  // namespace quintaro
+
+namespace quintaro {
+
+// One chart into one file, the format by the extension (".png" or ".svg"), laid out for a
+// screen of larghezza × altezza as the chart files are; false with the reason otherwise.
+bool salva_immagine_grafico(const ProceduraDisegno& procedura, const std::string& percorso,
+                            int larghezza, int altezza, std::string& errore);
+
+}  // namespace quintaro
