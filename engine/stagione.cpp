@@ -208,7 +208,8 @@ void simula_periodo(Calcolo& c, Tstagione& s, std::int32_t h1, std::int32_t h2) 
 
 void aggiorna_nodi(Calcolo& c, std::int32_t /*passo*/) {
   const int n = c.n_nodi;
-  std::array<double, max_nodi + 1> a_sx{}, a_dx{};
+  // The season makes these products once; a single step makes them for itself.
+  std::array<double, max_nodi + 1> a_sx, a_dx;
   for (int i = 1; i <= n; ++i) {
     a_sx[i] = c.csx[i] * c.dt;
     a_dx[i] = c.cdx[i] * c.dt;
