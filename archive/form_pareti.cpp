@@ -229,6 +229,7 @@ void Tkappa::mostra_parete(std::uint16_t w) {
   for (int r = 1; r <= 8; ++r) svuota_riga(r);
   const Tparete& p = d_.pareti[w];
   Edit1->setText(q(p.nome));
+  Edit1->setCursorPosition(0);
   {
     const QSignalBlocker blocco(StringGrid1);
     for (int j = 1; j <= max_strati_parete; ++j) {

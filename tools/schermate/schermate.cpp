@@ -100,6 +100,7 @@ void calcolo(Programma& p, const QString& nome, QRadioButton* TForm4::*uscita, i
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setFont(font_finestra(10));
+  carica_traduzioni(app);
   cartella = argc > 1 ? argv[1] : "out/schermate";
   QDir().mkpath(cartella);
   MessaggiFinestra messaggi;
