@@ -50,8 +50,8 @@ const char* aiuto =
     "                         critici) (orario)\n"
     "  --giorno GG/MM         primo giorno delle tabelle dettagliate (22/12)\n"
     "  --giorni 1|2|3         numero di giorni consecutivi (1)\n"
-    "  --dt SECONDI|auto      intervallo di tempo di calcolo (240); auto: il massimo stabile\n"
-    "                         per la parete che divide 3600, al piu' 240\n"
+    "  --dt SECONDI|auto      intervallo di tempo di calcolo (240; nelle serie auto); auto:\n"
+    "                         il massimo stabile per la parete che divide 3600, al piu' 240\n"
     "  --param NOME=VALORE    un parametro di calcolo per nome (ripetibile, controllato\n"
     "                         sull'intervallo fisico del parametro): numero_iterazioni,\n"
     "                         t_riposo, dt, alfa_interno, alfa_esterno, capacita_ambiente,\n"
@@ -71,7 +71,7 @@ const char* aiuto =
     "  --grafici CARTELLA     grafici del calcolo in SVG e PNG (uscite orario e bilanci;\n"
     "                         le altre uscite non ne disegnano)\n"
     "\n"
-    "Serie di calcoli (ognuno con \"solo bilanci globali\"):\n"
+    "Serie di calcoli (ognuno con \"solo bilanci globali\" e, senza --dt, con dt auto):\n"
     "  --pareti LISTA         pareti, ad es. 1-10,12 oppure tutte\n"
     "  --province LISTA       province, ad es. 38,53 oppure tutte\n"
     "  --thread N             calcoli in parallelo (predefinito: tutti i processori)\n"
@@ -286,6 +286,40 @@ void avvisa_fuori_stagione(const Calcolo& c, const SceltaCalcolo& s) {
                             periodo_riscaldamento(zona) + "): le tabelle dettagliate restano vuote\n");
 }
 
+// The runs of a sweep, longest first, so that no thread is left with a long run at the end
+// while the others wait: a run costs about its steps times its nodes, the steps being the
+// season hours of the province's zone times 3600 / dt of the wall. The summary keeps the
+// order of the lists.
+template <class Lavoro>
+std::vector<std::size_t> ordine_lavori(const Dati& d, const Opzioni& o,
+                                       const std::vector<Lavoro>& lavori) {
+  MessaggiRaccolti msg;
+  auto c = std::make_unique<Calcolo>(d, msg);
+  std::vector<double> costo_parete(static_cast<std::size_t>(max_pareti) + 1, -1);
+  std::vector<double> costo(lavori.size(), 0);
+  for (std::size_t k = 0; k < lavori.size(); ++k) {
+    const auto w = lavori[k].parete;
+    double& cp = costo_parete[w];
+    if (cp < 0) {
+      imposta_avvio(*c);
+      std::string errore;
+      const Calcolo* prova = imposta(*c, o, w, lavori[k].provincia, errore)
+                                 ? prova_parete(*c, w, errore)
+                                 : nullptr;
+      cp = prova && c->dt > 0 ? 3600 / c->dt * (prova->n_nodi + 4) : 0;
+    }
+    std::uint16_t inizio = 0, fine = 0;
+    const auto zona = zona_climatica(d.province[lavori[k].provincia].gradi_giorno);
+    const double ore = ore_stagione(zona, inizio, fine) ? 8761.0 - inizio + fine : 8760.0;
+    costo[k] = cp * ore;
+  }
+  std::vector<std::size_t> ordine(lavori.size());
+  for (std::size_t k = 0; k < ordine.size(); ++k) ordine[k] = k;
+  std::stable_sort(ordine.begin(), ordine.end(),
+                   [&](std::size_t a, std::size_t b) { return costo[a] > costo[b]; });
+  return ordine;
+}
+
 std::string csv_testo(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   if (s.find_first_of(";\"") != std::string::npos) {
@@ -296,7 +330,17 @@ std::string csv_testo(std::string s) {
   return s;
 }
 
-int esegui_serie(const Dati& d, const Opzioni& o) {
+// A sweep takes for each wall its largest stable dt unless a dt was given.
+bool dt_dato(const Opzioni& o) {
+  if (o.dt_dato) return true;
+  for (const auto& p : o.parametri)
+    if (p.first == "dt") return true;
+  return false;
+}
+
+int esegui_serie(const Dati& d, const Opzioni& opzioni) {
+  Opzioni o = opzioni;
+  if (!dt_dato(o)) o.dt_dato = o.dt_auto = true;
   const auto pareti = o.pareti.empty() ? std::vector<std::uint16_t>{o.parete}
                                        : lista(o.pareti, d.n_pareti, "pareti");
   const auto province = o.province.empty() ? std::vector<std::uint16_t>{o.provincia}
@@ -317,6 +361,7 @@ int esegui_serie(const Dati& d, const Opzioni& o) {
     for (auto w : pareti) lavori.push_back({p, w, {}, {}, false});
   unsigned n_thread = o.thread ? o.thread : std::max(1u, std::thread::hardware_concurrency());
   n_thread = std::min<unsigned>(n_thread, static_cast<unsigned>(lavori.size()));
+  const std::vector<std::size_t> ordine = ordine_lavori(d, o, lavori);
   std::atomic<std::size_t> prossimo{0}, fatti{0};
   const auto inizio = std::chrono::steady_clock::now();
 
@@ -325,7 +370,7 @@ int esegui_serie(const Dati& d, const Opzioni& o) {
     MessaggiRaccolti msg;
     auto c = std::make_unique<Calcolo>(d, msg);
     for (std::size_t k; (k = prossimo.fetch_add(1)) < lavori.size();) {
-      Lavoro& l = lavori[k];
+      Lavoro& l = lavori[ordine[k]];
       imposta_avvio(*c);
       std::string errore;
       const Tprovincia& pr = d.province[l.provincia];
@@ -441,6 +486,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int esito = 0;
+  grafici.attendi();
   for (const auto& e : grafici.errori()) {
     scrivi_uscita(stderr, e + "\n");
     esito = 2;
