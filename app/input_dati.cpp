@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <cmath>
 
+#include "app/esecuzione.h"
 #include "app/interfaccia.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
@@ -18,29 +19,27 @@ namespace {
 
 struct RigaDati {
   const char* didascalia;
-  double Calcolo::*campo;  // nullptr: numero_iterazioni
+  const char* nome;  // the parameter, as the core's table of ranges names it
   int decimali;
 };
 
 const RigaDati righe_dati[TForm2::righe_valori] = {
-    {"numero iterazioni", nullptr, 0},
-    {"temperatura ambiente di riposo[°C]", &Calcolo::t_riposo, 0},
-    {"intervallo di tempo di calcolo[sec]", &Calcolo::dt, 0},
-    {"alfa interno[w/mq°C]", &Calcolo::alfa_interno, 0},
-    {"alfa esterno[w/mq°C]", &Calcolo::alfa_esterno, 0},
-    {"capacità termica ambiente[J/°C]", &Calcolo::capacita_ambiente, 0},
-    {"minima temperatura ambiente[°C]", &Calcolo::t_min_reg, 1},
-    {"massima temperatura ambiente[°C]", &Calcolo::t_max_reg, 1},
-    {"Superfice disperdente[mq]", &Calcolo::superficie, 0},
-    {"Volume riscaldato[mc]", &Calcolo::volume, 0},
-    {"numero ricambi orari", &Calcolo::ricambi_orari, 2},
-    {"temperatura bilancio pdc[°C]", &Calcolo::t_bilancio_pdc, 1},
-    {"temperatura mandata PDC[°C]", &Calcolo::t_mandata_pdc, 1},
+    {"numero iterazioni", "numero_iterazioni", 0},
+    {"temperatura ambiente di riposo[°C]", "t_riposo", 0},
+    {"intervallo di tempo di calcolo[sec]", "dt", 0},
+    {"alfa interno[w/mq°C]", "alfa_interno", 0},
+    {"alfa esterno[w/mq°C]", "alfa_esterno", 0},
+    {"capacità termica ambiente[J/°C]", "capacita_ambiente", 0},
+    {"minima temperatura ambiente[°C]", "t_min_reg", 1},
+    {"massima temperatura ambiente[°C]", "t_max_reg", 1},
+    {"Superfice disperdente[mq]", "superficie", 0},
+    {"Volume riscaldato[mc]", "volume", 0},
+    {"numero ricambi orari", "ricambi_orari", 2},
+    {"temperatura bilancio pdc[°C]", "t_bilancio_pdc", 1},
+    {"temperatura mandata PDC[°C]", "t_mandata_pdc", 1},
 };
 
-double valore(const Calcolo& c, const RigaDati& r) {
-  return r.campo ? c.*(r.campo) : static_cast<double>(c.numero_iterazioni);
-}
+double valore(const Calcolo& c, const RigaDati& r) { return valore_parametro(c, r.nome); }
 
 }  // namespace
 
@@ -114,15 +113,18 @@ void TForm2::cattura() {
     for (char& ch : t)
       if (ch == ',') ch = '.';
     double v = 0;
-    if (!leggi_numero(t, v) || !std::isfinite(v)) {
+    if (!leggi_numero(t, v)) {
       scartate += "\n- riga " + std::to_string(r) + " \"" + righe_dati[r].didascalia +
-                  "\": \"" + testo.toStdString() + "\"";
+                  "\": \"" + testo.toStdString() + "\" non è un numero";
       continue;
     }
-    c_.*(righe_dati[r].campo) = v;
+    // Outside its physical range the value is refused too; the previous one stays.
+    std::string errore;
+    if (!imposta_parametro(c_, righe_dati[r].nome, v, errore))
+      scartate += "\n- riga " + std::to_string(r) + ": " + errore;
   }
   if (!scartate.empty())
-    messaggi_.mostra("Valori non numerici: è rimasto il valore precedente." + scartate);
+    messaggi_.mostra("Valori non accettati: è rimasto il valore precedente." + scartate);
 }
 
 }  // namespace quintaro

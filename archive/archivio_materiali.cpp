@@ -1,5 +1,7 @@
 #include "archive/archivio_materiali.h"
 
+#include "common/limiti.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -127,17 +129,24 @@ std::string controlla_materiali(const Dati& d, const std::vector<RigaMateriale>&
       double vecchio;
       double* dest;
       const char* nome;
-      bool zero_ammesso;
+      const char* grandezza;  // its entry in the table of ranges
     };
     const Campo campi[3] = {
-        {g.lambda, mostrato.lambda, vecchio.lambda, &m.lambda, "lambda/cond", false},
-        {g.massa_vol, mostrato.massa_vol, vecchio.massa_vol, &m.massa_vol, "ro", true},
+        {g.lambda, mostrato.lambda, vecchio.lambda, &m.lambda, "lambda/cond", "lambda"},
+        {g.massa_vol, mostrato.massa_vol, vecchio.massa_vol, &m.massa_vol, "ro", "massa_vol"},
         {g.calore_spec, mostrato.calore_spec, vecchio.calore_spec, &m.calore_spec, "cal sp",
-         true},
+         "calore_spec"},
     };
     for (const Campo& c : campi) {
       double v = 0;
       if (archiviato && c.testo == c.mostrato) {
+        // A material the file could not read shows 0 where its number was unreadable:
+        // written back, a brick would become an air gap. Its numbers must be typed.
+        if (!vecchio.difetto.empty()) {
+          errore(r, std::string(c.nome) + " da ridigitare: il materiale nel file non e' " +
+                        "leggibile (" + vecchio.difetto + ")");
+          continue;
+        }
         v = c.vecchio;  // not edited: the archived value, not its rounded text
       } else if (senza_blank_ai_lati(c.testo).empty()) {
         errore(r, std::string("manca ") + c.nome);
@@ -146,9 +155,15 @@ std::string controlla_materiali(const Dati& d, const std::vector<RigaMateriale>&
         errore(r, std::string(c.nome) + " \"" + c.testo + "\" non e' un numero");
         continue;
       }
-      if (c.zero_ammesso ? !(v >= 0) : !(v > 0)) {
+      const bool zero_ammesso = std::string_view(c.grandezza) != "lambda";
+      if (zero_ammesso ? !(v >= 0) : !(v > 0)) {
         errore(r, std::string(c.nome) + " deve essere " +
-                      (c.zero_ammesso ? "maggiore o uguale a 0" : "maggiore di 0"));
+                      (zero_ammesso ? "maggiore o uguale a 0" : "maggiore di 0"));
+        continue;
+      }
+      std::string fuori;
+      if (!verifica_valore(*trova_limite(c.grandezza), v, fuori)) {
+        errore(r, fuori);
         continue;
       }
       *c.dest = v;

@@ -30,11 +30,14 @@ constexpr std::array<Limite, 33> tabella = {{
     {"trasmittanza", "trasmittanza K", "W/(m²·°C)", 0, 1000},
     {"posizione", "posizione", "", 1, 3, true},
     {"tipo_parete", "tipo parete", "", 1, 3, true},
-    // A gap's conductance shares the field; vacuum panels go down to about 0.004.
-    {"lambda_cond", "conduttivita'/conduttanza", "W/(m·°C)", 0.0001, 1000},
+    // A gap's conductance shares the field; vacuum panels go down to about 0.004. 0 is a
+    // layer whose resistance was typed (the wall editor writes it); the wall set-up refuses
+    // it for the calculation, the transmittance takes the typed resistance.
+    {"lambda_cond", "conduttivita'/conduttanza", "W/(m·°C)", 0, 1000},
     {"spessore", "spessore", "mm", 0, 10000},
     {"resistenza", "resistenza", "m²·°C/W", 0, 10000},
-    {"codice", "codice materiale", "", 1, 200, true},
+    // 0: a layer typed in the wall editor without a material of the archive.
+    {"codice", "codice materiale", "", 0, 200, true},
     // Materials archive, "materiali.csv"; 0 density and specific heat mark an air gap.
     {"lambda", "lambda", "W/(m·°C)", 0.0001, 1000},
     {"calore_spec", "calore specifico", "J/(kg·°C)", 0, 10000},

@@ -238,6 +238,25 @@ TEST_F(Editor, NuovaPareteDiTreStratiSalvataERiletta) {
   EXPECT_EQ(k->cella(2, 3).trimmed(), "120.5");
 }
 
+TEST_F(Editor, StratoDigitatoSenzaMaterialeSalvatoERiletto) {
+  QTest::mouseClick(k->BitBtn3, Qt::LeftButton);
+  const std::uint16_t w = k->parete_edit;
+  riga(1, "VETRO DOPPIO", "", "", "0,3");
+  k->tipo->button(1)->click();  // trasparente
+  k->Edit1->setText("FINESTRA");
+  QTest::mouseClick(k->BitBtn2, Qt::LeftButton);
+  ASSERT_FALSE(k->isVisible());
+  messaggi.testi.clear();
+  carica();
+  EXPECT_TRUE(messaggi.testi.empty()) << messaggi.testi[0];
+  const Tparete& p = d->pareti[w];
+  EXPECT_EQ(p.materiale[1], "VETRO DOPPIO");
+  EXPECT_EQ(p.resistenza[1], 0.3);
+  EXPECT_EQ(p.codice[1], 0);
+  EXPECT_EQ(p.tipo_parete, 2);
+  EXPECT_EQ(fr(p.trasmittanza, 6, 3), fr(1 / 0.3, 6, 3));
+}
+
 TEST_F(Editor, SalvataggioFallitoLasciaTuttoComEra) {
   const std::string vecchio = dir.leggi("pareti_nuove.csv");
   std::string cartella_vera = d->cartella_dati;

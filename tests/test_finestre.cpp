@@ -268,6 +268,7 @@ TEST_F(Finestra, DatiCalcoloPrendeIlPuntoOLaVirgolaERifiutaIlNonNumero) {
   f.StringGrid1->item(10, 1)->setText(" 0,3 ");
   f.StringGrid1->item(8, 1)->setText("cento");
   f.StringGrid1->item(9, 1)->setText("");
+  f.StringGrid1->item(5, 1)->setText("1e308");  // a number, but no room has that capacity
   f.close();  // the title-bar close stores too
   EXPECT_EQ(c->t_riposo, 20.4);
   EXPECT_EQ(c->ricambi_orari, 0.3);
@@ -276,6 +277,8 @@ TEST_F(Finestra, DatiCalcoloPrendeIlPuntoOLaVirgolaERifiutaIlNonNumero) {
   ASSERT_EQ(messaggi.testi.size(), 1u);
   EXPECT_NE(messaggi.testi[0].find("riga 8"), std::string::npos);
   EXPECT_NE(messaggi.testi[0].find("riga 9"), std::string::npos);
+  EXPECT_NE(messaggi.testi[0].find("riga 5"), std::string::npos);
+  EXPECT_EQ(c->capacita_ambiente, 5000000.0);
   EXPECT_EQ(messaggi.testi[0].find("riga 1 "), std::string::npos);
   // Shown again with the row's decimals; closing without edits keeps 20.4.
   f.show();

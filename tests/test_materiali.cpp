@@ -220,3 +220,28 @@ TEST_F(Archivio, ElencoPerLaStampa) {
 }
 
 }  // namespace
+
+namespace {
+
+// A material the file could not read is not written back with zeros in place of its numbers.
+TEST_F(Archivio, MaterialeIlleggibileVaRidigitato) {
+  dir.scrivi("materiali.csv", "Intonaco di calce;0,7;1000;1400\r\nMattone pieno;0,72;840;abc\r\n");
+  Dati r;
+  r.cartella_dati = dir.str();
+  leggi_materiali(r, "materiali.csv", m);
+  ASSERT_EQ(r.n_materiali, 2);
+  ASSERT_FALSE(r.materiali[2].difetto.empty());
+  std::vector<RigaMateriale> g(max_materiali);
+  for (int k = 1; k <= 2; ++k) g[k - 1] = righe_griglia(r.materiali[k]);
+  std::vector<Tmateriale> nuovi;
+  const std::string msg = controlla_materiali(r, g, nuovi);
+  EXPECT_NE(msg.find("riga 2: lambda/cond da ridigitare"), std::string::npos) << msg;
+  // Typed again, the row is a sound material; out of its range it is refused.
+  g[1] = {"Mattone pieno", "0,72", "1800", "840"};
+  EXPECT_EQ(controlla_materiali(r, g, nuovi), "");
+  EXPECT_TRUE(nuovi[1].difetto.empty());
+  g[1].massa_vol = "1e9";
+  EXPECT_NE(controlla_materiali(r, g, nuovi).find("riga 2"), std::string::npos);
+}
+
+}  // namespace

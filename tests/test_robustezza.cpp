@@ -113,8 +113,6 @@ TEST(Robustezza, ParetiConStratiDannatiRifiutateConLaRiga) {
   } casi[] = {
       {"INTONACO;0.9;15;0.017;abc\r\nMATTONE PIENO;0.72;250;0.347;2\r\n",
        "riga 10: strato 1 della parete \"DANNATA\": codice materiale non numerico: \"abc\""},
-      {"MATTONE PIENO;0.72;250;0.347;2\r\nINTONACO;0.9;15;0.017;0\r\nINTONACO;0.9;15;0.017;1\r\n",
-       "riga 11: strato 2 della parete \"DANNATA\": codice materiale = 0"},
       {"MATTONE PIENO;0.72;250;0.347;2\r\nINTONACO;0.9;15\r\nINTONACO;0.9;15;0.017;1\r\n",
        "riga 11: strato 2 della parete \"DANNATA\": attesi 5 campi"},
       {"MATTONE PIENO;0.72;250;0.347;2\r\nINTONACO;0.9;15;0.017;1e308\r\n",
@@ -144,6 +142,13 @@ TEST(Robustezza, ParetiConStratiDannatiRifiutateConLaRiga) {
     EXPECT_EQ(c.rifiuto(1), "");
     EXPECT_EQ(c.rifiuto(3), "");
   }
+  // A layer without a material (number 0) is what the wall editor writes for a layer typed
+  // by hand: the file keeps it, the run refuses the wall while layers follow it.
+  Caricati c("pareti_nuove.csv", std::string(muro_buono) + "#SENZA MATERIALE\r\n 1.000\r\n1\r\n1\r\n"
+                                 "MATTONE PIENO;0.72;250;0.347;2\r\nSTRATO R;0.000;0.000;0.500;0\r\n"
+                                 "INTONACO;0.9;15;0.017;1\r\n" + muro_buono);
+  EXPECT_EQ(c.messaggi().find("riga 11"), std::string::npos) << c.messaggi();
+  EXPECT_NE(c.rifiuto(2).find("strato 2 senza materiale"), std::string::npos) << c.rifiuto(2);
 }
 
 TEST(Robustezza, RigaDiTestataMancanteNonMangiaLaPareteSeguente) {
