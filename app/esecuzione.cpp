@@ -93,6 +93,8 @@ void stampa_dati(Calcolo& c) {
   scrivi_riga(r, "Superfice disperdente[mq]            :" + fr(c.superficie, 6, 0));
   scrivi_riga(r, "Volume riscaldato    [mc]            :" + fr(c.volume, 6, 0));
   scrivi_riga(r, "numero ricambi orari                 :" + fr(c.ricambi_orari, 6, 3));
+  if (c.modello_nodi == 1)
+    scrivi_riga(r, "modello nodi                         :     1 (raffinato)");
   linea_trattini(r, 115);
 }
 
@@ -108,6 +110,7 @@ const Calcolo* prova_parete(Calcolo& c, std::uint16_t w, std::string& errore) {
   prova.ricambi_orari = c.ricambi_orari;
   prova.t_bilancio_pdc = c.t_bilancio_pdc;
   prova.t_mandata_pdc = c.t_mandata_pdc;
+  prova.modello_nodi = c.modello_nodi;
   return prepara_parete(prova, w, errore) ? &prova : nullptr;
 }
 
