@@ -241,3 +241,49 @@ TEST(Caratteristiche, RigheDelPannelloEDellaStampa) {
   EXPECT_EQ(testo[3], "  Trasmittanza termica periodica |Yie| ..... " + fr(k.yie, 0, 3) + " W/m²K");
   EXPECT_NE(doppie[12].etichetta.find("alfa interno 7.0, alfa esterno 20.0"), std::string::npos);
 }
+
+TEST(Caratteristiche, PareteArchivioSpedito) {
+  // The shipped walls with Rsi 0.13 and Rse 0.04, checked once by hand against their layers
+  // (surface mass without plasters and skim coats) and pinned to the digits shown.
+  struct Attesa {
+    int parete;
+    double U, yie, sfasamento, f, k1, k2, massa, yii, sfasamento_yii;
+  } attese[] = {
+      { 1, 1.433, 0.2526, 12.06, 0.176, 64.6, 98.7, 684, 4.464, 1.38},  // MURATURA IN MATTONI PIENI 38 CM
+      { 2, 1.166, 0.8529, 4.85, 0.731, 43.4, 56.7, 154, 2.769, 2.42},  // CASSA VUOTA ANNI '70, FORATI 12+8 CM
+      { 3, 0.476, 0.3079, 6.00, 0.647, 42.7, 57.5, 155, 2.868, 3.20},  // CASSA VUOTA ANNI '90 CON LANA DI VETRO 5 CM
+      { 4, 0.572, 0.1216, 11.91, 0.213, 34.8, 41.7, 225, 2.422, 2.14},  // BLOCCO ALVEOLARE 30 CM
+      { 5, 1.722, 0.5265, 9.34, 0.306, 67.7, 110.3, 450, 4.422, 1.38},  // MATTONI PIENI 25 CM INTONACATI 25 MM
+      { 6, 1.086, 0.6438, 6.77, 0.593, 58.1, 85.8, 154, 3.728, 2.42},  // CASSA VUOTA INTONACATA 25 MM
+      { 7, 0.275, 0.0584, 9.14, 0.213, 41.2, 5.6, 202, 2.940, 1.90},  // CAPPOTTO EPS 10 CM SU BLOCCO FORATO 25 CM
+      { 8, 0.450, 0.1430, 8.93, 0.318, 41.6, 181.5, 526, 2.885, 3.22},  // CEMENTO ARMATO 20 CM, ISOLAMENTO INTERNO XPS
+      { 9, 2.155, 0.2782, 12.67, 0.129, 79.6, 145.9, 1000, 5.535, 0.96},  // MURATURA IN PIETRAME 50 CM
+      {10, 0.254, 0.0645, 11.39, 0.254, 30.9, 13.9, 66, 2.187, 2.26},  // X-LAM 10 CM CON CAPPOTTO IN FIBRA DI LEGNO
+      {11, 1.801, 0.6195, 8.69, 0.344, 68.7, 108.9, 450, 4.446, 1.39},  // MATTONI PIENI 25 CM INTONACATI 15 MM
+      {12, 0.582, 0.3307, 7.16, 0.568, 53.0, 81.6, 155, 3.562, 2.89},  // CASSA VUOTA CON LANA DI VETRO 4 CM, INTONACATA
+      {13, 0.386, 0.0293, 17.65, 0.076, 39.9, 60.3, 266, 2.916, 2.61},  // BLOCCO ALVEOLARE 38 CM INTONACATO
+      {14, 0.192, 0.0179, 13.08, 0.093, 43.9, 14.3, 202, 3.179, 2.34},  // CAPPOTTO EPS GRAFITE 12 CM SU ALVEOLARE 25 CM
+      {15, 0.510, 0.0866, 9.43, 0.170, 14.6, 146.7, 704, 0.973, 3.23},  // CEMENTO ARMATO 30 CM, CONTROPARETE IN CARTONGESSO
+      {16, 0.175, 0.0258, 15.32, 0.148, 30.7, 26.3, 68, 2.234, 3.29},  // TELAIO IN LEGNO CON ISOLANTE IN FIBRA DI LEGNO
+      {17, 1.175, 0.1455, 14.00, 0.124, 60.0, 93.8, 600, 4.273, 1.48},  // MURATURA IN TUFO 40 CM INTONACATA
+      {18, 1.285, 0.0447, 19.02, 0.035, 66.6, 109.3, 1080, 4.866, 1.13},  // MURATURA IN PIETRA CALCAREA 60 CM INTONACATA
+      {19, 0.396, 0.0878, 12.31, 0.222, 31.2, 48.4, 150, 2.210, 2.75},  // BLOCCO IN CLS CELLULARE 30 CM INTONACATO
+      {20, 0.317, 0.1242, 9.18, 0.392, 52.5, 98.8, 234, 3.693, 2.99},  // CASSA VUOTA ANNI 2000 CON POLIURETANO 6 CM
+  };
+  Archivio a;
+  ASSERT_EQ(a.d->n_pareti, 20);
+  for (const auto& x : attese) {
+    CaratteristichePeriodiche k;
+    std::string e;
+    ASSERT_TRUE(caratteristiche_periodiche(a.d->pareti[x.parete], *a.d, k, e)) << e;
+    EXPECT_NEAR(k.trasmittanza, x.U, 0.0005) << x.parete;
+    EXPECT_NEAR(k.yie, x.yie, 0.00005) << x.parete;
+    EXPECT_NEAR(k.sfasamento_yie, x.sfasamento, 0.005) << x.parete;
+    EXPECT_NEAR(k.attenuazione, x.f, 0.0005) << x.parete;
+    EXPECT_NEAR(k.kappa_interna, x.k1, 0.05) << x.parete;
+    EXPECT_NEAR(k.kappa_esterna, x.k2, 0.05) << x.parete;
+    EXPECT_NEAR(k.massa_superficiale, x.massa, 0.5) << x.parete;
+    EXPECT_NEAR(k.yii, x.yii, 0.0005) << x.parete;
+    EXPECT_NEAR(k.sfasamento_yii, x.sfasamento_yii, 0.005) << x.parete;
+  }
+}
