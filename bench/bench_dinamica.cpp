@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "../tests/parete_prova.h"
 #include "app/esecuzione.h"
 #include "archive/caratteristiche.h"
 #include "common/messaggi.h"
@@ -17,13 +18,8 @@ using namespace quintaro;
 
 namespace {
 
-const Dati& dati_spediti() {
-  static const auto d = [] {
-    auto p = std::make_unique<Dati>();
-    MessaggiRaccolti m;
-    carica_dati(*p, std::string(QUINTARO_SORGENTI) + "/archivi_pareti/", m);
-    return p;
-  }();
+const Dati& archivio() {
+  static const auto d = test::dati_spediti();
   return *d;
 }
 
@@ -31,7 +27,7 @@ const Dati& dati_spediti() {
 
 // Arg: modello_nodi. Province 38 (zone E), season totals only.
 static void BM_StagioneParete16(benchmark::State& state) {
-  const Dati& d = dati_spediti();
+  const Dati& d = archivio();
   MessaggiRaccolti m;
   Calcolo c(d, m);
   c.modello_nodi = static_cast<std::uint16_t>(state.range(0));
@@ -58,7 +54,7 @@ static void BM_StagioneParete16(benchmark::State& state) {
 BENCHMARK(BM_StagioneParete16)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 static void BM_CaratteristicheArchivio(benchmark::State& state) {
-  const Dati& d = dati_spediti();
+  const Dati& d = archivio();
   for (auto _ : state)
     for (std::uint16_t w = 1; w <= d.n_pareti; ++w) {
       CaratteristichePeriodiche k;

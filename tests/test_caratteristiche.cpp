@@ -13,6 +13,7 @@
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
+#include "parete_prova.h"
 
 using namespace quintaro;
 
@@ -161,11 +162,7 @@ TEST(Caratteristiche, DueStratiComeLeDifferenzeFinite) {
 namespace {
 
 struct Archivio {
-  std::unique_ptr<Dati> d = std::make_unique<Dati>();
-  MessaggiRaccolti m;
-  Archivio() {
-    carica_dati(*d, std::string(QUINTARO_SORGENTI) + "/archivi_pareti/", m);
-  }
+  std::unique_ptr<Dati> d = test::dati_spediti();
 };
 
 }  // namespace
@@ -186,10 +183,9 @@ TEST(Caratteristiche, IntonaciEsclusiDallaMassaSuperficiale) {
 }
 
 TEST(Caratteristiche, PareteNonCalcolabile) {
-  Dati d;
-  d.n_materiali = 2;
-  d.materiali[1] = {"MATTONE", 0.72, 840, 1800};
-  d.materiali[2] = {"ARIA", 5.56, 0, 0};
+  // Material 1 a brick, material 2 an air gap.
+  const auto dati = test::parete_di_strati({{"MATTONE", 0.72, 840, 1800, 100}, {"ARIA", 5.56, 0, 0, 0}});
+  const Dati& d = *dati;
   Tparete p;
   p.nome = "PROVA";
   struct Caso {

@@ -15,8 +15,10 @@
 #include "engine/parete.h"
 #include "engine/risposta.h"
 #include "engine/stato.h"
+#include "parete_prova.h"
 
 using namespace quintaro;
+using test::StratoProva;
 
 namespace {
 
@@ -29,36 +31,6 @@ Tstrato strato(double lambda, double cp, double rho, double spessore_mm) {
   s.codice = 1;
   return s;
 }
-
-struct Strato {
-  const char* nome;
-  double lambda, cp, rho, spessore;
-};
-
-// One wall of the given layers (material k = layer k) and a flat 10 kW heat pump.
-struct Archivio {
-  std::unique_ptr<Dati> d = std::make_unique<Dati>();
-  MessaggiRaccolti m;
-  explicit Archivio(const std::vector<Strato>& strati) {
-    d->n_materiali = static_cast<std::uint16_t>(strati.size());
-    d->n_pareti = 1;
-    d->pareti[1].nome = "PROVA";
-    for (std::size_t k = 0; k < strati.size(); ++k) {
-      const auto j = k + 1;
-      d->materiali[j] = {strati[k].nome, strati[k].lambda, strati[k].cp, strati[k].rho};
-      d->pareti[1].materiale[j] = strati[k].nome;
-      d->pareti[1].lambda_cond[j] = strati[k].lambda;
-      d->pareti[1].spessore[j] = strati[k].spessore;
-      d->pareti[1].codice[j] = static_cast<std::int32_t>(j);
-    }
-    for (int r = 1; r <= 6; ++r)
-      for (int col = 1; col <= 3; ++col) {
-        d->pdc.tab_potenza[r][col] = 10;
-        d->pdc.tab_cop[r][col] = 3;
-      }
-    d->pdc.caricata = true;
-  }
-};
 
 }  // namespace
 
@@ -87,11 +59,12 @@ TEST(ModelloNodi, NodiDallaProfonditaDiPenetrazione) {
 }
 
 TEST(ModelloNodi, IsolanteConCapacitaDiventaMassivo) {
-  Archivio a({{"INTONACO", 0.9, 1000, 1800, 15},
+  auto d = test::parete_di_strati({{"INTONACO", 0.9, 1000, 1800, 15},
               {"EPS", 0.036, 1450, 20, 100},
               {"ARIA", 5.56, 0, 0, 0},
               {"MATTONE", 0.72, 840, 1800, 200}});
-  Calcolo c0(*a.d, a.m), c1(*a.d, a.m);
+  MessaggiRaccolti m;
+  Calcolo c0(*d, m), c1(*d, m);
   c1.modello_nodi = 1;
   std::string e;
   ASSERT_TRUE(prepara_parete(c0, 1, e)) << e;
@@ -122,9 +95,10 @@ TEST(ModelloNodi, IsolanteConCapacitaDiventaMassivo) {
 
 TEST(ModelloNodi, TroppiNodiRifiutatiConMessaggio) {
   // Four layers of 600 mm stone: 32 nodes today, 60 refined.
-  std::vector<Strato> s(4, {"PIETRA", 1.1, 1000, 1800, 600});
-  Archivio a(s);
-  Calcolo c(*a.d, a.m);
+  std::vector<StratoProva> s(4, {"PIETRA", 1.1, 1000, 1800, 600});
+  auto d = test::parete_di_strati(s);
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
   std::string e;
   ASSERT_TRUE(prepara_parete(c, 1, e)) << e;
   c.modello_nodi = 1;
@@ -136,8 +110,10 @@ TEST(ModelloNodi, TroppiNodiRifiutatiConMessaggio) {
 }
 
 TEST(ModelloNodi, ProvaEStabilitaSulModelloScelto) {
-  Archivio a({{"FIBRA DI LEGNO", 0.04, 2100, 160, 160}, {"OSB", 0.13, 1700, 650, 15}});
-  Calcolo c(*a.d, a.m);
+  auto d = test::parete_di_strati({{"FIBRA DI LEGNO", 0.04, 2100, 160, 160},
+                                   {"OSB", 0.13, 1700, 650, 15}});
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
   std::string e;
   const Calcolo* p0 = prova_parete(c, 1, e);
   ASSERT_TRUE(p0) << e;
@@ -152,9 +128,10 @@ TEST(ModelloNodi, ProvaEStabilitaSulModelloScelto) {
 }
 
 TEST(ModelloNodi, EcoNeiParametriSoloSeRaffinato) {
-  Archivio a({{"MATTONE", 0.72, 840, 1800, 250}});
+  auto d = test::parete_di_strati({{"MATTONE", 0.72, 840, 1800, 250}});
+  MessaggiRaccolti m;
   for (std::uint16_t modello : {0, 1}) {
-    Calcolo c(*a.d, a.m);
+    Calcolo c(*d, m);
     c.modello_nodi = modello;
     stampa_dati(c);
     bool trovata = false;
@@ -168,9 +145,8 @@ TEST(ModelloNodi, EcoNeiParametriSoloSeRaffinato) {
 // The simulated room-side flux of the refined model against the transfer matrix, at the
 // wall's automatic time step, with the calculation's surface coefficients.
 TEST(ModelloNodi, SimulazioneComeMatriceDiTrasferimento) {
-  auto d = std::make_unique<Dati>();
+  auto d = test::dati_spediti();
   MessaggiRaccolti m;
-  carica_dati(*d, std::string(QUINTARO_SORGENTI) + "/archivi_pareti/", m);
   // Timber frame with wood fibre, 60 cm limestone, reinforced concrete with inner rock wool,
   // 38 cm aerated block.
   for (std::uint16_t w : {16, 18, 15, 13}) {
@@ -194,9 +170,8 @@ TEST(ModelloNodi, SimulazioneComeMatriceDiTrasferimento) {
 TEST(ModelloNodi, ModelloOriginaleSbagliaLaFibraDiLegno) {
   // What the refined model mends: wall 16 with today's nodes crosses its insulation at
   // once, five times too large and hours too early.
-  auto d = std::make_unique<Dati>();
+  auto d = test::dati_spediti();
   MessaggiRaccolti m;
-  carica_dati(*d, std::string(QUINTARO_SORGENTI) + "/archivi_pareti/", m);
   Calcolo c(*d, m);
   std::string e;
   const Calcolo* prova = prova_parete(c, 16, e);
