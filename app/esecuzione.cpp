@@ -45,6 +45,30 @@ bool imposta_scelta(Calcolo& c, const SceltaCalcolo& s, std::string& errore) {
   return true;
 }
 
+std::string testo_stato(const Calcolo& c) {
+  const Dati& d = *c.dati;
+  std::string s;
+  if (c.provincia_corr >= 1 && c.provincia_corr <= d.n_province) {
+    const Tprovincia& p = d.province[c.provincia_corr];
+    std::string nome = p.nome;
+    while (!nome.empty() && nome.back() == ' ') nome.pop_back();
+    s = "Provincia " + std::to_string(c.provincia_corr) + " " + nome + ", zona " +
+        zona_climatica(p.gradi_giorno) + ", " + std::to_string(p.gradi_giorno) + " gradi giorno";
+  } else {
+    s = "Provincia " + std::to_string(c.provincia_corr) + ": tabella delle province non caricata";
+  }
+  const std::uint16_t w = c.parete_corr == 0 ? 1 : c.parete_corr;
+  s += "   |   ";
+  if (w <= d.n_pareti)
+    s += "Parete " + std::to_string(w) + " " + d.pareti[w].nome + ", K =" +
+         fr(d.pareti[w].trasmittanza, 6, 3) + " W/m²K";
+  else
+    s += "Parete " + std::to_string(w) + ": non in archivio (" + std::to_string(d.n_pareti) +
+         " pareti)";
+  s += "   |   dt = " + fr(c.dt, 0, c.dt == std::floor(c.dt) ? 0 : 3) + " s";
+  return s;
+}
+
 void azzera_calcolo(Calcolo& c) {
   avvia_cronometro(c);
   c.ore_critiche = 0;
@@ -115,6 +139,7 @@ const Calcolo* prova_parete(Calcolo& c, std::uint16_t w, std::string& errore) {
 }
 
 bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& errore) {
+  c.dt_proposto = 0;
   const double dt = c.dt;
   // At least one second: the steps of an hour are counted in 16 bits.
   if (!(dt >= 1 && dt <= 3600) || std::fmod(3600.0, dt) != 0) {
@@ -160,6 +185,7 @@ bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& err
                " s (parametro di convergenza " + fr(prova->parametro_convergenza, 0, 3) +
                " > 1): il calcolo divergerebbe. Usare dt = " +
                fr(prova->dt_massimo_stabile, 0, 0) + " s (dt massimo stabile) o minore.";
+      c.dt_proposto = prova->dt_massimo_stabile;
       return false;
     }
   }

@@ -25,6 +25,10 @@ std::string testo_data(std::uint16_t giorno, std::uint16_t mese);
 // False, with a message, for an impossible date or day count.
 bool imposta_scelta(Calcolo& c, const SceltaCalcolo& s, std::string& errore);
 
+// The main window's status line: the current province (number, name, zone, degree-days),
+// the wall of the next "Calcola" (number, name, K) and dt.
+std::string testo_stato(const Calcolo& c);
+
 void azzera_calcolo(Calcolo& c);
 void azzera_parete(Calcolo& c);
 void stampa_dati(Calcolo& c);
@@ -35,7 +39,8 @@ void stampa_dati(Calcolo& c);
 // parametro_convergenza, dt_massimo_stabile); nullptr, with the reason, when refused.
 const Calcolo* prova_parete(Calcolo& c, std::uint16_t w, std::string& errore);
 
-// The wall set-ups are tried on a second state kept in `c`; `c` itself is not changed.
+// The wall set-ups are tried on a second state kept in `c`; `c` itself is not changed but
+// for dt_proposto, set when a wall is refused as unstable.
 bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& errore);
 
 // Runs the walls of the list (0 = empty slot). With `svuota_tabulato` false the report

@@ -164,6 +164,9 @@ struct Calcolo {
   std::uint16_t esempio_in_corso = 0;  // example 1..11 being computed, 0 otherwise
   std::uint16_t giorno_iniziale = 22, mese_iniziale = 12;
   std::int64_t cronometro_inizio = 0;  // ms since midnight
+  // Set by the checks before a run when a wall is refused as unstable: its largest stable
+  // dt dividing 3600, which the window offers to run with; 0 otherwise.
+  double dt_proposto = 0;
 
   // Where the charts go: 1 and 2 the time histories, 3 the power distribution. Called at the
   // moments a window would show them; the windows and the batch program set it.

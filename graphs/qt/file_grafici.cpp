@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QString>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -118,6 +119,21 @@ EsitoGrafici scrivi_grafico(const Calcolo& c, int quale, const std::string& cart
   }
   return scrivi(c, {static_cast<QualeGrafico>(quale)}, cartella, prefisso, larghezza, altezza,
                 formati);
+}
+
+}  // namespace quintaro
+
+namespace quintaro {
+
+bool salva_immagine_grafico(const ProceduraDisegno& procedura, const std::string& percorso,
+                            int larghezza, int altezza, std::string& errore) {
+  std::string est = std::filesystem::path(percorso).extension().string();
+  for (char& ch : est) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (est == ".svg")
+    return scrivi_file_atomico(percorso, svg_grafico(procedura, larghezza, altezza), errore);
+  if (est == ".png") return scrivi_png(immagine_grafico(procedura, larghezza, altezza), percorso, errore);
+  errore = "formato d'immagine non riconosciuto: " + percorso + " (.png o .svg)";
+  return false;
 }
 
 }  // namespace quintaro

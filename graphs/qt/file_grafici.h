@@ -42,3 +42,12 @@ EsitoGrafici scrivi_grafico(const Calcolo& c, int quale, const std::string& cart
 QImage immagine_grafico(const ProceduraDisegno& procedura, int larghezza, int altezza);
 
 }  // namespace quintaro
+
+namespace quintaro {
+
+// One chart into one file, the format by the extension (".png" or ".svg"), laid out for a
+// screen of larghezza × altezza as the chart files are; false with the reason otherwise.
+bool salva_immagine_grafico(const ProceduraDisegno& procedura, const std::string& percorso,
+                            int larghezza, int altezza, std::string& errore);
+
+}  // namespace quintaro

@@ -1,0 +1,33 @@
+// The windows the main window opens, behind one seam: the program opens the real modal
+// windows, tests answer in their place.
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "app/esecuzione.h"
+
+namespace quintaro {
+
+struct Calcolo;
+
+class Finestre {
+ public:
+  virtual ~Finestre() = default;
+  // Output options window: the confirmed choice, nullopt when the run is cancelled.
+  virtual std::optional<SceltaCalcolo> opzioni_uscita() = 0;
+  // Calculation data window.
+  virtual void dati_calcolo() = 0;
+  // Selection window in mode 1 (province), 2 (wall) or 3 (example); the choice goes
+  // into the calculation state.
+  virtual void scelta(std::uint16_t modo) = 0;
+  // Report window, emptied and then filled with the report lines.
+  virtual void tabulato() = 0;
+  // Graph window with chart 1, 2 or 3 of `c`, during a run.
+  virtual void grafico(const Calcolo& c, int quale) = 0;
+  virtual void documentazione() = 0;
+  // Wall editor and materials window.
+  virtual void pareti() = 0;
+  virtual void materiali() = 0;
+};
+
+}  // namespace quintaro

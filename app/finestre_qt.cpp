@@ -1,0 +1,60 @@
+#include "app/finestre_qt.h"
+
+#include "app/form_scelta.h"
+#include "app/input_dati.h"
+#include "data/dati.h"
+#include "data/scelta_provincia.h"
+#include "engine/stato.h"
+#include "graphs/Grafgen.h"
+#include "report/stampa_unit.h"
+#include "viewer/browser_unit.h"
+
+namespace quintaro {
+
+FinestreQt::FinestreQt(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi)
+    : c_(c), dialoghi_(dialoghi), messaggi_(messaggi) {}
+
+FinestreQt::~FinestreQt() = default;
+
+void FinestreQt::crea(QWidget* principale) {
+  form2 = new TForm2(c_, messaggi_, principale);
+  form8 = new TForm8(dialoghi_, messaggi_, principale);
+  form_stampa = new TForm_stampa(c_, dialoghi_, messaggi_, principale);
+  form3 = new TForm3(c_, messaggi_, principale);
+  form4 = new TForm4(principale);
+  miobrowser = new Tmiobrowser(c_.dati->cartella_dati, dialoghi_, principale);
+}
+
+std::optional<SceltaCalcolo> FinestreQt::opzioni_uscita() {
+  form4->exec();
+  return form4->scelta();
+}
+
+void FinestreQt::dati_calcolo() { form2->exec(); }
+
+void FinestreQt::scelta(std::uint16_t modo) {
+  form3->modo_scelta = modo;
+  form3->exec();
+}
+
+void FinestreQt::tabulato() {
+  form_stampa->svuota();
+  form_stampa->exec();
+}
+
+void FinestreQt::grafico(const Calcolo& c, int quale) {
+  form8->imposta(c, quale);
+  form8->exec();
+}
+
+void FinestreQt::documentazione() { apri_documentazione(*miobrowser); }
+
+void FinestreQt::pareti() {
+  if (apri_pareti) apri_pareti();
+}
+
+void FinestreQt::materiali() {
+  if (apri_materiali) apri_materiali();
+}
+
+}  // namespace quintaro

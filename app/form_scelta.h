@@ -1,0 +1,62 @@
+// The output options window: what the report of the run holds, how many days, from which
+// day. It gives the choice to "Calcola" or cancels the run.
+#pragma once
+#include <QDialog>
+#include <optional>
+
+#include "app/esecuzione.h"
+
+class QRadioButton;
+class QGroupBox;
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+
+namespace quintaro {
+
+class FrecceUpDown;
+
+class TForm4 : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TForm4(QWidget* genitore = nullptr);
+
+  void inizia();
+  void disponi(QSize schermo);
+  // The confirmed choice; nullopt when the window was left without "Calcola".
+  std::optional<SceltaCalcolo> scelta() const;
+
+  QRadioButton* RadioButton1;  // "cicli/bilanci termici"
+  QRadioButton* RadioButton2;  // "cicli/temperature nodi"
+  QRadioButton* RadioButton3;  // "orario"
+  QRadioButton* RadioButton4;  // "solo bilanci globali"
+  QRadioButton* RadioButton5;  // "valori critici"
+  QGroupBox* RadioGroup1;      // "numero giorni "
+  QRadioButton* giorni[3];
+  QButtonGroup* gruppo_giorni;
+  QLabel* Label1;  // day
+  QLabel* Label2;  // month
+  QLabel* Label3;  // "giorno iniziale"
+  QLabel* Label4;  // "mese"
+  FrecceUpDown* UpDown1;
+  FrecceUpDown* UpDown2;
+  QPushButton* BitBtn1;  // "Calcola"
+  QPushButton* BitBtn2;  // "Esci senza effettuare il calcolo"
+
+  // The day count chosen (0 for none).
+  int numero_giorni() const;
+
+ public slots:
+  void BitBtn1Click();
+  void vai_fine();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void reject() override;  // title-bar close and Esc cancel the run
+
+ private:
+  bool confermato_ = false;
+  std::uint16_t giorno_ = 22, mese_ = 12;
+};
+
+}  // namespace quintaro

@@ -1,0 +1,133 @@
+#include "app/input_dati.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <cmath>
+
+#include "app/interfaccia.h"
+#include "common/formato.h"
+#include "common/messaggi.h"
+#include "common/testo.h"
+#include "engine/stato.h"
+
+namespace quintaro {
+
+namespace {
+
+struct RigaDati {
+  const char* didascalia;
+  double Calcolo::*campo;  // nullptr: numero_iterazioni
+  int decimali;
+};
+
+const RigaDati righe_dati[TForm2::righe_valori] = {
+    {"numero iterazioni", nullptr, 0},
+    {"temperatura ambiente di riposo[°C]", &Calcolo::t_riposo, 0},
+    {"intervallo di tempo di calcolo[sec]", &Calcolo::dt, 0},
+    {"alfa interno[w/mq°C]", &Calcolo::alfa_interno, 0},
+    {"alfa esterno[w/mq°C]", &Calcolo::alfa_esterno, 0},
+    {"capacità termica ambiente[J/°C]", &Calcolo::capacita_ambiente, 0},
+    {"minima temperatura ambiente[°C]", &Calcolo::t_min_reg, 1},
+    {"massima temperatura ambiente[°C]", &Calcolo::t_max_reg, 1},
+    {"Superfice disperdente[mq]", &Calcolo::superficie, 0},
+    {"Volume riscaldato[mc]", &Calcolo::volume, 0},
+    {"numero ricambi orari", &Calcolo::ricambi_orari, 2},
+    {"temperatura bilancio pdc[°C]", &Calcolo::t_bilancio_pdc, 1},
+    {"temperatura mandata PDC[°C]", &Calcolo::t_mandata_pdc, 1},
+};
+
+double valore(const Calcolo& c, const RigaDati& r) {
+  return r.campo ? c.*(r.campo) : static_cast<double>(c.numero_iterazioni);
+}
+
+}  // namespace
+
+TForm2::TForm2(Calcolo& c, Messaggi& messaggi, QWidget* genitore)
+    : QDialog(genitore), c_(c), messaggi_(messaggi) {
+  StringGrid1 = new QTableWidget(righe_griglia, 2, this);
+  StringGrid1->horizontalHeader()->hide();
+  StringGrid1->verticalHeader()->hide();
+  StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  BitBtn1 = new QPushButton(this);
+  BitBtn1->setAutoDefault(false);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TForm2::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!e->spontaneous()) inizia();
+}
+
+void TForm2::disponi(QSize schermo) {
+  const int W = schermo.width(), H = schermo.height();
+  move(origine_schermo());
+  resize(W, H);
+  const int riga = H / 20;
+  StringGrid1->setColumnWidth(0, W / 4);
+  StringGrid1->setColumnWidth(1, W / 8);
+  for (int r = 0; r < righe_griglia; ++r) StringGrid1->setRowHeight(r, riga);
+  const int bordo = 2 * StringGrid1->frameWidth();
+  StringGrid1->setGeometry(0, H / 30, W / 4 + W / 8 + bordo, static_cast<int>((15 + 0.5) * riga));
+  StringGrid1->setFont(font_finestra(12));
+  BitBtn1->setGeometry(StringGrid1->x(), StringGrid1->geometry().bottom() + 1 + 10,
+                       frazione(0.25, W), frazione(0.1, H));
+  imposta_font(BitBtn1, 12);
+}
+
+void TForm2::inizia() {
+  setWindowTitle("introduzione dati");
+  disponi(dimensione_schermo());
+  BitBtn1->setText("&ESCI e SALVA in memoria");
+  StringGrid1->clearContents();
+  for (int r = 0; r < righe_griglia; ++r) {
+    auto* didascalia = new QTableWidgetItem(r < righe_valori ? righe_dati[r].didascalia : "");
+    didascalia->setFlags(Qt::ItemIsEnabled);
+    auto* cella = new QTableWidgetItem;
+    if (r < righe_valori) {
+      mostrato_[r] = QString::fromStdString(fr(valore(c_, righe_dati[r]), 7, righe_dati[r].decimali));
+      cella->setText(mostrato_[r]);
+      cella->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    // The heading row and the two spare rows take no input.
+    if (r == 0 || r >= righe_valori) {
+      cella->setFlags(Qt::ItemIsEnabled);
+      didascalia->setBackground(palette().button());
+      cella->setBackground(palette().button());
+    }
+    StringGrid1->setItem(r, 0, didascalia);
+    StringGrid1->setItem(r, 1, cella);
+  }
+  StringGrid1->setCurrentCell(1, 1);
+}
+
+void TForm2::done(int r) {
+  cattura();
+  QDialog::done(r);
+}
+
+void TForm2::cattura() {
+  // A cell still being typed in holds its text in the editor: commit it first.
+  StringGrid1->setCurrentItem(nullptr);
+  std::string scartate;
+  for (int r = 1; r < righe_valori; ++r) {
+    const QTableWidgetItem* cella = StringGrid1->item(r, 1);
+    const QString testo = cella ? cella->text() : QString();
+    if (testo == mostrato_[r]) continue;  // not edited: the exact value stays
+    std::string t = testo.trimmed().toStdString();
+    for (char& ch : t)
+      if (ch == ',') ch = '.';
+    double v = 0;
+    if (!leggi_numero(t, v) || !std::isfinite(v)) {
+      scartate += "\n- riga " + std::to_string(r) + " \"" + righe_dati[r].didascalia +
+                  "\": \"" + testo.toStdString() + "\"";
+      continue;
+    }
+    c_.*(righe_dati[r].campo) = v;
+  }
+  if (!scartate.empty())
+    messaggi_.mostra("Valori non numerici: è rimasto il valore precedente." + scartate);
+}
+
+}  // namespace quintaro

@@ -1,0 +1,46 @@
+// The calculation data window: the parameters of the calculation in a two-column grid,
+// stored back into the calculation state when the window closes.
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <string>
+#include <vector>
+
+class QTableWidget;
+class QPushButton;
+
+namespace quintaro {
+
+struct Calcolo;
+class Messaggi;
+
+class TForm2 : public QDialog {
+  Q_OBJECT
+ public:
+  TForm2(Calcolo& c, Messaggi& messaggi, QWidget* genitore = nullptr);
+
+  static constexpr int righe_griglia = 15;
+  static constexpr int righe_valori = 13;  // rows 0..12 hold values
+
+  void inizia();
+  void disponi(QSize schermo);
+  // Stores the grid into the calculation state. A cell left as it was shown keeps its
+  // value exactly; an edited cell takes the typed number ("," or "." as decimal point);
+  // a cell that is not a number keeps the old value and is named in one warning.
+  void cattura();
+
+  QTableWidget* StringGrid1;
+  QPushButton* BitBtn1;  // "&ESCI e SALVA in memoria"
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void done(int r) override;  // every way of closing stores the grid
+
+ private:
+  Calcolo& c_;
+  Messaggi& messaggi_;
+  std::array<QString, righe_valori> mostrato_;  // the texts put in the cells at activation
+};
+
+}  // namespace quintaro

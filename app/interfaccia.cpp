@@ -1,0 +1,108 @@
+#include "app/interfaccia.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QToolButton>
+#include <algorithm>
+#include <cctype>
+
+namespace quintaro {
+
+QSize dimensione_schermo() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry().size() : QSize(1366, 768);
+}
+
+QPoint origine_schermo() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry().topLeft() : QPoint(0, 0);
+}
+
+QFont font_di(const std::string& nome, int punti) {
+  std::string m;
+  for (unsigned char ch : nome) m += static_cast<char>(std::tolower(ch));
+  QString famiglia = QString::fromStdString(nome);
+  const QStringList presenti = QFontDatabase::families();
+  if (!presenti.contains(famiglia, Qt::CaseInsensitive)) {
+    if (m == "courier new") famiglia = "Liberation Mono";
+    else if (m == "times new roman") famiglia = "Liberation Serif";
+    else famiglia = "Liberation Sans";
+  }
+  QFont f(famiglia);
+  f.setPointSize(punti);
+  if (m == "courier new") f.setStyleHint(QFont::Monospace);
+  return f;
+}
+
+QFont font_finestra(int punti) { return font_di("MS Sans Serif", punti); }
+
+void imposta_font(QWidget* w, int punti) { w->setFont(font_finestra(punti)); }
+
+void MessaggiFinestra::mostra(const std::string& testo) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle("Quintaro");
+  box.setIcon(QMessageBox::Information);
+  box.setText(QString::fromStdString(testo));
+  box.exec();
+}
+
+std::optional<QString> DialoghiQt::file_da_salvare(QWidget* genitore, const QString& filtri,
+                                                   const QString& proposto) {
+  QString scelto;
+  const QString nome = QFileDialog::getSaveFileName(genitore, QString(), proposto, filtri, &scelto);
+  if (nome.isEmpty()) return std::nullopt;
+  return nome;
+}
+
+bool DialoghiQt::stampante(QWidget* genitore, QPrinter& stampante) {
+  QPrintDialog d(&stampante, genitore);
+  return d.exec() == QDialog::Accepted;
+}
+
+bool DialoghiQt::pagina(QWidget* genitore, QPrinter& stampante) {
+  QPageSetupDialog d(&stampante, genitore);
+  return d.exec() == QDialog::Accepted;
+}
+
+bool DialoghiQt::domanda(QWidget* genitore, const std::string& testo) {
+  return QMessageBox::question(genitore, "Quintaro", QString::fromStdString(testo),
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void DialoghiQt::apri_esterno(const QUrl& indirizzo) { QDesktopServices::openUrl(indirizzo); }
+
+FrecceUpDown::FrecceUpDown(int minimo, int massimo, QWidget* genitore)
+    : QWidget(genitore), minimo_(minimo), massimo_(massimo), posizione_(minimo) {
+  giu_ = new QToolButton(this);
+  giu_->setArrowType(Qt::LeftArrow);
+  giu_->setAutoRepeat(true);
+  su_ = new QToolButton(this);
+  su_->setArrowType(Qt::RightArrow);
+  su_->setAutoRepeat(true);
+  connect(giu_, &QToolButton::clicked, this, [this] { imposta_posizione(posizione_ - 1); });
+  connect(su_, &QToolButton::clicked, this, [this] { imposta_posizione(posizione_ + 1); });
+}
+
+void FrecceUpDown::imposta_posizione(int p) {
+  p = std::clamp(p, minimo_, massimo_);
+  if (p == posizione_) return;
+  posizione_ = p;
+  emit cambiata(p);
+}
+
+void FrecceUpDown::resizeEvent(QResizeEvent*) {
+  const int meta = width() / 2;
+  giu_->setGeometry(0, 0, meta, height());
+  su_->setGeometry(meta, 0, width() - meta, height());
+}
+
+}  // namespace quintaro

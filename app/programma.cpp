@@ -1,0 +1,43 @@
+#include "app/programma.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "common/testo.h"
+
+namespace quintaro {
+
+namespace {
+
+std::unique_ptr<Dati> carica(const std::string& cartella, Messaggi& messaggi) {
+  auto d = std::make_unique<Dati>();
+  carica_dati(*d, cartella, messaggi);
+  return d;
+}
+
+}  // namespace
+
+Programma::Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& dialoghi)
+    : dati(carica(cartella, messaggi)),
+      calcolo(std::make_unique<Calcolo>(*dati, messaggi)),
+      finestre(*calcolo, dialoghi, messaggi),
+      principale(*calcolo, finestre, dialoghi, messaggi) {
+  finestre.crea(&principale);
+}
+
+void carica_icona(const std::string& cartella_dati) {
+  std::string eseguibile = cartella_dati;
+  // The data folder sits beside the executable: its parent is the executable's folder.
+  if (!eseguibile.empty() && eseguibile.back() == '/') eseguibile.pop_back();
+  eseguibile = eseguibile.substr(0, eseguibile.rfind('/') + 1);
+  for (const std::string& p : {eseguibile + "quintaro_icon1.ico", cartella_dati + "quintaro_icon1.ico"}) {
+    if (!file_esiste(p)) continue;
+    const QIcon icona(QString::fromStdString(p));
+    if (!icona.isNull()) {
+      QApplication::setWindowIcon(icona);
+      return;
+    }
+  }
+}
+
+}  // namespace quintaro

@@ -1,0 +1,198 @@
+#include "report/stampa_unit.h"
+
+#include <QMenu>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShowEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QPlainTextEdit>
+#include <cmath>
+
+#include "app/interfaccia.h"
+#include "engine/stato.h"
+
+namespace quintaro {
+
+TForm_stampa::TForm_stampa(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, QWidget* genitore)
+    : QDialog(genitore), c_(c), dialoghi_(dialoghi), messaggi_(messaggi) {
+  RichEdit1 = new QPlainTextEdit(this);
+  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+  BitBtn1 = new QPushButton(this);
+  BitBtn2 = new QPushButton(this);
+  BitBtn3 = new QPushButton(this);
+  BitBtn1->setAutoDefault(false);
+  BitBtn2->setAutoDefault(false);
+  BitBtn3->setAutoDefault(false);
+  PopupMenu1 = new QMenu(this);
+  taglia1 = PopupMenu1->addAction("taglia");
+  copia1 = PopupMenu1->addAction("copia");
+  incolla1 = PopupMenu1->addAction("incolla");
+  connect(taglia1, &QAction::triggered, RichEdit1, &QPlainTextEdit::cut);
+  connect(copia1, &QAction::triggered, RichEdit1, &QPlainTextEdit::copy);
+  connect(incolla1, &QAction::triggered, RichEdit1, &QPlainTextEdit::paste);
+  connect(RichEdit1, &QPlainTextEdit::customContextMenuRequested, this, &TForm_stampa::vai_popup);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BitBtn2, &QPushButton::clicked, this, &TForm_stampa::BitBtn2Click);
+  connect(BitBtn3, &QPushButton::clicked, this, &TForm_stampa::BitBtn3Click);
+  setWindowTitle("tabulato  calcolo");
+}
+
+void TForm_stampa::svuota() { RichEdit1->clear(); }
+
+void TForm_stampa::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!e->spontaneous()) inizia();
+}
+
+void TForm_stampa::disponi(QSize schermo) {
+  const int W = schermo.width(), H = schermo.height();
+  move(origine_schermo());
+  resize(W, H);
+  RichEdit1->setGeometry(0, 0, frazione(0.985, W), frazione(0.85, H));
+  const int alto = RichEdit1->geometry().bottom() + 1 + 5;
+  const int larghezza = frazione(0.3, W), altezza = frazione(0.06, H);
+  BitBtn1->setGeometry(2, alto, larghezza, altezza);
+  BitBtn2->setGeometry(BitBtn1->geometry().right() + 1 + 5, alto, larghezza, altezza);
+  BitBtn3->setGeometry(BitBtn2->geometry().right() + 1 + 5, alto, larghezza, altezza);
+  for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3}) imposta_font(b, 16);
+}
+
+void TForm_stampa::inizia() {
+  disponi(dimensione_schermo());
+  setWindowTitle("tabulato  calcolo");
+  RichEdit1->setFont(font_di("COURIER NEW", punti_normale));
+  BitBtn1->setText("Esci");
+  BitBtn2->setText("&Stampa");
+  BitBtn3->setText("salva su &File");
+  const Tabulato t = componi_tabulato(c_.righe, ferma_cronometro(c_), data_ora_corrente());
+  aggiungi(t.righe);
+  RichEdit1->setFocus();
+}
+
+void TForm_stampa::aggiungi(const std::vector<RigaTabulato>& righe) {
+  QTextDocument* doc = RichEdit1->document();
+  // The fill is not something to undo; the user's own edits are.
+  doc->setUndoRedoEnabled(false);
+  QTextCursor cur(doc);
+  cur.movePosition(QTextCursor::End);
+  cur.beginEditBlock();
+  const QFont base = font_di("COURIER NEW", punti_normale);
+  QTextCharFormat formati[2][2];  // [title][table]
+  for (int t = 0; t < 2; ++t)
+    for (int s = 0; s < 2; ++s) {
+      QTextCharFormat& f = formati[t][s];
+      f.setFont(base);
+      f.setFontPointSize(s ? punti_tabella : punti_normale);
+      f.setFontWeight(t ? QFont::Bold : QFont::Normal);
+      f.setFontItalic(t != 0);
+    }
+  bool primo = doc->isEmpty();
+  for (const RigaTabulato& r : righe) {
+    const QTextCharFormat& f = formati[r.titolo ? 1 : 0][r.punti == punti_tabella ? 1 : 0];
+    if (primo) {
+      cur.setBlockCharFormat(f);
+      primo = false;
+    } else {
+      cur.insertBlock(QTextBlockFormat(), f);
+    }
+    cur.insertText(QString::fromStdString(r.testo), f);
+  }
+  cur.endEditBlock();
+  doc->setUndoRedoEnabled(true);
+  RichEdit1->moveCursor(QTextCursor::Start);
+}
+
+Tabulato TForm_stampa::contenuto() const {
+  Tabulato t;
+  for (QTextBlock b = RichEdit1->document()->begin(); b.isValid(); b = b.next()) {
+    RigaTabulato r;
+    r.testo = b.text().toStdString();
+    // A paragraph takes the size and style of its first character (or of the paragraph
+    // mark when it is empty).
+    QTextCharFormat f = b.charFormat();
+    if (b.begin() != b.end()) f = b.begin().fragment().charFormat();
+    const double punti = f.fontPointSize() > 0 ? f.fontPointSize() : punti_normale;
+    r.punti = static_cast<int>(std::lround(punti));
+    r.titolo = f.fontWeight() >= QFont::Bold && f.fontItalic();
+    t.righe.push_back(std::move(r));
+  }
+  return t;
+}
+
+QString TForm_stampa::percorso_con_estensione(const QString& scelto) {
+  const QString min = scelto.toLower();
+  for (const char* e : {".rtf", ".pdf", ".html", ".htm", ".txt"})
+    if (min.endsWith(e)) return scelto;
+  return scelto + ".rtf";
+}
+
+namespace {
+
+bool salva_pdf(const QString& percorso, QTextDocument& doc, std::string& errore) {
+  QSaveFile file(percorso);
+  if (!file.open(QIODevice::WriteOnly)) {
+    errore = "Impossibile salvare il tabulato in " + percorso.toStdString() + ": " +
+             file.errorString().toStdString();
+    return false;
+  }
+  {
+    QPdfWriter pdf(&file);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(300);
+    pdf.setTitle("tabulato calcolo");
+    doc.print(&pdf);
+  }
+  if (!file.commit()) {
+    errore = "Impossibile salvare il tabulato in " + percorso.toStdString() + ": " +
+             file.errorString().toStdString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TForm_stampa::salva(const QString& percorso) {
+  const QString min = percorso.toLower();
+  std::string errore;
+  bool ok;
+  if (min.endsWith(".pdf")) {
+    std::unique_ptr<QTextDocument> copia(RichEdit1->document()->clone());
+    ok = salva_pdf(percorso, *copia, errore);
+  } else {
+    const FormatoTabulato f = min.endsWith(".txt")                              ? FormatoTabulato::testo
+                              : min.endsWith(".html") || min.endsWith(".htm") ? FormatoTabulato::html
+                                                                              : FormatoTabulato::rtf;
+    ok = salva_tabulato(percorso.toStdString(), contenuto(), f, errore);
+  }
+  if (!ok) messaggi_.mostra(errore);
+  return ok;
+}
+
+void TForm_stampa::BitBtn2Click() {
+  QPrinter stampante;
+  if (!dialoghi_.stampante(this, stampante)) return;
+  stampante.setDocName(QString());
+  RichEdit1->document()->print(&stampante);
+}
+
+void TForm_stampa::BitBtn3Click() {
+  const auto scelto = dialoghi_.file_da_salvare(
+      this,
+      "Testo formattato (*.rtf);;Documento PDF (*.pdf);;Pagina web (*.html *.htm);;Testo (*.txt)",
+      "tabulato.rtf");
+  if (!scelto) return;
+  salva(percorso_con_estensione(*scelto));
+}
+
+void TForm_stampa::vai_popup(const QPoint& dove) {
+  PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(dove));
+}
+
+}  // namespace quintaro

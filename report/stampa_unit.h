@@ -1,0 +1,62 @@
+// The report window: the collected report lines with their titles and tables, the closing
+// block, printing, saving (rich text, PDF, web page, text) and a cut/copy/paste menu.
+#pragma once
+#include <QDialog>
+#include <QString>
+
+#include "report/tabulato.h"
+
+class QPlainTextEdit;
+class QPushButton;
+class QMenu;
+class QAction;
+
+namespace quintaro {
+
+struct Calcolo;
+class Dialoghi;
+class Messaggi;
+
+class TForm_stampa : public QDialog {
+  Q_OBJECT
+ public:
+  TForm_stampa(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, QWidget* genitore = nullptr);
+
+  // Callers clear the text before a new report; each activation appends the buffered lines.
+  void svuota();
+  // Activation: layout, line transfer, closing block.
+  void inizia();
+  void disponi(QSize schermo);
+
+  // What the window holds now, the user's edits included, one line per paragraph.
+  Tabulato contenuto() const;
+  // Saves the content; the format follows the extension (.rtf .pdf .html/.htm .txt).
+  bool salva(const QString& percorso);
+  // The name a save uses: ".rtf" added when no known extension is given.
+  static QString percorso_con_estensione(const QString& scelto);
+
+  QPlainTextEdit* RichEdit1;  // lays out lazily: a 20 000-line report opens at once
+  QPushButton* BitBtn1;  // "Esci"
+  QPushButton* BitBtn2;  // "&Stampa"
+  QPushButton* BitBtn3;  // "salva su &File"
+  QMenu* PopupMenu1;
+  QAction* taglia1;
+  QAction* copia1;
+  QAction* incolla1;
+
+ public slots:
+  void BitBtn2Click();
+  void BitBtn3Click();
+  void vai_popup(const QPoint& dove);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void aggiungi(const std::vector<RigaTabulato>& righe);
+  Calcolo& c_;
+  Dialoghi& dialoghi_;
+  Messaggi& messaggi_;
+};
+
+}  // namespace quintaro

@@ -1,0 +1,653 @@
+// The desktop program's windows, driven as a user drives them: controls set, buttons
+// clicked, then the calculation state, the messages and the files checked.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+#include <deque>
+#include <memory>
+
+#include "aiuto.h"
+#include "app/base_form.h"
+#include "app/esecuzione.h"
+#include "app/finestre.h"
+#include "app/form_scelta.h"
+#include "app/input_dati.h"
+#include "app/interfaccia.h"
+#include "app/programma.h"
+#include "common/formato.h"
+#include "common/testo.h"
+#include "data/dati.h"
+#include "data/scelta_provincia.h"
+#include "engine/stato.h"
+#include "graphs/Grafgen.h"
+#include "report/stampa_unit.h"
+#include "viewer/browser_unit.h"
+
+using namespace quintaro;
+
+namespace {
+
+const std::string cartella_spedita = std::string(QUINTARO_SORGENTI) + "/archivi_pareti/";
+
+// The shipped data, loaded once: the windows only read it.
+const Dati& dati_spediti() {
+  static std::unique_ptr<Dati> d = [] {
+    auto p = std::make_unique<Dati>();
+    MessaggiRaccolti m;
+    carica_dati(*p, cartella_spedita, m);
+    return p;
+  }();
+  return *d;
+}
+
+// Answers the standard dialogs in place and remembers what was asked.
+struct DialoghiFinti : Dialoghi {
+  std::deque<std::optional<QString>> file;
+  bool risposta_stampante = false, risposta_pagina = false, risposta_domanda = false;
+  int stampanti = 0, pagine = 0;
+  std::vector<std::string> domande;
+  std::vector<QUrl> esterni;
+  QString pdf;  // a confirmed print goes to this PDF
+
+  std::optional<QString> file_da_salvare(QWidget*, const QString&, const QString&) override {
+    if (file.empty()) return std::nullopt;
+    auto f = file.front();
+    file.pop_front();
+    return f;
+  }
+  bool stampante(QWidget*, QPrinter& p) override {
+    ++stampanti;
+    if (risposta_stampante) {
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(pdf);
+    }
+    return risposta_stampante;
+  }
+  bool pagina(QWidget*, QPrinter& p) override {
+    ++pagine;
+    if (risposta_pagina) {
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(pdf);
+    }
+    return risposta_pagina;
+  }
+  bool domanda(QWidget*, const std::string& t) override {
+    domande.push_back(t);
+    return risposta_domanda;
+  }
+  void apri_esterno(const QUrl& u) override { esterni.push_back(u); }
+};
+
+// The main window's seam: records what was opened, answers with the given choices.
+struct FinestreFinte : Finestre {
+  std::vector<std::string> aperte;
+  std::optional<SceltaCalcolo> risposta_opzioni;
+  std::uint16_t esempio_scelto = 0;
+  std::vector<int> grafici;
+  Calcolo* c = nullptr;
+  std::size_t righe_al_tabulato = 0;
+
+  std::optional<SceltaCalcolo> opzioni_uscita() override {
+    aperte.push_back("opzioni");
+    return risposta_opzioni;
+  }
+  void dati_calcolo() override { aperte.push_back("dati"); }
+  void scelta(std::uint16_t modo) override {
+    aperte.push_back("scelta" + std::to_string(modo));
+    if (modo == 3) c->esempio_corr = esempio_scelto;
+  }
+  void tabulato() override {
+    aperte.push_back("tabulato");
+    righe_al_tabulato = c->righe.n_righe;
+  }
+  void grafico(const Calcolo&, int q) override { grafici.push_back(q); }
+  void documentazione() override { aperte.push_back("documentazione"); }
+  void pareti() override { aperte.push_back("pareti"); }
+  void materiali() override { aperte.push_back("materiali"); }
+};
+
+struct Finestra : ::testing::Test {
+  MessaggiRaccolti messaggi;
+  DialoghiFinti dialoghi;
+  std::unique_ptr<Calcolo> c = std::make_unique<Calcolo>(dati_spediti(), messaggi);
+};
+
+// The first shipped wall the checks refuse as unstable at 240 s.
+std::uint16_t parete_instabile(Calcolo& c) {
+  for (std::uint16_t w = 1; w <= c.dati->n_pareti; ++w) {
+    std::string e;
+    const Calcolo* p = prova_parete(c, w, e);
+    if (p && p->parametro_convergenza > 1 && p->dt_massimo_stabile > 0) return w;
+  }
+  return 0;
+}
+
+// --- Start-up and main window ---
+
+TEST_F(Finestra, AvvioConIDefaultEIlComandoDiOgniPulsante) {
+  Programma p(cartella_spedita, messaggi, dialoghi);
+  EXPECT_TRUE(messaggi.testi.empty());
+  const Calcolo& k = *p.calcolo;
+  EXPECT_EQ(k.provincia_corr, 38);
+  EXPECT_EQ(k.dt, 240.0);
+  EXPECT_EQ(k.t_min_reg, 19.7);
+  EXPECT_EQ(k.volume, 300.0);
+  EXPECT_EQ(k.capacita_ambiente, 5000000.0);
+  p.principale.show();
+  EXPECT_EQ(p.principale.windowTitle().toStdString(), titolo_principale);
+  EXPECT_EQ(p.principale.BitBtn6->text(), "Scelta località");
+  EXPECT_TRUE(p.principale.Memo1->toPlainText().isEmpty());
+  const QString stato = p.principale.stato->text();
+  EXPECT_TRUE(stato.contains("Provincia 38 Frosinone")) << stato.toStdString();
+  EXPECT_TRUE(stato.contains("zona E")) << stato.toStdString();
+  EXPECT_TRUE(stato.contains("Parete 1 ")) << stato.toStdString();
+  EXPECT_TRUE(stato.contains("dt = 240 s")) << stato.toStdString();
+  // The data window shows the defaults.
+  p.finestre.form2->show();
+  EXPECT_EQ(p.finestre.form2->StringGrid1->item(2, 1)->text().trimmed(), "240");
+  EXPECT_EQ(p.finestre.form2->StringGrid1->item(6, 1)->text().trimmed(), "19.7");
+  p.finestre.form2->hide();
+}
+
+TEST_F(Finestra, PrincipaleApreLaFinestraGiustaPerOgniComando) {
+  FinestreFinte f;
+  f.c = c.get();
+  TForm1 w(*c, f, dialoghi, messaggi);
+  w.show();
+  const std::pair<QPushButton*, const char*> casi[] = {
+      {w.BitBtn2, "dati"},    {w.BitBtn6, "scelta1"}, {w.BitBtn7, "scelta2"},
+      {w.BitBtn8, "pareti"},  {w.BitBtn9, "materiali"}, {w.BitBtn5, "documentazione"},
+      {w.BitBtn10, "scelta3"}, {w.BitBtn3, "opzioni"}};
+  for (const auto& [pulsante, finestra] : casi) {
+    f.aperte.clear();
+    w.Memo1->setPlainText("scritto dall'utente");
+    QTest::mouseClick(pulsante, Qt::LeftButton);
+    ASSERT_EQ(f.aperte.size(), 1u) << finestra;
+    EXPECT_EQ(f.aperte[0], finestra);
+    // Back from every window: layout and captions again, text area empty.
+    EXPECT_TRUE(w.Memo1->toPlainText().isEmpty()) << finestra;
+  }
+  // Leaving the options without "Calcola" computes nothing; "Esempi" with no choice too.
+  EXPECT_EQ(c->righe.n_righe, 0);
+  // "Stampa": a cancelled print dialog prints nothing, a confirmed one prints the text area.
+  QTest::mouseClick(w.BitBtn4, Qt::LeftButton);
+  EXPECT_EQ(dialoghi.stampanti, 1);
+  test::CartellaTemp t;
+  dialoghi.pdf = QString::fromStdString(t.file("memo.pdf"));
+  dialoghi.risposta_stampante = true;
+  QTest::mouseClick(w.BitBtn4, Qt::LeftButton);
+  EXPECT_TRUE(file_esiste(t.file("memo.pdf")));
+}
+
+TEST_F(Finestra, CalcolaConLaSceltaMostraIGraficiEPoiIlTabulato) {
+  FinestreFinte f;
+  f.c = c.get();
+  TForm1 w(*c, f, dialoghi, messaggi);
+  w.show();
+  f.risposta_opzioni = SceltaCalcolo{Uscita::orario, 20, 12, 2};
+  QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+  ASSERT_EQ(f.aperte, (std::vector<std::string>{"opzioni", "tabulato"}));
+  EXPECT_EQ(f.grafici, (std::vector<int>{3, 1, 2}));
+  EXPECT_GT(f.righe_al_tabulato, 100u);
+  EXPECT_EQ(c->data_2, "21/12");
+  EXPECT_EQ(c->parete_corr, 1);
+  EXPECT_TRUE(messaggi.testi.empty());
+  // "solo bilanci globali": no chart window.
+  f.aperte.clear();
+  f.grafici.clear();
+  f.risposta_opzioni = SceltaCalcolo{Uscita::bilanci_globali, 22, 12, 1};
+  QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+  EXPECT_EQ(f.aperte, (std::vector<std::string>{"opzioni", "tabulato"}));
+  EXPECT_TRUE(f.grafici.empty());
+}
+
+TEST_F(Finestra, EsempiUnoOTuttiELeSceltaNessuna) {
+  FinestreFinte f;
+  f.c = c.get();
+  TForm1 w(*c, f, dialoghi, messaggi);
+  w.show();
+  f.esempio_scelto = 0;
+  QTest::mouseClick(w.BitBtn10, Qt::LeftButton);
+  EXPECT_EQ(f.aperte, (std::vector<std::string>{"scelta3"}));
+  f.aperte.clear();
+  f.esempio_scelto = 6;
+  QTest::mouseClick(w.BitBtn10, Qt::LeftButton);
+  EXPECT_EQ(f.aperte, (std::vector<std::string>{"scelta3", "tabulato"}));
+  EXPECT_EQ(c->dt, 100.0);  // example 6 leaves its time step
+  EXPECT_EQ(c->esempio_corr, 0);
+  EXPECT_TRUE(w.stato->text().contains("dt = 100 s"));
+  f.aperte.clear();
+  f.grafici.clear();
+  f.esempio_scelto = 12;
+  QTest::mouseClick(w.BitBtn10, Qt::LeftButton);
+  EXPECT_EQ(f.aperte, (std::vector<std::string>{"scelta3", "tabulato"}));
+  EXPECT_EQ(f.grafici.size(), 33u);
+  EXPECT_EQ(c->provincia_corr, 53);
+  EXPECT_FALSE(c->tutti_esempi);
+}
+
+TEST_F(Finestra, CalcoloRifiutatoMostraIlMessaggioENonApreIlTabulato) {
+  FinestreFinte f;
+  f.c = c.get();
+  TForm1 w(*c, f, dialoghi, messaggi);
+  w.show();
+  f.risposta_opzioni = SceltaCalcolo{};
+  c->dt = 7;  // does not divide the hour
+  QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+  EXPECT_EQ(f.aperte, (std::vector<std::string>{"opzioni"}));
+  ASSERT_EQ(messaggi.testi.size(), 1u);
+  EXPECT_NE(messaggi.testi[0].find("dividere esattamente l'ora"), std::string::npos);
+  EXPECT_TRUE(dialoghi.domande.empty());
+  EXPECT_EQ(c->righe.n_righe, 0);
+}
+
+TEST_F(Finestra, PareteInstabileOffreIlDtMassimoStabile) {
+  FinestreFinte f;
+  f.c = c.get();
+  TForm1 w(*c, f, dialoghi, messaggi);
+  w.show();
+  const std::uint16_t instabile = parete_instabile(*c);
+  ASSERT_GT(instabile, 0);
+  c->parete_corr = instabile;
+  f.risposta_opzioni = SceltaCalcolo{Uscita::bilanci_globali, 22, 12, 1};
+  // No: nothing computed, no message beyond the question.
+  QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+  ASSERT_EQ(dialoghi.domande.size(), 1u);
+  EXPECT_NE(dialoghi.domande[0].find("dt massimo stabile"), std::string::npos);
+  EXPECT_EQ(f.aperte, (std::vector<std::string>{"opzioni"}));
+  EXPECT_EQ(c->dt, 240.0);
+  EXPECT_TRUE(messaggi.testi.empty());
+  // Yes: the run uses the stable dt and keeps it.
+  f.aperte.clear();
+  dialoghi.risposta_domanda = true;
+  QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+  EXPECT_EQ(f.aperte, (std::vector<std::string>{"opzioni", "tabulato"}));
+  EXPECT_LT(c->dt, 240.0);
+  EXPECT_EQ(std::fmod(3600.0, c->dt), 0.0);
+  EXPECT_NE(righe_grezze(c->righe).find(fr(c->dt, 6, 3)), std::string::npos);
+}
+
+// --- Output options window ---
+
+TEST(OpzioniUscita, OgniAperturaRiparteDaOrarioUnGiorno22Dicembre) {
+  TForm4 f;
+  f.show();
+  f.RadioButton1->setChecked(true);
+  f.giorni[2]->setChecked(true);
+  QTest::mouseClick(f.UpDown1->su(), Qt::LeftButton);
+  QTest::mouseClick(f.UpDown2->giu(), Qt::LeftButton);
+  EXPECT_EQ(f.Label1->text(), "23");
+  EXPECT_EQ(f.Label2->text(), "11");
+  f.BitBtn1->click();
+  auto s = f.scelta();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->uscita, Uscita::bilanci);
+  EXPECT_EQ(s->n_giorni, 3);
+  EXPECT_EQ(s->giorno, 23);
+  EXPECT_EQ(s->mese, 11);
+  // Reopened: the choice is reset.
+  f.show();
+  EXPECT_TRUE(f.RadioButton3->isChecked());
+  EXPECT_EQ(f.numero_giorni(), 1);
+  EXPECT_EQ(f.Label1->text(), "22");
+  EXPECT_EQ(f.Label2->text(), "12");
+  f.BitBtn1->click();
+  s = f.scelta();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->uscita, Uscita::orario);
+  EXPECT_EQ(testo_data(s->giorno, s->mese), "22/12");
+}
+
+TEST(OpzioniUscita, EsciEChiusuraDallaBarraAnnullanoIlCalcolo) {
+  TForm4 f;
+  f.show();
+  f.BitBtn2->click();
+  EXPECT_FALSE(f.scelta());
+  EXPECT_EQ(f.numero_giorni(), 0);
+  f.show();
+  f.close();  // title-bar close
+  EXPECT_FALSE(f.scelta());
+  f.show();
+  QTest::keyClick(&f, Qt::Key_Escape);
+  EXPECT_FALSE(f.scelta());
+}
+
+// --- Calculation data window ---
+
+TEST_F(Finestra, DatiCalcoloConservaIValoriNonToccati) {
+  TForm2 f(*c, messaggi);
+  c->alfa_interno = 7.6;
+  c->ricambi_orari = 0.257;
+  f.show();
+  EXPECT_EQ(f.StringGrid1->item(3, 1)->text().trimmed(), "8");
+  EXPECT_FALSE(f.StringGrid1->item(0, 1)->flags() & Qt::ItemIsEditable);
+  f.BitBtn1->click();
+  EXPECT_EQ(c->alfa_interno, 7.6);
+  EXPECT_EQ(c->ricambi_orari, 0.257);
+  EXPECT_TRUE(messaggi.testi.empty());
+}
+
+TEST_F(Finestra, DatiCalcoloPrendeIlPuntoOLaVirgolaERifiutaIlNonNumero) {
+  TForm2 f(*c, messaggi);
+  f.show();
+  f.StringGrid1->item(1, 1)->setText("20.4");
+  f.StringGrid1->item(10, 1)->setText(" 0,3 ");
+  f.StringGrid1->item(8, 1)->setText("cento");
+  f.StringGrid1->item(9, 1)->setText("");
+  f.close();  // the title-bar close stores too
+  EXPECT_EQ(c->t_riposo, 20.4);
+  EXPECT_EQ(c->ricambi_orari, 0.3);
+  EXPECT_EQ(c->superficie, 100.0);
+  EXPECT_EQ(c->volume, 300.0);
+  ASSERT_EQ(messaggi.testi.size(), 1u);
+  EXPECT_NE(messaggi.testi[0].find("riga 8"), std::string::npos);
+  EXPECT_NE(messaggi.testi[0].find("riga 9"), std::string::npos);
+  EXPECT_EQ(messaggi.testi[0].find("riga 1 "), std::string::npos);
+  // Shown again with the row's decimals; closing without edits keeps 20.4.
+  f.show();
+  EXPECT_EQ(f.StringGrid1->item(1, 1)->text().trimmed(), "20");
+  f.BitBtn1->click();
+  EXPECT_EQ(c->t_riposo, 20.4);
+}
+
+TEST_F(Finestra, DatiCalcoloAccettaUnDtCheIlCalcoloRifiutera) {
+  TForm2 f(*c, messaggi);
+  f.show();
+  f.StringGrid1->item(2, 1)->setText("7");
+  f.BitBtn1->click();
+  EXPECT_EQ(c->dt, 7.0);
+  std::string e;
+  EXPECT_FALSE(calcola(*c, SceltaCalcolo{}, e));
+}
+
+// --- Selection window ---
+
+TEST_F(Finestra, SceltaNeiTreModiEClicIgnorati) {
+  TForm3 f(*c, messaggi);
+  f.modo_scelta = 1;
+  f.show();
+  EXPECT_EQ(f.windowTitle(), "scelta provincia   clicca per scegliere");
+  ASSERT_EQ(f.ListBox1->count(), dati_spediti().n_province + 1);
+  EXPECT_EQ(f.ListBox1->item(0)->text().toStdString(), intestazione_province());
+  // The heading chooses nothing and the window stays.
+  emit f.ListBox1->itemClicked(f.ListBox1->item(0));
+  f.sceltaprov(nullptr);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_FALSE(f.scelto);
+  EXPECT_TRUE(messaggi.testi.empty());
+  // The first province is the second entry.
+  emit f.ListBox1->itemClicked(f.ListBox1->item(1));
+  EXPECT_EQ(c->provincia_corr, 1);
+  ASSERT_EQ(messaggi.testi.size(), 1u);
+  EXPECT_EQ(messaggi.testi[0], "hai scelto la provincia:" + dati_spediti().province[1].nome);
+  EXPECT_FALSE(f.isVisible());
+  ClimaAnno atteso;
+  carica_clima_anno(dati_spediti(), 1, atteso);
+  EXPECT_EQ(c->clima_anno->temperatura, atteso.temperatura);
+
+  f.modo_scelta = 2;
+  f.show();
+  EXPECT_EQ(f.ListBox1->item(0)->text().toStdString(), intestazione_pareti());
+  emit f.ListBox1->itemClicked(f.ListBox1->item(4));
+  EXPECT_EQ(c->parete_corr, 4);
+  EXPECT_EQ(messaggi.testi.back(), "hai scelto la parete:" + dati_spediti().pareti[4].nome +
+                                       " K=" + fr(dati_spediti().pareti[4].trasmittanza, 6, 3));
+
+  f.modo_scelta = 3;
+  f.show();
+  EXPECT_FALSE(f.ListBox1->isVisible());
+  ASSERT_EQ(f.CheckListBox1->count(), 12);
+  // A click below the last entry selects none: nothing happens.
+  const QRect ultima = f.CheckListBox1->visualItemRect(f.CheckListBox1->item(11));
+  ASSERT_LT(ultima.bottom() + 10, f.CheckListBox1->viewport()->height());
+  QTest::mouseClick(f.CheckListBox1->viewport(), Qt::LeftButton, {},
+                    QPoint(10, ultima.bottom() + 8));
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(c->esempio_corr, 0);
+  EXPECT_EQ(f.CheckListBox1->item(10)->text(), "esempio11");
+  emit f.CheckListBox1->itemClicked(f.CheckListBox1->item(10));
+  EXPECT_EQ(c->esempio_corr, 11);
+  EXPECT_EQ(messaggi.testi.back(), "Hai scelto esempio: 11");
+  f.show();
+  emit f.CheckListBox1->itemClicked(f.CheckListBox1->item(11));
+  EXPECT_EQ(c->esempio_corr, 12);
+  EXPECT_EQ(messaggi.testi.back(), "Hai scelto tutti gli esempi");
+
+  // "Esci nessuna scelta" keeps every choice.
+  f.modo_scelta = 1;
+  f.show();
+  const auto n = messaggi.testi.size();
+  f.BitBtn1->click();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(c->provincia_corr, 1);
+  EXPECT_EQ(messaggi.testi.size(), n);
+}
+
+TEST(SceltaVoci, NomeBreveSeguitoDa21SpaziEKNonAllineato) {
+  Dati d;
+  d.n_pareti = 1;
+  d.pareti[1].nome = "MURO";
+  d.pareti[1].trasmittanza = 0.5;
+  EXPECT_EQ(voce_parete(d, 1), " 1 MURO" + std::string(21, ' ') + "  0.500");
+}
+
+// --- Report window ---
+
+TEST_F(Finestra, TabulatoSegniEBloccoDiChiusura) {
+  TForm_stampa t(*c, dialoghi, messaggi);
+  for (const char* r : {"&", "abc", "#", "def", "@Titolo", "dopo"}) scrivi_riga(c->righe, r);
+  t.svuota();
+  t.show();
+  const Tabulato k = t.contenuto();
+  ASSERT_EQ(k.righe.size(), 4u + 5u);
+  EXPECT_EQ(k.righe[0].testo, "abc");
+  EXPECT_EQ(k.righe[0].punti, 10);
+  EXPECT_EQ(k.righe[1].testo, "def");
+  EXPECT_EQ(k.righe[1].punti, 12);
+  EXPECT_EQ(k.righe[2].testo, "Titolo");
+  EXPECT_TRUE(k.righe[2].titolo);
+  EXPECT_FALSE(k.righe[3].titolo);
+  EXPECT_EQ(k.righe[4].testo, std::string(39, '-'));
+  EXPECT_EQ(k.righe[7].testo, "numero di linee del tabulato:   6");
+  EXPECT_EQ(t.windowTitle(), "tabulato  calcolo");
+}
+
+TEST_F(Finestra, TabulatoVuotoMostraSoloLaChiusura) {
+  TForm_stampa t(*c, dialoghi, messaggi);
+  t.show();
+  const Tabulato k = t.contenuto();
+  ASSERT_EQ(k.righe.size(), 5u);
+  EXPECT_EQ(k.righe[3].testo, "numero di linee del tabulato:   0");
+}
+
+TEST_F(Finestra, TabulatoSalvatoInOgniFormatoConLeModificheDellUtente) {
+  test::CartellaTemp dir;
+  TForm_stampa t(*c, dialoghi, messaggi);
+  for (const char* r : {"@Dati climatici", "&", "riga di tabella", "#", "Località"})
+    scrivi_riga(c->righe, r);
+  t.show();
+  // The user edits the report before saving.
+  QTextCursor cur(t.RichEdit1->document());
+  cur.movePosition(QTextCursor::End);
+  cur.insertText(" aggiunta");
+  const std::string base = dir.str();
+  dialoghi.file = {QString::fromStdString(base + "a.rtf"), QString::fromStdString(base + "b.pdf"),
+                   QString::fromStdString(base + "c.html"), QString::fromStdString(base + "d.txt"),
+                   QString::fromStdString(base + "senza")};
+  for (int k = 0; k < 5; ++k) QTest::mouseClick(t.BitBtn3, Qt::LeftButton);
+  EXPECT_TRUE(messaggi.testi.empty());
+  const std::string rtf = dir.leggi("a.rtf");
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(rtf.find("\\b\\i"), std::string::npos);
+  EXPECT_NE(rtf.find("\\fs20"), std::string::npos);
+  EXPECT_NE(rtf.find("aggiunta"), std::string::npos);
+  EXPECT_EQ(dir.leggi("b.pdf").rfind("%PDF", 0), 0u);
+  EXPECT_NE(dir.leggi("c.html").find("Dati climatici"), std::string::npos);
+  const std::string txt = dir.leggi("d.txt");
+  EXPECT_NE(txt.find("Località\n"), std::string::npos);
+  EXPECT_NE(txt.find("aggiunta"), std::string::npos);
+  EXPECT_EQ(dir.leggi("senza.rtf").rfind("{\\rtf1", 0), 0u);
+  // A cancelled dialog saves nothing; a folder that does not exist gives a message naming it.
+  QTest::mouseClick(t.BitBtn3, Qt::LeftButton);
+  dialoghi.file = {QString::fromStdString(base + "manca/x.rtf")};
+  QTest::mouseClick(t.BitBtn3, Qt::LeftButton);
+  ASSERT_EQ(messaggi.testi.size(), 1u);
+  EXPECT_NE(messaggi.testi[0].find(base + "manca/x.rtf"), std::string::npos);
+}
+
+TEST_F(Finestra, TabulatoStampaEMenuContestuale) {
+  test::CartellaTemp dir;
+  TForm_stampa t(*c, dialoghi, messaggi);
+  scrivi_riga(c->righe, "prima riga");
+  t.show();
+  QTest::mouseClick(t.BitBtn2, Qt::LeftButton);  // cancelled: nothing printed
+  EXPECT_EQ(dialoghi.stampanti, 1);
+  dialoghi.risposta_stampante = true;
+  dialoghi.pdf = QString::fromStdString(dir.file("stampa.pdf"));
+  QTest::mouseClick(t.BitBtn2, Qt::LeftButton);
+  EXPECT_EQ(dir.leggi("stampa.pdf").rfind("%PDF", 0), 0u);
+  // copia, then incolla at the end.
+  t.RichEdit1->selectAll();
+  t.copia1->trigger();
+  t.RichEdit1->moveCursor(QTextCursor::End);
+  t.incolla1->trigger();
+  EXPECT_EQ(t.RichEdit1->toPlainText().count("prima riga"), 2);
+  t.RichEdit1->selectAll();
+  t.taglia1->trigger();
+  EXPECT_TRUE(t.RichEdit1->toPlainText().isEmpty());
+}
+
+TEST(TabulatoNome, EstensioneAggiuntaSoloSeManca) {
+  EXPECT_EQ(TForm_stampa::percorso_con_estensione("/a/b"), "/a/b.rtf");
+  EXPECT_EQ(TForm_stampa::percorso_con_estensione("/a/b.PDF"), "/a/b.PDF");
+  EXPECT_EQ(TForm_stampa::percorso_con_estensione("/a/b.v2"), "/a/b.v2.rtf");
+}
+
+// --- Graph window ---
+
+TEST_F(Finestra, GraficoRidisegnatoAOgniPitturaESalvato) {
+  std::string e;
+  ASSERT_TRUE(esegui_esempi(*c, 1, e)) << e;
+  TForm8 g(dialoghi, messaggi);
+  g.imposta(*c, 1);
+  g.show();
+  g.grab();
+  const int prima = g.disegni;
+  EXPECT_GE(prima, 1);
+  g.resize(800, 600);
+  g.grab();
+  EXPECT_GT(g.disegni, prima);
+  test::CartellaTemp dir;
+  dialoghi.file = {QString::fromStdString(dir.file("g.svg")), QString::fromStdString(dir.file("g"))};
+  QTest::mouseClick(g.salva_immagine, Qt::LeftButton);
+  QTest::mouseClick(g.salva_immagine, Qt::LeftButton);
+  EXPECT_NE(dir.leggi("g.svg").find("<svg"), std::string::npos);
+  EXPECT_EQ(dir.leggi("g.png").substr(1, 3), "PNG");
+  EXPECT_TRUE(messaggi.testi.empty());
+  QTest::mouseClick(g.Uscita, Qt::LeftButton);
+  EXPECT_FALSE(g.isVisible());
+}
+
+TEST_F(Finestra, GraficoSenzaProceduraEBianco) {
+  TForm8 g(dialoghi, messaggi);
+  g.show();
+  const QImage img = g.grab().toImage();
+  EXPECT_EQ(img.pixelColor(img.width() / 2, img.height() / 3), QColor(Qt::white));
+  EXPECT_EQ(g.disegni, 0);
+}
+
+// --- Documentation viewer ---
+
+TEST(Documentazione, PaginaMancanteDaUnMessaggioChiaro) {
+  test::CartellaTemp dir;
+  DialoghiFinti d;
+  Tmiobrowser b(dir.str(), d);
+  b.show();
+  EXPECT_EQ(b.windowTitle().toStdString(), dir.str() + "quintaro_novembre.htm");
+  EXPECT_TRUE(b.WebBrowser1->toPlainText().contains("non esiste"));
+}
+
+TEST(Documentazione, PaginaMostrataCollegamentiEsterniEStampa) {
+  test::CartellaTemp dir;
+  dir.scrivi("quintaro_novembre.htm",
+             "<html><body><h1>Manuale</h1><a href=\"#uso\">uso</a> "
+             "<a href=\"https://www.example.org/\">fuori</a><h2 id=\"uso\">Uso</h2></body></html>");
+  DialoghiFinti d;
+  Tmiobrowser b(dir.str(), d);
+  b.show();
+  EXPECT_TRUE(b.WebBrowser1->toPlainText().contains("Manuale"));
+  b.segui_collegamento(QUrl("#uso"));
+  EXPECT_TRUE(d.esterni.empty());
+  b.segui_collegamento(QUrl("https://www.example.org/"));
+  ASSERT_EQ(d.esterni.size(), 1u);
+  EXPECT_EQ(d.esterni[0].host(), "www.example.org");
+  QTest::mouseClick(b.BitBtn1, Qt::LeftButton);  // page set-up cancelled: no print
+  EXPECT_EQ(d.pagine, 1);
+  EXPECT_FALSE(file_esiste(dir.file("pagina.pdf")));
+  d.risposta_pagina = true;
+  d.pdf = QString::fromStdString(dir.file("pagina.pdf"));
+  QTest::mouseClick(b.BitBtn1, Qt::LeftButton);
+  EXPECT_TRUE(file_esiste(dir.file("pagina.pdf")));
+}
+
+// --- The real modal windows, closed by a watcher that fails rather than hangs ---
+
+TEST_F(Finestra, FinestreVereModaliSenzaBlocchi) {
+  Programma p(cartella_spedita, messaggi, dialoghi);
+  p.principale.show();
+  int passi = 0;
+  QTimer osservatore;
+  osservatore.setInterval(20);
+  QObject::connect(&osservatore, &QTimer::timeout, [&] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (auto* f = qobject_cast<TForm4*>(m)) {
+      f->RadioButton4->setChecked(true);
+      f->BitBtn1->click();
+      ++passi;
+    } else if (auto* t = qobject_cast<TForm_stampa*>(m)) {
+      EXPECT_GT(t->RichEdit1->document()->blockCount(), 50);
+      t->BitBtn1->click();
+      ++passi;
+    } else if (auto* g = qobject_cast<TForm8*>(m)) {
+      g->Uscita->click();
+      ++passi;
+    }
+  });
+  osservatore.start();
+  bool scaduto = false;
+  QTimer::singleShot(60000, [&] {
+    scaduto = true;
+    if (QWidget* m = QApplication::activeModalWidget()) m->close();
+  });
+  QTest::mouseClick(p.principale.BitBtn3, Qt::LeftButton);
+  osservatore.stop();
+  EXPECT_FALSE(scaduto);
+  EXPECT_EQ(passi, 2);  // options, report (no chart with the season totals only)
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,198 @@
+// quintaro-schermate: starts the desktop program with the shipped data and captures every
+// window into a folder, driving it as a user would (clicks, choices). Meant for Xvfb.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+#include <cstdio>
+#include <deque>
+#include <functional>
+
+#include "app/form_scelta.h"
+#include "app/input_dati.h"
+#include "app/programma.h"
+#include "data/scelta_provincia.h"
+#include "graphs/Grafgen.h"
+#include "report/stampa_unit.h"
+#include "viewer/browser_unit.h"
+
+using namespace quintaro;
+
+namespace {
+
+struct Passo {
+  std::function<bool()> pronto;
+  std::function<void()> azione;
+};
+
+std::deque<Passo> passi;
+QString cartella;
+int scatti = 0;
+
+void cattura(const QString& nome) {
+  QApplication::processEvents();
+  QScreen* s = QGuiApplication::primaryScreen();
+  const QPixmap p = s->grabWindow(0);
+  const QString file = cartella + "/" + nome + ".png";
+  p.save(file);
+  ++scatti;
+  std::printf("%s\n", file.toStdString().c_str());
+}
+
+template <class T>
+T* modale() {
+  return qobject_cast<T*>(QApplication::activeModalWidget());
+}
+
+// Waits for window T, captures it as `nome`, then does `poi` on it.
+template <class T>
+void quando(const QString& nome, std::function<void(T*)> poi) {
+  passi.push_back({[] { return modale<T>() != nullptr && modale<T>()->isVisible(); },
+                   [nome, poi] {
+                     T* w = modale<T>();
+                     QTimer::singleShot(300, [nome, poi, w] {
+                       cattura(nome);
+                       poi(w);
+                     });
+                   }});
+}
+
+void fai(std::function<void()> f) {
+  passi.push_back({[] { return QApplication::activeModalWidget() == nullptr; }, std::move(f)});
+}
+
+// A message box: capture and close it.
+void messaggio(const QString& nome) {
+  quando<QMessageBox>(nome, [](QMessageBox* m) { m->accept(); });
+}
+
+void esci_grafici(const QString& prefisso, int n) {
+  for (int k = 1; k <= n; ++k)
+    quando<TForm8>(prefisso + "_grafico" + QString::number(k),
+                   [](TForm8* g) { g->Uscita->click(); });
+}
+
+void calcolo(Programma& p, const QString& nome, QRadioButton* TForm4::*uscita, int grafici) {
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn3, &QPushButton::click); });
+  quando<TForm4>("opzioni_" + nome, [uscita](TForm4* f) {
+    (f->*uscita)->setChecked(true);
+    f->BitBtn1->click();
+  });
+  esci_grafici(nome, grafici);
+  quando<TForm_stampa>("tabulato_" + nome, [](TForm_stampa* t) { t->BitBtn1->click(); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setFont(font_finestra(10));
+  cartella = argc > 1 ? argv[1] : "out/schermate";
+  QDir().mkpath(cartella);
+  MessaggiFinestra messaggi;
+  DialoghiQt dialoghi;
+  const std::string dati = argc > 2 ? argv[2] : cartella_predefinita();
+  carica_icona(dati);
+  Programma p(dati, messaggi, dialoghi);
+  p.principale.show();
+
+  passi.push_back({[&p] { return p.principale.isVisible(); },
+                   [] { QTimer::singleShot(500, [] { cattura("principale"); }); }});
+  // Calculation data window.
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn2, &QPushButton::click); });
+  quando<TForm2>("dati_calcolo", [](TForm2* f) { f->BitBtn1->click(); });
+  // Selection window: province, wall.
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn6, &QPushButton::click); });
+  quando<TForm3>("scelta_provincia", [](TForm3* f) {
+    f->ListBox1->setCurrentRow(38);
+    emit f->ListBox1->itemClicked(f->ListBox1->item(38));
+  });
+  messaggio("scelta_provincia_conferma");
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn7, &QPushButton::click); });
+  quando<TForm3>("scelta_parete", [](TForm3* f) {
+    f->ListBox1->setCurrentRow(3);
+    emit f->ListBox1->itemClicked(f->ListBox1->item(3));
+  });
+  messaggio("scelta_parete_conferma");
+  // One calculation per output kind (charts for hourly and cycle output).
+  calcolo(p, "orario", &TForm4::RadioButton3, 3);
+  calcolo(p, "bilanci", &TForm4::RadioButton1, 3);
+  calcolo(p, "nodi", &TForm4::RadioButton2, 0);
+  calcolo(p, "globali", &TForm4::RadioButton4, 0);
+  calcolo(p, "critici", &TForm4::RadioButton5, 0);
+  // An example, then all of them.
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn10, &QPushButton::click); });
+  quando<TForm3>("scelta_esempio", [](TForm3* f) {
+    emit f->CheckListBox1->itemClicked(f->CheckListBox1->item(5));
+  });
+  messaggio("scelta_esempio_conferma");
+  esci_grafici("esempio6", 3);
+  quando<TForm_stampa>("tabulato_esempio6", [](TForm_stampa* t) { t->BitBtn1->click(); });
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn10, &QPushButton::click); });
+  quando<TForm3>("scelta_tutti", [](TForm3* f) {
+    emit f->CheckListBox1->itemClicked(f->CheckListBox1->item(11));
+  });
+  messaggio("scelta_tutti_conferma");
+  for (int e = 1; e <= 11; ++e) {
+    const QString n = "tutti_esempio" + QString::number(e);
+    for (int k = 1; k <= 3; ++k)
+      passi.push_back({[] { return modale<TForm8>() != nullptr; },
+                       [e, k, n] {
+                         TForm8* g = modale<TForm8>();
+                         QTimer::singleShot(150, [g, e, k, n] {
+                           if (e == 11) cattura(n + "_grafico" + QString::number(k));
+                           g->Uscita->click();
+                         });
+                       }});
+  }
+  quando<TForm_stampa>("tabulato_tutti", [](TForm_stampa* t) { t->BitBtn1->click(); });
+  // A refused run: an unstable wall at a large dt, with the offer of the stable dt.
+  fai([&p] {
+    p.calcolo->dt = 3600;
+    p.calcolo->parete_corr = 5;
+    QTimer::singleShot(0, p.principale.BitBtn3, &QPushButton::click);
+  });
+  quando<TForm4>("opzioni_instabile", [](TForm4* f) {
+    f->RadioButton4->setChecked(true);
+    f->BitBtn1->click();
+  });
+  quando<QMessageBox>("parete_instabile", [](QMessageBox* m) {
+    m->button(QMessageBox::No)->click();
+  });
+  fai([&p] {
+    p.calcolo->dt = 240;
+    p.calcolo->parete_corr = 1;
+  });
+  // Documentation.
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn5, &QPushButton::click); });
+  quando<Tmiobrowser>("documentazione", [](Tmiobrowser* b) { b->SpeedButton2->click(); });
+  fai([&p] { p.principale.BitBtn1->click(); });
+
+  QTimer regista;
+  regista.setInterval(100);
+  bool in_corso = false;
+  QObject::connect(&regista, &QTimer::timeout, [&] {
+    if (passi.empty() || in_corso) return;
+    if (!passi.front().pronto()) return;
+    Passo passo = passi.front();
+    passi.pop_front();
+    passo.azione();
+  });
+  regista.start();
+  // A window that never comes must not hang the capture.
+  QTimer::singleShot(600000, [] {
+    std::fprintf(stderr, "quintaro-schermate: tempo scaduto, %zu passi rimasti\n", passi.size());
+    QApplication::exit(1);
+  });
+  const int esito = app.exec();
+  std::printf("%d schermate in %s\n", scatti, cartella.toStdString().c_str());
+  return esito != 0 ? esito : (passi.empty() ? 0 : 1);
+}

@@ -1,0 +1,45 @@
+// The documentation viewer: the user manual of the data folder, shown and printed.
+#pragma once
+#include <QDialog>
+#include <string>
+
+class QPushButton;
+class QTextBrowser;
+class QUrl;
+
+namespace quintaro {
+
+class Dialoghi;
+
+inline constexpr const char* pagina_documentazione = "quintaro_novembre.htm";
+
+class Tmiobrowser : public QDialog {
+  Q_OBJECT
+ public:
+  Tmiobrowser(std::string cartella_dati, Dialoghi& dialoghi, QWidget* genitore = nullptr);
+
+  void inizia();
+  void disponi(QSize schermo);
+  std::string percorso_pagina() const { return cartella_ + pagina_documentazione; }
+
+  QPushButton* SpeedButton2;  // "Esci"
+  QTextBrowser* WebBrowser1;
+  QPushButton* BitBtn1;  // "stampa"
+
+ public slots:
+  void SpeedButton2Click();
+  void BitBtn1Click();
+  void segui_collegamento(const QUrl& indirizzo);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  std::string cartella_;
+  Dialoghi& dialoghi_;
+};
+
+// Shows the viewer modally.
+void apri_documentazione(Tmiobrowser& viewer);
+
+}  // namespace quintaro
