@@ -10,7 +10,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QLibraryInfo>
+#include <QPushButton>
 #include <QToolButton>
+#include <QTranslator>
 #include <algorithm>
 #include <cctype>
 
@@ -40,6 +43,15 @@ QFont font_di(const std::string& nome, int punti) {
   f.setPointSize(punti);
   if (m == "courier new") f.setStyleHint(QFont::Monospace);
   return f;
+}
+
+void carica_traduzioni(QApplication& app) {
+  // The standard dialogs (files, printing) in Italian when Qt's translations are installed.
+  auto* t = new QTranslator(&app);
+  if (t->load(QLocale(QLocale::Italian, QLocale::Italy), "qtbase", "_",
+              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(t);
+  QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }
 
 QFont font_finestra(int punti) { return font_di("MS Sans Serif", punti); }
@@ -73,9 +85,12 @@ bool DialoghiQt::pagina(QWidget* genitore, QPrinter& stampante) {
 }
 
 bool DialoghiQt::domanda(QWidget* genitore, const std::string& testo) {
-  return QMessageBox::question(genitore, "Quintaro", QString::fromStdString(testo),
-                               QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::Yes) == QMessageBox::Yes;
+  QMessageBox box(QMessageBox::Question, "Quintaro", QString::fromStdString(testo),
+                  QMessageBox::Yes | QMessageBox::No, genitore);
+  box.button(QMessageBox::Yes)->setText("Sì");
+  box.button(QMessageBox::No)->setText("No");
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
 }
 
 void DialoghiQt::apri_esterno(const QUrl& indirizzo) { QDesktopServices::openUrl(indirizzo); }

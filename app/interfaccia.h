@@ -13,6 +13,7 @@
 
 #include "common/messaggi.h"
 
+class QApplication;
 class QPrinter;
 class QAbstractButton;
 class QLabel;
@@ -29,6 +30,9 @@ QPoint origine_schermo();
 // metric-compatible free faces when missing ("Courier New" -> Liberation Mono,
 // "Times New Roman" -> Liberation Serif, "MS Sans Serif"/"Arial" -> Liberation Sans).
 QFont font_di(const std::string& nome, int punti);
+// Qt's own texts (standard dialogs) in Italian, when the translations are installed.
+void carica_traduzioni(QApplication& app);
+
 // The windows' ordinary face at a size in points.
 QFont font_finestra(int punti);
 void imposta_font(QWidget* w, int punti);

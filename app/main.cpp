@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Quintaro");
   QApplication::setFont(quintaro::font_finestra(10));
+  quintaro::carica_traduzioni(app);
   quintaro::MessaggiFinestra messaggi;
   quintaro::DialoghiQt dialoghi;
   const std::string cartella = quintaro::cartella_predefinita();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "archive/form_pareti.h"
 #include "common/testo.h"
 
 namespace quintaro {
@@ -23,6 +24,8 @@ Programma::Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& 
       finestre(*calcolo, dialoghi, messaggi),
       principale(*calcolo, finestre, dialoghi, messaggi) {
   finestre.crea(&principale);
+  auto* editor = new Tkappa(*dati, *calcolo, finestre, messaggi, &principale);
+  finestre.apri_pareti = [editor] { editor->exec(); };
 }
 
 void carica_icona(const std::string& cartella_dati) {

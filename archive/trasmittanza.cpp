@@ -32,3 +32,81 @@ double calcola_trasmittanza(Tparete& p) {
 }
 
 }  // namespace quintaro
+
+#include "common/formato.h"
+#include "common/testo.h"
+#include "data/dati.h"
+#include "report/righe.h"
+
+namespace quintaro {
+
+namespace {
+
+// Text filled with blanks or cut to n characters.
+std::string campo(const std::string& s, std::size_t n) {
+  const std::size_t k = n_caratteri(s);
+  return k >= n ? taglia(s, n) : s + std::string(n - k, ' ');
+}
+
+std::string difetto_comune(const std::string& t, std::size_t massimo) {
+  if (t.find(';') != std::string::npos) return "contiene \";\", il separatore del file";
+  if (t.find_first_of("\r\n") != std::string::npos) return "contiene un a capo";
+  if (n_caratteri(t) > massimo)
+    return "è lungo " + std::to_string(n_caratteri(t)) + " caratteri (al massimo " +
+           std::to_string(massimo) + ")";
+  std::size_t persi = 0;
+  a_cp1252(t, &persi);
+  if (persi > 0) return "contiene caratteri che il file (Windows-1252) non può scrivere";
+  return {};
+}
+
+}  // namespace
+
+std::string testo_resistenza_liminare(std::uint16_t posizione) {
+  switch (posizione) {
+    case 1: return "0.13";
+    case 2: return "0.10";
+    case 3: return "0.11";
+    default: return {};
+  }
+}
+
+void stampa_parete(Righe& r, const Tparete& p) {
+  if (p.nome.empty()) return;
+  linea_trattini(r, 56);
+  scrivi_riga(r, taglia("Parete:" + p.nome + std::string(35, ' '), 35));
+  static const char* posizioni[] = {"", "Verticale             ", "Orizzontale inferiore ",
+                                    "Orizzontale superiore "};
+  static const char* tipi[] = {"", " tipo:Opaca      ", " tipo:Trasparente", " tipo:ponte termico"};
+  std::string riga = taglia(" K=" + fr(p.trasmittanza, 6, 3) + std::string(9, ' '), 9) +
+                     "  posizione:" + (p.posizione <= 3 ? posizioni[p.posizione] : "");
+  riga = campo(riga, 33);
+  riga += taglia(std::string(p.tipo_parete <= 3 ? tipi[p.tipo_parete] : "") + std::string(13, ' '), 20);
+  scrivi_riga(r, riga);
+  scrivi_riga(r, "prog.descrizione...........lam/con........s.....R");
+  for (int j = 1; j <= max_strati_parete; ++j) {
+    if (p.materiale[j].empty()) continue;
+    scrivi_riga(r, campo(fi(j, 1) + "    " + p.materiale[j], 25) + fr(p.lambda_cond[j], 9, 3) +
+                       fr(p.spessore[j], 9, 1) + fr(p.resistenza[j], 9, 3));
+  }
+  if (p.tipo_parete == 1)
+    scrivi_riga(r, "resistenze liminari:                           " +
+                       testo_resistenza_liminare(p.posizione));
+}
+
+void stampa_archivio(Righe& r, const Dati& d) {
+  scrivi_riga(r, "Archivio pareti");
+  for (std::uint16_t w = 1; w <= d.n_pareti; ++w) stampa_parete(r, d.pareti[w]);
+  linea_trattini(r, 56);
+}
+
+std::string difetto_nome_parete(const std::string& nome) {
+  if (!nome.empty() && nome[0] == '#') return "comincia con \"#\", il segno di inizio parete";
+  return difetto_comune(nome, max_nome_parete);
+}
+
+std::string difetto_nome_strato(const std::string& testo) {
+  return difetto_comune(testo, max_nome_strato);
+}
+
+}  // namespace quintaro

@@ -19,3 +19,28 @@ double resistenza_liminare(std::uint16_t posizione, std::uint16_t tipo_parete);
 double calcola_trasmittanza(Tparete& p);
 
 }  // namespace quintaro
+
+#include <string>
+
+namespace quintaro {
+
+struct Righe;
+struct Dati;
+
+// The surface resistance text of the archive listing for an opaque wall: "0.13", "0.10",
+// "0.11" by position (it differs from the 0.193 K uses for vertical walls); "" otherwise.
+std::string testo_resistenza_liminare(std::uint16_t posizione);
+// The listing of one wall (nothing for a wall with no name).
+void stampa_parete(Righe& r, const Tparete& p);
+// The listing of the whole archive: "Archivio pareti", every wall, 56 dashes.
+void stampa_archivio(Righe& r, const Dati& d);
+
+// Why a wall name or a layer text cannot go into the wall file ("" when it can): a ";" or
+// a line break, a wall name beginning with "#", more characters than the file holds,
+// characters Windows-1252 cannot write.
+constexpr std::size_t max_nome_parete = 159;  // the "#" line holds 160 characters
+constexpr std::size_t max_nome_strato = 50;
+std::string difetto_nome_parete(const std::string& nome);
+std::string difetto_nome_strato(const std::string& testo);
+
+}  // namespace quintaro

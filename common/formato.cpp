@@ -40,3 +40,18 @@ std::string allinea_destra(const std::string& testo, int larghezza) {
 }
 
 }  // namespace quintaro
+
+#include <cstdlib>
+
+namespace quintaro {
+
+std::string fr_esatto(double valore, int larghezza, int decimali) {
+  if (!std::isfinite(valore)) return fr(valore, larghezza, decimali);
+  for (int d = decimali; d <= 17; ++d) {
+    const std::string s = fr(valore, larghezza, d);
+    if (std::strtod(s.c_str(), nullptr) == valore) return s;
+  }
+  return fr(valore, larghezza, 17);
+}
+
+}  // namespace quintaro

@@ -15,3 +15,11 @@ std::string fr_virgola(double valore, int decimali);
 std::string allinea_destra(const std::string& testo, int larghezza);
 
 }  // namespace quintaro
+
+namespace quintaro {
+
+// As fr(), with more decimals when `decimali` would change the value: a number shown in a
+// cell and read back is the same number.
+std::string fr_esatto(double valore, int larghezza, int decimali);
+
+}  // namespace quintaro

@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "aiuto.h"
+#include "finestre_finte.h"
 #include "app/base_form.h"
 #include "app/esecuzione.h"
 #include "app/finestre.h"
@@ -44,91 +45,6 @@
 using namespace quintaro;
 
 namespace {
-
-const std::string cartella_spedita = std::string(QUINTARO_SORGENTI) + "/archivi_pareti/";
-
-// The shipped data, loaded once: the windows only read it.
-const Dati& dati_spediti() {
-  static std::unique_ptr<Dati> d = [] {
-    auto p = std::make_unique<Dati>();
-    MessaggiRaccolti m;
-    carica_dati(*p, cartella_spedita, m);
-    return p;
-  }();
-  return *d;
-}
-
-// Answers the standard dialogs in place and remembers what was asked.
-struct DialoghiFinti : Dialoghi {
-  std::deque<std::optional<QString>> file;
-  bool risposta_stampante = false, risposta_pagina = false, risposta_domanda = false;
-  int stampanti = 0, pagine = 0;
-  std::vector<std::string> domande;
-  std::vector<QUrl> esterni;
-  QString pdf;  // a confirmed print goes to this PDF
-
-  std::optional<QString> file_da_salvare(QWidget*, const QString&, const QString&) override {
-    if (file.empty()) return std::nullopt;
-    auto f = file.front();
-    file.pop_front();
-    return f;
-  }
-  bool stampante(QWidget*, QPrinter& p) override {
-    ++stampanti;
-    if (risposta_stampante) {
-      p.setOutputFormat(QPrinter::PdfFormat);
-      p.setOutputFileName(pdf);
-    }
-    return risposta_stampante;
-  }
-  bool pagina(QWidget*, QPrinter& p) override {
-    ++pagine;
-    if (risposta_pagina) {
-      p.setOutputFormat(QPrinter::PdfFormat);
-      p.setOutputFileName(pdf);
-    }
-    return risposta_pagina;
-  }
-  bool domanda(QWidget*, const std::string& t) override {
-    domande.push_back(t);
-    return risposta_domanda;
-  }
-  void apri_esterno(const QUrl& u) override { esterni.push_back(u); }
-};
-
-// The main window's seam: records what was opened, answers with the given choices.
-struct FinestreFinte : Finestre {
-  std::vector<std::string> aperte;
-  std::optional<SceltaCalcolo> risposta_opzioni;
-  std::uint16_t esempio_scelto = 0;
-  std::vector<int> grafici;
-  Calcolo* c = nullptr;
-  std::size_t righe_al_tabulato = 0;
-
-  std::optional<SceltaCalcolo> opzioni_uscita() override {
-    aperte.push_back("opzioni");
-    return risposta_opzioni;
-  }
-  void dati_calcolo() override { aperte.push_back("dati"); }
-  void scelta(std::uint16_t modo) override {
-    aperte.push_back("scelta" + std::to_string(modo));
-    if (modo == 3) c->esempio_corr = esempio_scelto;
-  }
-  void tabulato() override {
-    aperte.push_back("tabulato");
-    righe_al_tabulato = c->righe.n_righe;
-  }
-  void grafico(const Calcolo&, int q) override { grafici.push_back(q); }
-  void documentazione() override { aperte.push_back("documentazione"); }
-  void pareti() override { aperte.push_back("pareti"); }
-  void materiali() override { aperte.push_back("materiali"); }
-};
-
-struct Finestra : ::testing::Test {
-  MessaggiRaccolti messaggi;
-  DialoghiFinti dialoghi;
-  std::unique_ptr<Calcolo> c = std::make_unique<Calcolo>(dati_spediti(), messaggi);
-};
 
 // The first shipped wall the checks refuse as unstable at 240 s.
 std::uint16_t parete_instabile(Calcolo& c) {

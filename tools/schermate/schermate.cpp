@@ -17,6 +17,8 @@
 #include <functional>
 
 #include "app/form_scelta.h"
+#include "archive/form_pareti.h"
+#include <QButtonGroup>
 #include "app/input_dati.h"
 #include "app/programma.h"
 #include "data/scelta_provincia.h"
@@ -34,6 +36,7 @@ struct Passo {
 };
 
 std::deque<Passo> passi;
+bool occupato = false;  // a step's delayed action has not run yet
 QString cartella;
 int scatti = 0;
 
@@ -58,8 +61,10 @@ void quando(const QString& nome, std::function<void(T*)> poi) {
   passi.push_back({[] { return modale<T>() != nullptr && modale<T>()->isVisible(); },
                    [nome, poi] {
                      T* w = modale<T>();
+                     occupato = true;
                      QTimer::singleShot(300, [nome, poi, w] {
                        cattura(nome);
+                       occupato = false;
                        poi(w);
                      });
                    }});
@@ -95,6 +100,7 @@ void calcolo(Programma& p, const QString& nome, QRadioButton* TForm4::*uscita, i
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setFont(font_finestra(10));
+  carica_traduzioni(app);
   cartella = argc > 1 ? argv[1] : "out/schermate";
   QDir().mkpath(cartella);
   MessaggiFinestra messaggi;
@@ -147,8 +153,10 @@ int main(int argc, char** argv) {
       passi.push_back({[] { return modale<TForm8>() != nullptr; },
                        [e, k, n] {
                          TForm8* g = modale<TForm8>();
+                         occupato = true;
                          QTimer::singleShot(150, [g, e, k, n] {
                            if (e == 11) cattura(n + "_grafico" + QString::number(k));
+                           occupato = false;
                            g->Uscita->click();
                          });
                        }});
@@ -171,6 +179,55 @@ int main(int argc, char** argv) {
     p.calcolo->dt = 240;
     p.calcolo->parete_corr = 1;
   });
+  // Wall editor: a wall of several layers, a transparent wall, the full-archive message.
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn8, &QPushButton::click); });
+  quando<Tkappa>("editor_pareti", [](Tkappa* k) {
+    occupato = true;
+    emit k->ListBox2->itemClicked(k->ListBox2->item(2));
+    QTimer::singleShot(200, [k] {
+      cattura("editor_parete_strati");
+      k->tipo->button(1)->click();
+      k->BitBtn4->click();
+      QTimer::singleShot(200, [k] {
+        cattura("editor_parete_trasparente");
+        k->tipo->button(0)->click();
+        QTimer::singleShot(0, [k] {
+          const auto n = k->parete_edit;
+          (void)n;
+          k->StringGrid1->setCurrentCell(0, 1);
+          QTimer::singleShot(0, [k] {
+            k->BitBtn3->click();
+            occupato = false;
+          });
+        });
+      });
+    });
+  });
+  passi.push_back({[] { return modale<Tkappa>() != nullptr; },
+                   [] {
+                     occupato = true;
+                     QTimer::singleShot(300, [] {
+                       cattura("editor_nuova_parete");
+                       occupato = false;
+                       modale<Tkappa>()->BitBtn1->click();
+                     });
+                   }});
+  fai([&p] {
+    // A full archive: the editor refuses a new wall.
+    p.dati->n_pareti = 100;
+    QTimer::singleShot(0, p.principale.BitBtn8, &QPushButton::click);
+  });
+  passi.push_back({[] { return modale<Tkappa>() != nullptr; },
+                   [] {
+                     occupato = true;
+                     QTimer::singleShot(300, [] {
+                       occupato = false;
+                       QTimer::singleShot(0, modale<Tkappa>()->BitBtn3, &QPushButton::click);
+                     });
+                   }});
+  quando<QMessageBox>("editor_archivio_pieno", [](QMessageBox* m) { m->accept(); });
+  passi.push_back({[] { return modale<Tkappa>() != nullptr; },
+                   [] { modale<Tkappa>()->BitBtn1->click(); }});
   // Documentation.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn5, &QPushButton::click); });
   quando<Tmiobrowser>("documentazione", [](Tmiobrowser* b) { b->SpeedButton2->click(); });
@@ -180,7 +237,7 @@ int main(int argc, char** argv) {
   regista.setInterval(100);
   bool in_corso = false;
   QObject::connect(&regista, &QTimer::timeout, [&] {
-    if (passi.empty() || in_corso) return;
+    if (passi.empty() || in_corso || occupato) return;
     if (!passi.front().pronto()) return;
     Passo passo = passi.front();
     passi.pop_front();

@@ -1,0 +1,491 @@
+#include "archive/form_pareti.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTableWidget>
+
+#include "app/finestre.h"
+#include "app/interfaccia.h"
+#include "archive/archivio.h"
+#include "archive/trasmittanza.h"
+#include "common/formato.h"
+#include "common/messaggi.h"
+#include "common/testo.h"
+#include "data/dati.h"
+#include "engine/stato.h"
+#include "report/righe.h"
+
+namespace quintaro {
+
+namespace {
+
+const char* intestazioni[6] = {"pos", "materiale", "L/C", "s[mm]", "R ", "cod "};
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QRadioButton* aggiungi_voce(QGroupBox* g, QButtonGroup* b, const char* testo, int id) {
+  auto* r = new QRadioButton(testo, g);
+  b->addButton(r, id);
+  return r;
+}
+
+void disponi_voci(QGroupBox* g) {
+  const auto voci = g->findChildren<QRadioButton*>();
+  const int testa = g->fontMetrics().height() + 4;
+  const int h = std::max(1, (g->height() - testa - 4) / std::max<int>(1, voci.size()));
+  int k = 0;
+  for (QRadioButton* r : voci) r->setGeometry(8, testa + h * k++, g->width() - 12, h);
+}
+
+}  // namespace
+
+Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Messaggi& messaggi, QWidget* genitore)
+    : QDialog(genitore), d_(dati), c_(c), finestre_(finestre), messaggi_(messaggi) {
+  StringGrid1 = new QTableWidget(10, 6, this);
+  StringGrid1->verticalHeader()->hide();
+  StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  for (int col = 0; col < 6; ++col)
+    StringGrid1->setHorizontalHeaderItem(col, new QTableWidgetItem(intestazioni[col]));
+  for (int r = 0; r < 10; ++r)
+    for (int col = 0; col < 6; ++col) {
+      auto* it = new QTableWidgetItem;
+      // The row numbers, the material numbers and the two summary rows are not typed in.
+      if (col == 0 || col == 5 || r >= 8) it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      if (col == 0 && r < 8) it->setText(QString::number(r + 1));
+      StringGrid1->setItem(r, col, it);
+    }
+  ListBox1 = new QListWidget(this);
+  ListBox2 = new QListWidget(this);
+  Edit1 = new QLineEdit(this);
+  RadioGroup1 = new QGroupBox(this);
+  RadioGroup2 = new QGroupBox(this);
+  disposizione = new QButtonGroup(this);
+  tipo = new QButtonGroup(this);
+  aggiungi_voce(RadioGroup1, disposizione, "Verticale", 0);
+  aggiungi_voce(RadioGroup1, disposizione, "Orizz basso", 1);
+  aggiungi_voce(RadioGroup1, disposizione, "Orizz alto", 2);
+  aggiungi_voce(RadioGroup2, tipo, "opaca", 0);
+  aggiungi_voce(RadioGroup2, tipo, "trasparente", 1);
+  aggiungi_voce(RadioGroup2, tipo, "ponte termico", 2);
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setReadOnly(true);
+  Label3 = new QLabel(this);
+  Label4 = new QLabel(this);
+  Label7 = new QLabel(this);
+  Label9 = new QLabel(this);
+  Label9->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  for (QLabel* l : {Label3, Label4, Label7, Label9}) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    l->setPalette(p);
+  }
+  BitBtn4 = new QPushButton(this);
+  BitBtn6 = new QPushButton(this);
+  BitBtn8 = new QPushButton(this);
+  BitBtn7 = new QPushButton(this);
+  BitBtn5 = new QPushButton(this);
+  BitBtn1 = new QPushButton(this);
+  BitBtn2 = new QPushButton(this);
+  BitBtn3 = new QPushButton(this);
+  for (QPushButton* b : {BitBtn4, BitBtn6, BitBtn8, BitBtn7, BitBtn5, BitBtn1, BitBtn2, BitBtn3})
+    b->setAutoDefault(false);
+  connect(StringGrid1, &QTableWidget::currentCellChanged, this, &Tkappa::ass);
+  connect(StringGrid1, &QTableWidget::itemChanged, this,
+          [this](QTableWidgetItem* it) { it->setData(Qt::BackgroundRole, QVariant()); });
+  connect(ListBox1, &QListWidget::itemClicked, this, &Tkappa::ListBox1Click);
+  connect(ListBox2, &QListWidget::itemClicked, this, &Tkappa::ListBox2Click);
+  connect(disposizione, &QButtonGroup::idClicked, this, &Tkappa::RadioGroup1Click);
+  connect(tipo, &QButtonGroup::idClicked, this, &Tkappa::RadioGroup2Click);
+  connect(BitBtn4, &QPushButton::clicked, this, &Tkappa::BitBtn4Click);
+  connect(BitBtn6, &QPushButton::clicked, this, &Tkappa::BitBtn6Click);
+  connect(BitBtn8, &QPushButton::clicked, this, &Tkappa::inseriscoriga);
+  connect(BitBtn7, &QPushButton::clicked, this, &Tkappa::BitBtn7Click);
+  connect(BitBtn5, &QPushButton::clicked, this, &Tkappa::BitBtn5Click);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BitBtn2, &QPushButton::clicked, this, &Tkappa::BitBtn2Click);
+  connect(BitBtn3, &QPushButton::clicked, this, &Tkappa::BitBtn3Click);
+}
+
+QString Tkappa::cella(int riga, int colonna) const {
+  const QTableWidgetItem* it = StringGrid1->item(riga - 1, colonna);
+  return it ? it->text() : QString();
+}
+
+void Tkappa::imposta_cella(int riga, int colonna, const QString& testo) {
+  QTableWidgetItem* it = StringGrid1->item(riga - 1, colonna);
+  it->setText(testo);
+  it->setData(Qt::BackgroundRole, QVariant());
+}
+
+void Tkappa::segna(int riga, int colonna, bool errata) {
+  QTableWidgetItem* it = StringGrid1->item(riga - 1, colonna);
+  const QSignalBlocker blocco(StringGrid1);
+  if (errata) it->setBackground(QColor(255, 170, 170));
+  else it->setData(Qt::BackgroundRole, QVariant());
+}
+
+void Tkappa::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!e->spontaneous()) inizia();
+}
+
+void Tkappa::disponi(QSize schermo) {
+  const int sw = schermo.width(), sh = schermo.height();
+  move(origine_schermo());
+  resize(sw, sh);
+  const int D = sw / 15;
+  const int larghezze[6] = {frazione(0.45, D), frazione(3.5, D), frazione(0.8, D),
+                            frazione(0.8, D),  frazione(0.8, D), frazione(0.45, D)};
+  const int H = sh / 30;
+  int larghezza = 0;
+  for (int col = 0; col < 6; ++col) {
+    StringGrid1->setColumnWidth(col, frazione(1.05, larghezze[col]));
+    larghezza += frazione(1.05, larghezze[col]);
+  }
+  for (int r = 0; r < 10; ++r) StringGrid1->setRowHeight(r, H);
+  StringGrid1->horizontalHeader()->setFixedHeight(H);
+  StringGrid1->setFont(font_di("courier new", 12));
+  StringGrid1->horizontalHeader()->setFont(font_di("courier new", 12));
+  StringGrid1->setGeometry(0, 10, larghezza + 2 * StringGrid1->frameWidth(), frazione(14, H));
+  const int destra_griglia = StringGrid1->geometry().right() + 1;
+  const int alto_liste = frazione(0.05, sh);
+  ListBox1->setGeometry(destra_griglia + 5, alto_liste, frazione(0.29, sw), frazione(0.8, sh));
+  ListBox2->setGeometry(ListBox1->geometry().right() + 1 + 5, alto_liste, frazione(0.22, sw),
+                        frazione(0.8, sh));
+  Label3->setGeometry(ListBox1->x(), 5, ListBox1->width(), alto_liste - 5);
+  Label4->setGeometry(ListBox2->x(), 5, ListBox2->width(), alto_liste - 5);
+  for (QListWidget* l : {ListBox1, ListBox2}) l->setFont(font_di("courier new", 12));
+  for (QLabel* l : {Label3, Label4}) l->setFont(font_di("VERDANA", 12));
+  const int alto_memo = StringGrid1->geometry().bottom() + 1 + 10;
+  Memo1->setGeometry(5, alto_memo, frazione(0.24, sw), frazione(0.275, sh));
+  Memo1->setFont(font_di("VERDANA", 10));
+  RadioGroup1->setGeometry(Memo1->geometry().right() + 1 + 3, alto_memo, frazione(0.1, sw),
+                           frazione(0.2, sh));
+  RadioGroup2->setGeometry(RadioGroup1->geometry().right() + 1 + 8, alto_memo, frazione(0.12, sw),
+                           frazione(0.2, sh));
+  for (QGroupBox* g : {RadioGroup1, RadioGroup2}) {
+    g->setFont(font_di("VERDANA", 12));
+    disponi_voci(g);
+  }
+  const int alto_nome = Memo1->geometry().bottom() + 1 + 5;
+  Label7->setGeometry(StringGrid1->x(), alto_nome, frazione(0.11, sw), frazione(0.05, sh));
+  Edit1->setGeometry(Label7->geometry().right() + 1 + 5, alto_nome, frazione(2.1, Label7->width()),
+                     Label7->height());
+  Label9->setGeometry(Edit1->geometry().right() + 1 + 5, alto_nome, frazione(0.35, sw),
+                      frazione(0.15, sh));
+  for (QWidget* w : {static_cast<QWidget*>(Label7), static_cast<QWidget*>(Edit1),
+                     static_cast<QWidget*>(Label9)})
+    w->setFont(font_di("VERDANA", 14));
+  const int alto1 = frazione(0.875, sh), h1 = frazione(0.055, sh);
+  const int w4 = frazione(0.185, sw);
+  struct P {
+    QPushButton* b;
+    int larghezza, punti;
+  };
+  int x = StringGrid1->x();
+  for (const P& p : {P{BitBtn4, w4, 14}, P{BitBtn6, w4, 14}, P{BitBtn8, frazione(0.32, sw), 14},
+                     P{BitBtn7, frazione(0.75, w4), 18}, P{BitBtn5, frazione(0.75, w4), 18}}) {
+    p.b->setGeometry(x, alto1, p.larghezza, h1);
+    p.b->setFont(font_di("VERDANA", p.punti));
+    x = p.b->geometry().right() + 1 + 5;
+  }
+  const int h2 = frazione(0.045, sh), alto2 = alto1 - 5 - h2;
+  const int w1 = frazione(0.17, sw);
+  x = StringGrid1->x();
+  for (const P& p : {P{BitBtn1, w1, 16}, P{BitBtn2, frazione(0.14, sw), 16},
+                     P{BitBtn3, frazione(0.8, w1), 16}}) {
+    p.b->setGeometry(x, alto2, p.larghezza, h2);
+    p.b->setFont(font_di("VERDANA", p.punti));
+    x = p.b->geometry().right() + 1 + 5;
+  }
+}
+
+void Tkappa::titolo_archivio() {
+  setWindowTitle(q("Archivio pareti numero pareti:" + fi(d_.n_pareti, 3)));
+}
+
+void Tkappa::svuota_riga(int r) {
+  const QSignalBlocker blocco(StringGrid1);
+  for (int col = 1; col <= 5; ++col) imposta_cella(r, col, QString());
+}
+
+void Tkappa::lista_pareti() {
+  ListBox2->clear();
+  for (std::uint16_t w = 1; w <= d_.n_pareti; ++w)
+    ListBox2->addItem(q(taglia(d_.pareti[w].nome + std::string(20, ' '), 20) + " k=" +
+                        fr(d_.pareti[w].trasmittanza, 6, 3)));
+}
+
+void Tkappa::mostra_parete(std::uint16_t w) {
+  for (int r = 1; r <= 8; ++r) svuota_riga(r);
+  const Tparete& p = d_.pareti[w];
+  Edit1->setText(q(p.nome));
+  Edit1->setCursorPosition(0);
+  {
+    const QSignalBlocker blocco(StringGrid1);
+    for (int j = 1; j <= max_strati_parete; ++j) {
+      if (p.materiale[j].empty()) continue;
+      imposta_cella(j, 1, q(p.materiale[j]));
+      // Shown with the decimals the value needs, so that storing it again keeps it.
+      imposta_cella(j, 2, p.lambda_cond[j] > 0 ? q(fr_esatto(p.lambda_cond[j], 6, 3)) : QString());
+      imposta_cella(j, 3, p.spessore[j] > 0 ? q(fr_esatto(p.spessore[j], 6, 0)) : QString());
+      imposta_cella(j, 4, p.resistenza[j] > 0 ? q(fr_esatto(p.resistenza[j], 6, 3)) : QString());
+      imposta_cella(j, 5, p.codice[j] > 0 ? q(fi(p.codice[j], 3)) : QString());
+    }
+  }
+  const int pos = p.posizione >= 1 && p.posizione <= 3 ? p.posizione - 1 : 0;
+  const int tp = p.tipo_parete >= 1 && p.tipo_parete <= 3 ? p.tipo_parete - 1 : 0;
+  disposizione->button(pos)->setChecked(true);
+  tipo->button(tp)->setChecked(true);
+  RadioGroup1Click();
+  RadioGroup2Click();
+  calcola_parete(w);
+}
+
+bool Tkappa::leggi_numeri(double (&valori)[9][5]) {
+  std::string errate;
+  for (int r = 1; r <= 8; ++r)
+    for (int col = 2; col <= 4; ++col) {
+      std::string t = cella(r, col).trimmed().toStdString();
+      for (char& ch : t)
+        if (ch == ',') ch = '.';
+      double v = 0;
+      const bool ok = t.empty() || (leggi_numero(t, v) && std::isfinite(v));
+      valori[r][col] = ok ? v : 0;
+      segna(r, col, !ok);
+      if (!ok)
+        errate += "\n- riga " + std::to_string(r) + ", colonna \"" + intestazioni[col] + "\": \"" +
+                  cella(r, col).toStdString() + "\"";
+    }
+  if (errate.empty()) return true;
+  messaggi_.mostra("Valori non numerici nella griglia (celle segnate): correggerli prima di "
+                   "continuare; nulla è stato memorizzato." + errate);
+  return false;
+}
+
+double Tkappa::resistenza_liminare() {
+  if (tipo->checkedId() != 0) return 0;
+  const int pos = disposizione->checkedId();
+  const QSignalBlocker blocco(StringGrid1);
+  if (pos >= 0 && pos <= 2) imposta_cella(9, 4, pos == 0 ? "0.193" : pos == 1 ? "0.10" : "0.11");
+  imposta_cella(9, 1, "res limin");
+  return quintaro::resistenza_liminare(static_cast<std::uint16_t>(pos + 1), 1);
+}
+
+bool Tkappa::calcola_parete(std::uint16_t w) {
+  double v[9][5];
+  if (!leggi_numeri(v)) return false;
+  const std::string nome = Edit1->text().toStdString();
+  const std::string difetto = difetto_nome_parete(nome);
+  if (!difetto.empty()) {
+    messaggi_.mostra("Il nome della parete " + difetto + ": correggerlo prima di continuare.");
+    return false;
+  }
+  double S = 0;
+  {
+    const QSignalBlocker blocco(StringGrid1);
+    for (int r = 1; r <= 8 && !cella(r, 1).trimmed().isEmpty(); ++r) {
+      const double R = resistenza_strato(v[r][2], v[r][3], v[r][4]);
+      // A typed resistance keeps all its decimals; a computed one is shown as (6, 3).
+      const bool digitata = v[r][2] == 0 && v[r][3] == 0;
+      imposta_cella(r, 4, q(digitata ? fr_esatto(R, 6, 3) : fr(R, 6, 3)));
+      S += R;
+    }
+  }
+  const double Rs = tipo->checkedId() == 0 ? resistenza_liminare() : 0;
+  const double K = S != 0 ? 1 / (S + Rs) : 0;
+  d_.pareti[w].trasmittanza = K;
+  d_.pareti[w].nome = nome;
+  const QSignalBlocker blocco(StringGrid1);
+  imposta_cella(10, 1, q("R=" + fr(S, 6, 3) + "  K=" + (S != 0 ? fr(K, 6, 3) : std::string())));
+  return true;
+}
+
+bool Tkappa::memorizza_parete(std::uint16_t w) {
+  double v[9][5];
+  if (!leggi_numeri(v)) return false;
+  std::string difetti;
+  const std::string nome = Edit1->text().toStdString();
+  if (const std::string e = difetto_nome_parete(nome); !e.empty())
+    difetti += "\n- il nome della parete " + e;
+  for (int r = 1; r <= 8; ++r) {
+    const std::string t = cella(r, 1).toStdString();
+    const std::string e = difetto_nome_strato(t);
+    segna(r, 1, !e.empty());
+    if (!e.empty()) difetti += "\n- riga " + std::to_string(r) + ": il testo dello strato " + e;
+  }
+  if (!difetti.empty()) {
+    messaggi_.mostra("La parete non può essere memorizzata:" + difetti);
+    return false;
+  }
+  svuota_parete(d_, w);
+  Tparete& p = d_.pareti[w];
+  p.nome = nome;
+  p.posizione = static_cast<std::uint16_t>(disposizione->checkedId() + 1);
+  p.tipo_parete = static_cast<std::uint16_t>(tipo->checkedId() + 1);
+  for (int r = 1; r <= 8; ++r) {
+    const std::string t = cella(r, 1).toStdString();
+    double numero = 0;
+    if (QString::fromStdString(t).trimmed().isEmpty() || leggi_numero(t, numero)) continue;
+    p.materiale[r] = t;
+    p.lambda_cond[r] = v[r][2];
+    p.spessore[r] = v[r][3];
+    p.resistenza[r] = v[r][4];
+  }
+  for (int r = 1; r <= 8; ++r)
+    if (!p.materiale[r].empty())
+      p.resistenza[r] = resistenza_strato(p.lambda_cond[r], p.spessore[r], p.resistenza[r]);
+  calcola_parete(w);
+  return true;
+}
+
+void Tkappa::inizia() {
+  disponi(dimensione_schermo());
+  titolo_archivio();
+  Label3->setText("materiali");
+  Label4->setText("pareti(clic=carica)");
+  Label7->setText("parete corrente");
+  RadioGroup1->setTitle("disposizione");
+  RadioGroup2->setTitle("tipo ");
+  BitBtn4->setText("&Calcola parete corrente");
+  BitBtn6->setText("C&Ancella riga corrente");
+  BitBtn8->setText("&Inserisce una riga alla posizione corrente");
+  BitBtn7->setText("&Stampa");
+  BitBtn5->setText("&Help");
+  BitBtn1->setText("&ESCI senza salvare");
+  BitBtn2->setText("Esci e sal&Va ");
+  BitBtn3->setText("&Nuova parete");
+  Memo1->setPlainText(
+      "cliccando sulla lista materiali \nl'elemento \nverrà collocato nella\nriga puntata dal "
+      "mouse o \nfrecce \nCANC=cancella la riga \ncorrente\n");
+  for (int r = 1; r <= 10; ++r) svuota_riga(r);
+  disposizione->button(0)->setChecked(true);
+  tipo->button(0)->setChecked(true);
+  ListBox1->clear();
+  ListBox2->clear();
+  lista_pareti();
+  for (std::uint16_t m = 1; m <= d_.n_materiali; ++m)
+    ListBox1->addItem(q(fi(m, 3) + " " + d_.materiali[m].nome));
+  parete_edit = 1;
+  if (d_.n_pareti >= 1) mostra_parete(1);
+  Label9->setText(q("riga corrente=" + fi(1, 2)));
+  riga_corr = 1;
+  const QSignalBlocker blocco(StringGrid1);
+  StringGrid1->setCurrentCell(0, 1);
+}
+
+void Tkappa::ass(int riga, int colonna, int riga_prima, int colonna_prima) {
+  if (riga < 0) return;
+  const int r = riga + 1;
+  if (r > 8) {
+    messaggi_.mostra("in questa riga non si possono introdurre valori!");
+    const QSignalBlocker blocco(StringGrid1);
+    StringGrid1->setCurrentCell(riga_prima >= 0 ? riga_prima : riga_corr - 1,
+                                colonna_prima >= 0 ? colonna_prima : colonna);
+    return;
+  }
+  riga_corr = static_cast<std::uint16_t>(r);
+  Label9->setText(q("riga corrente=" + fi(r, 1)));
+}
+
+void Tkappa::ListBox1Click(QListWidgetItem* voce) {
+  if (!voce) return;
+  const int i = ListBox1->row(voce);
+  if (i < 0 || i >= d_.n_materiali) return;
+  const auto m = static_cast<std::uint16_t>(i + 1);
+  d_.pareti[parete_edit].codice[riga_corr] = m;
+  imposta_cella(riga_corr, 1, q(d_.materiali[m].nome));
+  imposta_cella(riga_corr, 2, q(fr_esatto(d_.materiali[m].lambda, 6, 3)));
+  imposta_cella(riga_corr, 5, q(fi(m, 3)));
+}
+
+void Tkappa::ListBox2Click(QListWidgetItem* voce) {
+  if (!voce) return;
+  const int i = ListBox2->row(voce);
+  if (i < 0 || i >= d_.n_pareti) return;
+  const QString testo = voce->text();
+  if (!memorizza_parete(parete_edit)) return;
+  parete_edit = static_cast<std::uint16_t>(i + 1);
+  mostra_parete(parete_edit);
+  setWindowTitle("parete corrente:" + testo);
+  lista_pareti();
+}
+
+void Tkappa::RadioGroup1Click() {
+  if (tipo->checkedId() == 0) resistenza_liminare();
+}
+
+void Tkappa::RadioGroup2Click() {
+  if (tipo->checkedId() > 0) svuota_riga(9);
+}
+
+void Tkappa::BitBtn4Click() { calcola_parete(parete_edit); }
+
+void Tkappa::BitBtn5Click() { finestre_.documentazione(); }
+
+void Tkappa::BitBtn6Click() {
+  Tparete& p = d_.pareti[parete_edit];
+  const QSignalBlocker blocco(StringGrid1);
+  for (int k = riga_corr; k <= 7; ++k) {
+    for (int col = 1; col <= 5; ++col) imposta_cella(k, col, cella(k + 1, col));
+    p.codice[k] = p.codice[k + 1];
+  }
+  svuota_riga(8);
+  p.codice[8] = 0;
+  calcola_parete(parete_edit);
+}
+
+void Tkappa::inseriscoriga() {
+  Tparete& p = d_.pareti[parete_edit];
+  const QSignalBlocker blocco(StringGrid1);
+  for (int k = 7; k >= riga_corr; --k) {
+    for (int col = 1; col <= 5; ++col) imposta_cella(k + 1, col, cella(k, col));
+    p.codice[k + 1] = p.codice[k];
+  }
+  svuota_riga(riga_corr);
+  p.codice[riga_corr] = 0;
+  calcola_parete(parete_edit);
+}
+
+void Tkappa::BitBtn7Click() {
+  if (!memorizza_parete(parete_edit)) return;
+  // The listing starts a report of its own.
+  svuota(c_.righe);
+  stampa_archivio(c_.righe, d_);
+  finestre_.tabulato();
+}
+
+void Tkappa::BitBtn3Click() {
+  if (d_.n_pareti >= max_pareti) {
+    messaggi_.mostra("archivio pareti pieno: " + std::to_string(max_pareti) + " pareti");
+    return;
+  }
+  if (!memorizza_parete(parete_edit)) return;
+  ++d_.n_pareti;
+  svuota_parete(d_, d_.n_pareti);
+  d_.pareti[d_.n_pareti].codice.fill(0);
+  titolo_archivio();
+  for (int r = 1; r <= 10; ++r) svuota_riga(r);
+  Edit1->setText("nuova");
+  disposizione->button(0)->setChecked(true);
+  tipo->button(0)->setChecked(true);
+  parete_edit = d_.n_pareti;
+  setWindowTitle(q("nuova parete indice=" + fi(d_.n_pareti, 3)));
+}
+
+void Tkappa::BitBtn2Click() {
+  if (!memorizza_parete(parete_edit)) return;
+  if (!salva_pareti(d_, messaggi_)) return;  // the message names the file; the editor stays
+  accept();
+}
+
+}  // namespace quintaro
