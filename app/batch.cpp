@@ -451,7 +451,13 @@ int stampa_caratteristiche(const Dati& d, const Opzioni& o) {
 
 int main(int argc, char** argv) {
   const Opzioni o = leggi_opzioni(argc, argv);
-  const std::string cartella = o.dati.empty() ? cartella_predefinita() : o.dati;
+  std::string cartella = o.dati;
+  if (cartella.empty()) {
+    const CartellaDati dove = trova_cartella_dati();
+    if (!dove.errore.empty())
+      std::fprintf(stderr, "quintaro-batch: cartella dei dati personale: %s\n", dove.errore.c_str());
+    cartella = dove.cartella;
+  }
   if (!std::filesystem::is_directory(cartella)) {
     std::fprintf(stderr, "quintaro-batch: la cartella dei dati \"%s\" non esiste\n", cartella.c_str());
     return 2;

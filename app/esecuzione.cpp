@@ -66,6 +66,7 @@ std::string testo_stato(const Calcolo& c) {
     s += "Parete " + std::to_string(w) + ": non in archivio (" + std::to_string(d.n_pareti) +
          " pareti)";
   s += "   |   dt = " + fr(c.dt, 0, c.dt == std::floor(c.dt) ? 0 : 3) + " s";
+  if (d.cartella_utente) s += "   |   dati personali in " + d.cartella_dati;
   return s;
 }
 

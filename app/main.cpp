@@ -10,9 +10,11 @@ int main(int argc, char** argv) {
   quintaro::carica_traduzioni(app);
   quintaro::MessaggiFinestra messaggi;
   quintaro::DialoghiQt dialoghi;
-  const std::string cartella = quintaro::cartella_predefinita();
-  quintaro::carica_icona(cartella);
-  quintaro::Programma programma(cartella, messaggi, dialoghi);
+  const quintaro::CartellaDati dove = quintaro::trova_cartella_dati();
+  if (!dove.errore.empty()) messaggi.mostra("Cartella dei dati personale: " + dove.errore);
+  quintaro::carica_icona(dove.spedita.empty() ? dove.cartella : dove.spedita);
+  quintaro::Programma programma(dove.cartella, messaggi, dialoghi);
+  programma.dati->cartella_utente = dove.copia_utente;
   programma.principale.show();
   return app.exec();
 }

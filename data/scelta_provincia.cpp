@@ -87,8 +87,12 @@ void TForm3::inizia() {
       voci << QString::fromStdString(voce_parete(d, k));
   }
   ListBox1->addItems(voci);
-  // The heading is shown, not chosen.
+  // The heading is shown, not chosen; the list opens at the current choice.
   if (ListBox1->count() > 0) ListBox1->item(0)->setFlags(Qt::ItemIsEnabled);
+  ListBox1->setCurrentRow(-1);
+  const int corrente = modo_scelta == 1 ? c_.provincia_corr : c_.parete_corr;
+  if (corrente > 0 && corrente < ListBox1->count())
+    ListBox1->scrollToItem(ListBox1->item(corrente), QAbstractItemView::PositionAtCenter);
 }
 
 void TForm3::sceltaprov(QListWidgetItem* voce) {

@@ -35,7 +35,7 @@ inline const Dati& dati_spediti() {
 
 // Answers the standard dialogs in place and remembers what was asked.
 struct DialoghiFinti : Dialoghi {
-  std::deque<std::optional<QString>> file;
+  std::deque<QString> file;  // an empty name cancels
   bool risposta_stampante = false, risposta_pagina = false, risposta_domanda = false;
   int stampanti = 0, pagine = 0;
   std::vector<std::string> domande;
@@ -44,8 +44,9 @@ struct DialoghiFinti : Dialoghi {
 
   std::optional<QString> file_da_salvare(QWidget*, const QString&, const QString&) override {
     if (file.empty()) return std::nullopt;
-    auto f = file.front();
+    const QString f = file.front();
     file.pop_front();
+    if (f.isEmpty()) return std::nullopt;
     return f;
   }
   bool stampante(QWidget*, QPrinter& p) override {

@@ -3,6 +3,8 @@
 // with 32x32 and 16x16 32-bit images.
 //
 // quintaro-genera-icona <uscita.ico>
+// quintaro-genera-icona --png <cartella>   quintaro-<n>.png for n = 16, 32, 48, 64, 128, 256
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -96,11 +98,41 @@ std::string immagine_bmp(int n) {
   return b;
 }
 
+// The same drawing as a PNG of n x n pixels, for the desktop menus.
+bool scrivi_png(int n, const std::string& percorso) {
+  QImage img(n, n, QImage::Format_ARGB32);
+  const int ss = 4;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      Colore s{0, 0, 0};
+      for (int j = 0; j < ss; ++j)
+        for (int i = 0; i < ss; ++i) {
+          const Colore c = disegno((x + (i + 0.5) / ss) / n, (y + (j + 0.5) / ss) / n, 1.0 / n);
+          s.r += c.r / (ss * ss);
+          s.g += c.g / (ss * ss);
+          s.b += c.b / (ss * ss);
+        }
+      img.setPixel(x, y, qRgb(static_cast<int>(std::lround(s.r)), static_cast<int>(std::lround(s.g)),
+                              static_cast<int>(std::lround(s.b))));
+    }
+  return img.save(QString::fromStdString(percorso), "PNG");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--png") {
+    for (int n : {16, 32, 48, 64, 128, 256}) {
+      const std::string p = std::string(argv[2]) + "/quintaro-" + std::to_string(n) + ".png";
+      if (!scrivi_png(n, p)) {
+        std::cerr << p << ": impossibile scrivere il file\n";
+        return 2;
+      }
+    }
+    return 0;
+  }
   if (argc != 2) {
-    std::cerr << "uso: quintaro-genera-icona <uscita.ico>\n";
+    std::cerr << "uso: quintaro-genera-icona <uscita.ico> | --png <cartella>\n";
     return 2;
   }
   const int lati[2] = {32, 16};

@@ -1,0 +1,51 @@
+# Installation under a prefix and the Debian package: the programs, the shipped data folder
+# (read-only once installed: each user gets a copy, see trova_cartella_dati), the icons, the
+# menu entry, the AppStream metadata and the manual.
+include(GNUInstallDirs)
+
+set(QUINTARO_ICONE ${CMAKE_BINARY_DIR}/icone)
+set(QUINTARO_DIMENSIONI_ICONA 16 32 48 64 128 256)
+set(QUINTARO_FILE_ICONE "")
+foreach(n ${QUINTARO_DIMENSIONI_ICONA})
+  list(APPEND QUINTARO_FILE_ICONE ${QUINTARO_ICONE}/quintaro-${n}.png)
+endforeach()
+add_custom_command(OUTPUT ${QUINTARO_FILE_ICONE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUINTARO_ICONE}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:quintaro-genera-icona> --png ${QUINTARO_ICONE}
+  DEPENDS quintaro-genera-icona
+  COMMENT "Icone PNG dell'applicazione")
+add_custom_target(icone ALL DEPENDS ${QUINTARO_FILE_ICONE})
+
+install(TARGETS quintaro quintaro-batch quintaro-meteo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/archivi_pareti/
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/quintaro/archivi_pareti
+  PATTERN ".keep" EXCLUDE)
+foreach(n ${QUINTARO_DIMENSIONI_ICONA})
+  install(FILES ${QUINTARO_ICONE}/quintaro-${n}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${n}x${n}/apps RENAME quintaro.png)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/archivi_pareti/quintaro_icon1.ico
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps RENAME quintaro.ico)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quintaro.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/it.quintaro.Quintaro.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/archivi_pareti/quintaro_novembre.htm
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quintaro)
+set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_CONTACT "Quintaro <quintaro@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "Simulazione in regime variabile di un ambiente riscaldato da pompa di calore")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Calcolatore termotecnico: stagione di riscaldamento di un ambiente delimitato da una\n parete multistrato, pompa di calore con regolazione PI, tabulato e grafici.")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The runtime libraries the programs link, as dpkg-shlibdeps finds them (the Qt 6 runtime
+# packages, the C and C++ libraries); the fonts and Qt's Italian texts are recommended.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, qt6-translations-l10n")
+include(CPack)
