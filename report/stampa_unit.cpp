@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QPlainTextEdit>
 #include <cmath>
+#include <memory>
 
 #include "app/interfaccia.h"
 #include "engine/stato.h"
@@ -134,6 +135,15 @@ QString TForm_stampa::percorso_con_estensione(const QString& scelto) {
 
 namespace {
 
+// The report as it goes on paper: lines that the page cannot hold are wrapped, never cut.
+std::unique_ptr<QTextDocument> da_stampare(const QTextDocument& d) {
+  std::unique_ptr<QTextDocument> copia(d.clone());
+  QTextOption o = copia->defaultTextOption();
+  o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  copia->setDefaultTextOption(o);
+  return copia;
+}
+
 bool salva_pdf(const QString& percorso, QTextDocument& doc, std::string& errore) {
   QSaveFile file(percorso);
   if (!file.open(QIODevice::WriteOnly)) {
@@ -144,6 +154,7 @@ bool salva_pdf(const QString& percorso, QTextDocument& doc, std::string& errore)
   {
     QPdfWriter pdf(&file);
     pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Landscape);
     pdf.setResolution(300);
     pdf.setTitle("tabulato calcolo");
     doc.print(&pdf);
@@ -163,8 +174,7 @@ bool TForm_stampa::salva(const QString& percorso) {
   std::string errore;
   bool ok;
   if (min.endsWith(".pdf")) {
-    std::unique_ptr<QTextDocument> copia(RichEdit1->document()->clone());
-    ok = salva_pdf(percorso, *copia, errore);
+    ok = salva_pdf(percorso, *da_stampare(*RichEdit1->document()), errore);
   } else {
     const FormatoTabulato f = min.endsWith(".txt")                              ? FormatoTabulato::testo
                               : min.endsWith(".html") || min.endsWith(".htm") ? FormatoTabulato::html
@@ -179,7 +189,7 @@ void TForm_stampa::BitBtn2Click() {
   QPrinter stampante;
   if (!dialoghi_.stampante(this, stampante)) return;
   stampante.setDocName(QString());
-  RichEdit1->document()->print(&stampante);
+  da_stampare(*RichEdit1->document())->print(&stampante);
 }
 
 void TForm_stampa::BitBtn3Click() {
