@@ -12,7 +12,7 @@
 
 namespace quintaro {
 
-TForm4::TForm4(QWidget* genitore) : QDialog(genitore) {
+TForm4::TForm4(QWidget* genitore) : FinestraModale(genitore) {
   RadioButton1 = new QRadioButton(this);
   RadioButton2 = new QRadioButton(this);
   RadioButton3 = new QRadioButton(this);
@@ -39,11 +39,6 @@ TForm4::TForm4(QWidget* genitore) : QDialog(genitore) {
   connect(UpDown2, &FrecceUpDown::cambiata, this, [this](int p) { Label2->setText(QString::fromStdString(fi(p, 2))); });
   connect(BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm4::vai_fine);
-}
-
-void TForm4::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) inizia();
 }
 
 void TForm4::disponi(QSize schermo) {

@@ -1,7 +1,7 @@
 // The output options window: what the report of the run holds, how many days, from which
 // day. It gives the choice to "Calcola" or cancels the run.
 #pragma once
-#include <QDialog>
+#include "app/interfaccia.h"
 #include <optional>
 
 #include "app/esecuzione.h"
@@ -16,12 +16,12 @@ namespace quintaro {
 
 class FrecceUpDown;
 
-class TForm4 : public QDialog {
+class TForm4 : public FinestraModale {
   Q_OBJECT
  public:
   explicit TForm4(QWidget* genitore = nullptr);
 
-  void inizia();
+  void inizia() override;
   void disponi(QSize schermo);
   // The confirmed choice; nullopt when the window was left without "Calcola".
   std::optional<SceltaCalcolo> scelta() const;
@@ -51,7 +51,6 @@ class TForm4 : public QDialog {
   void vai_fine();
 
  protected:
-  void showEvent(QShowEvent* e) override;
   void reject() override;  // title-bar close and Esc cancel the run
 
  private:

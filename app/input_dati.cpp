@@ -45,7 +45,7 @@ double valore(const Calcolo& c, const RigaDati& r) {
 }  // namespace
 
 TForm2::TForm2(Calcolo& c, Messaggi& messaggi, QWidget* genitore)
-    : QDialog(genitore), c_(c), messaggi_(messaggi) {
+    : FinestraModale(genitore), c_(c), messaggi_(messaggi) {
   StringGrid1 = new QTableWidget(righe_griglia, 2, this);
   StringGrid1->horizontalHeader()->hide();
   StringGrid1->verticalHeader()->hide();
@@ -53,11 +53,6 @@ TForm2::TForm2(Calcolo& c, Messaggi& messaggi, QWidget* genitore)
   BitBtn1 = new QPushButton(this);
   BitBtn1->setAutoDefault(false);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-void TForm2::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) inizia();
 }
 
 void TForm2::disponi(QSize schermo) {

@@ -1,7 +1,7 @@
 // The calculation data window: the parameters of the calculation in a two-column grid,
 // stored back into the calculation state when the window closes.
 #pragma once
-#include <QDialog>
+#include "app/interfaccia.h"
 #include <QString>
 #include <array>
 #include <string>
@@ -15,7 +15,7 @@ namespace quintaro {
 struct Calcolo;
 class Messaggi;
 
-class TForm2 : public QDialog {
+class TForm2 : public FinestraModale {
   Q_OBJECT
  public:
   TForm2(Calcolo& c, Messaggi& messaggi, QWidget* genitore = nullptr);
@@ -23,7 +23,7 @@ class TForm2 : public QDialog {
   static constexpr int righe_griglia = 15;
   static constexpr int righe_valori = 13;  // rows 0..12 hold values
 
-  void inizia();
+  void inizia() override;
   void disponi(QSize schermo);
   // Stores the grid into the calculation state. A cell left as it was shown keeps its
   // value exactly; an edited cell takes the typed number ("," or "." as decimal point);
@@ -34,7 +34,6 @@ class TForm2 : public QDialog {
   QPushButton* BitBtn1;  // "&ESCI e SALVA in memoria"
 
  protected:
-  void showEvent(QShowEvent* e) override;
   void done(int r) override;  // every way of closing stores the grid
 
  private:

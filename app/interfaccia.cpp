@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QToolButton>
@@ -94,6 +95,11 @@ bool DialoghiQt::domanda(QWidget* genitore, const std::string& testo) {
 }
 
 void DialoghiQt::apri_esterno(const QUrl& indirizzo) { QDesktopServices::openUrl(indirizzo); }
+
+void FinestraModale::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!e->spontaneous()) inizia();
+}
 
 FrecceUpDown::FrecceUpDown(int minimo, int massimo, QWidget* genitore)
     : QWidget(genitore), minimo_(minimo), massimo_(massimo), posizione_(minimo) {

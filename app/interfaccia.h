@@ -1,6 +1,7 @@
 // What every window shares: the screen it lays itself out on, its fonts, the message box,
 // and the standard dialogs behind one seam so that tests never meet a modal window.
 #pragma once
+#include <QDialog>
 #include <QFont>
 #include <QSize>
 #include <QString>
@@ -90,6 +91,16 @@ class FrecceUpDown : public QWidget {
   int minimo_, massimo_, posizione_;
   QToolButton* giu_;
   QToolButton* su_;
+};
+
+// A modal window that lays itself out and resets its choices at every activation.
+class FinestraModale : public QDialog {
+ public:
+  using QDialog::QDialog;
+  virtual void inizia() = 0;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
 };
 
 // Integer part of a fraction of a length (the windows' sizes are truncated).

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "archive/form_materiali.h"
 #include "archive/form_pareti.h"
 #include "common/testo.h"
 
@@ -26,6 +27,9 @@ Programma::Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& 
   finestre.crea(&principale);
   auto* editor = new Tkappa(*dati, *calcolo, finestre, messaggi, &principale);
   finestre.apri_pareti = [editor] { editor->exec(); };
+  form_materiali = new Tmateriali(*dati, *calcolo, dialoghi, messaggi, &principale);
+  form_materiali->mostra_tabulato = [this] { finestre.tabulato(); };
+  finestre.apri_materiali = [this] { form_materiali->exec(); };
 }
 
 void carica_icona(const std::string& cartella_dati) {

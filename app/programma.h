@@ -12,6 +12,8 @@
 
 namespace quintaro {
 
+class Tmateriali;
+
 struct Programma {
   // Loads the data folder (messages through `messaggi`) and creates the windows;
   // a QApplication must exist.
@@ -20,6 +22,8 @@ struct Programma {
   std::unique_ptr<Calcolo> calcolo;
   FinestreQt finestre;
   TForm1 principale;
+  // Edits the archive itself, so it is made here, where the archive is not read-only.
+  Tmateriali* form_materiali = nullptr;
 };
 
 // The application icon: "quintaro_icon1.ico" beside the executable, else in the data

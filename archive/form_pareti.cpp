@@ -48,7 +48,7 @@ void disponi_voci(QGroupBox* g) {
 }  // namespace
 
 Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Messaggi& messaggi, QWidget* genitore)
-    : QDialog(genitore), d_(dati), c_(c), finestre_(finestre), messaggi_(messaggi) {
+    : FinestraModale(genitore), d_(dati), c_(c), finestre_(finestre), messaggi_(messaggi) {
   StringGrid1 = new QTableWidget(10, 6, this);
   StringGrid1->verticalHeader()->hide();
   StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -131,11 +131,6 @@ void Tkappa::segna(int riga, int colonna, bool errata) {
   const QSignalBlocker blocco(StringGrid1);
   if (errata) it->setBackground(QColor(255, 170, 170));
   else it->setData(Qt::BackgroundRole, QVariant());
-}
-
-void Tkappa::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) inizia();
 }
 
 void Tkappa::disponi(QSize schermo) {

@@ -2,7 +2,7 @@
 // computed, rows deleted and inserted, walls switched and created, the archive listed and
 // saved to "pareti_nuove.csv".
 #pragma once
-#include <QDialog>
+#include "app/interfaccia.h"
 #include <cstdint>
 #include <string>
 
@@ -25,7 +25,7 @@ class Dialoghi;
 class Finestre;
 class Messaggi;
 
-class Tkappa : public QDialog {
+class Tkappa : public FinestraModale {
   Q_OBJECT
  public:
   Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Messaggi& messaggi,
@@ -34,7 +34,7 @@ class Tkappa : public QDialog {
   std::uint16_t parete_edit = 1;
   std::uint16_t riga_corr = 1;
 
-  void inizia();
+  void inizia() override;
   void disponi(QSize schermo);
   void titolo_archivio();
   void svuota_riga(int r);
@@ -87,10 +87,7 @@ class Tkappa : public QDialog {
   void BitBtn7Click();
   void inseriscoriga();
 
- protected:
-  void showEvent(QShowEvent* e) override;
-
- private:
+  private:
   // Numbers of columns 2..4 of rows 1..8; false, with one message and the bad cells
   // marked, when a cell is neither empty nor a number.
   bool leggi_numeri(double (&valori)[9][5]);

@@ -30,7 +30,7 @@ std::string voce_parete(const Dati& d, std::uint16_t k) {
 }
 
 TForm3::TForm3(Calcolo& c, Messaggi& messaggi, QWidget* genitore)
-    : QDialog(genitore), c_(c), messaggi_(messaggi) {
+    : FinestraModale(genitore), c_(c), messaggi_(messaggi) {
   ListBox1 = new QListWidget(this);
   CheckListBox1 = new QListWidget(this);
   BitBtn1 = new QPushButton(this);
@@ -46,11 +46,6 @@ TForm3::TForm3(Calcolo& c, Messaggi& messaggi, QWidget* genitore)
   connect(ListBox1, &QListWidget::itemClicked, this, &TForm3::sceltaprov);
   connect(CheckListBox1, &QListWidget::itemClicked, this, &TForm3::sceltaprov);
   connect(BitBtn1, &QPushButton::clicked, this, &TForm3::uscita);
-}
-
-void TForm3::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) inizia();
 }
 
 void TForm3::disponi(QSize schermo) {

@@ -1,7 +1,7 @@
 // The selection window: a province (mode 1), a wall (mode 2) or an example (mode 3),
 // chosen by one click on a list entry.
 #pragma once
-#include <QDialog>
+#include "app/interfaccia.h"
 #include <cstdint>
 #include <string>
 
@@ -21,7 +21,7 @@ std::string voce_provincia(const Dati& d, std::uint16_t k);
 std::string intestazione_pareti();
 std::string voce_parete(const Dati& d, std::uint16_t k);
 
-class TForm3 : public QDialog {
+class TForm3 : public FinestraModale {
   Q_OBJECT
  public:
   TForm3(Calcolo& c, Messaggi& messaggi, QWidget* genitore = nullptr);
@@ -29,7 +29,7 @@ class TForm3 : public QDialog {
   std::uint16_t modo_scelta = 1;  // 1 province, 2 wall, 3 example; set before showing
   bool scelto = false;            // a choice was made at the last showing
 
-  void inizia();
+  void inizia() override;
   void disponi(QSize schermo);
 
   QListWidget* ListBox1;
@@ -40,10 +40,7 @@ class TForm3 : public QDialog {
   void sceltaprov(QListWidgetItem* voce);
   void uscita();
 
- protected:
-  void showEvent(QShowEvent* e) override;
-
- private:
+  private:
   Calcolo& c_;
   Messaggi& messaggi_;
 };

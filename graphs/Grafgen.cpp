@@ -13,7 +13,7 @@
 namespace quintaro {
 
 TForm8::TForm8(Dialoghi& dialoghi, Messaggi& messaggi, QWidget* genitore)
-    : QDialog(genitore), dialoghi_(dialoghi), messaggi_(messaggi) {
+    : FinestraModale(genitore), dialoghi_(dialoghi), messaggi_(messaggi) {
   setWindowTitle("  ");
   setAutoFillBackground(true);
   QPalette p = palette();
@@ -35,11 +35,6 @@ void TForm8::imposta(const Calcolo& c, int quale) {
   const auto q = static_cast<QualeGrafico>(quale);
   procedura_disegno = procedura_grafico(c, q);
   nome_proposto = nome_grafico(c, "", q) + ".png";
-}
-
-void TForm8::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) inizia();
 }
 
 void TForm8::disponi(QSize schermo) {

@@ -1,7 +1,7 @@
 // The graph window: one chart at a time, drawn through the plotting layer on the window's
 // own canvas whenever it paints, with "Uscita" and "salva immagine".
 #pragma once
-#include <QDialog>
+#include "app/interfaccia.h"
 #include <string>
 
 #include "graphs/grafico.h"
@@ -14,7 +14,7 @@ struct Calcolo;
 class Dialoghi;
 class Messaggi;
 
-class TForm8 : public QDialog {
+class TForm8 : public FinestraModale {
   Q_OBJECT
  public:
   TForm8(Dialoghi& dialoghi, Messaggi& messaggi, QWidget* genitore = nullptr);
@@ -22,7 +22,7 @@ class TForm8 : public QDialog {
   // The chart `quale` (1, 2 time histories, 3 power distribution) of `c`; `c` must outlive
   // the showing.
   void imposta(const Calcolo& c, int quale);
-  void inizia();
+  void inizia() override;
   void disponi(QSize schermo);
 
   ProceduraDisegno procedura_disegno;  // empty: nothing is drawn
@@ -37,7 +37,6 @@ class TForm8 : public QDialog {
   void salva_immagine_click();
 
  protected:
-  void showEvent(QShowEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
  private:

@@ -19,7 +19,7 @@
 namespace quintaro {
 
 TForm_stampa::TForm_stampa(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, QWidget* genitore)
-    : QDialog(genitore), c_(c), dialoghi_(dialoghi), messaggi_(messaggi) {
+    : FinestraModale(genitore), c_(c), dialoghi_(dialoghi), messaggi_(messaggi) {
   RichEdit1 = new QPlainTextEdit(this);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -45,11 +45,6 @@ TForm_stampa::TForm_stampa(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, Q
 }
 
 void TForm_stampa::svuota() { RichEdit1->clear(); }
-
-void TForm_stampa::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) inizia();
-}
 
 void TForm_stampa::disponi(QSize schermo) {
   const int W = schermo.width(), H = schermo.height();

@@ -1,7 +1,7 @@
 // The report window: the collected report lines with their titles and tables, the closing
 // block, printing, saving (rich text, PDF, web page, text) and a cut/copy/paste menu.
 #pragma once
-#include <QDialog>
+#include "app/interfaccia.h"
 #include <QString>
 
 #include "report/tabulato.h"
@@ -17,7 +17,7 @@ struct Calcolo;
 class Dialoghi;
 class Messaggi;
 
-class TForm_stampa : public QDialog {
+class TForm_stampa : public FinestraModale {
   Q_OBJECT
  public:
   TForm_stampa(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, QWidget* genitore = nullptr);
@@ -25,7 +25,7 @@ class TForm_stampa : public QDialog {
   // Callers clear the text before a new report; each activation appends the buffered lines.
   void svuota();
   // Activation: layout, line transfer, closing block.
-  void inizia();
+  void inizia() override;
   void disponi(QSize schermo);
 
   // What the window holds now, the user's edits included, one line per paragraph.
@@ -49,10 +49,7 @@ class TForm_stampa : public QDialog {
   void BitBtn3Click();
   void vai_popup(const QPoint& dove);
 
- protected:
-  void showEvent(QShowEvent* e) override;
-
- private:
+  private:
   void aggiungi(const std::vector<RigaTabulato>& righe);
   Calcolo& c_;
   Dialoghi& dialoghi_;

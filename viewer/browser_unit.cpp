@@ -13,7 +13,7 @@
 namespace quintaro {
 
 Tmiobrowser::Tmiobrowser(std::string cartella_dati, Dialoghi& dialoghi, QWidget* genitore)
-    : QDialog(genitore), cartella_(std::move(cartella_dati)), dialoghi_(dialoghi) {
+    : FinestraModale(genitore), cartella_(std::move(cartella_dati)), dialoghi_(dialoghi) {
   SpeedButton2 = new QPushButton(this);
   WebBrowser1 = new QTextBrowser(this);
   BitBtn1 = new QPushButton(this);
@@ -24,11 +24,6 @@ Tmiobrowser::Tmiobrowser(std::string cartella_dati, Dialoghi& dialoghi, QWidget*
   connect(WebBrowser1, &QTextBrowser::anchorClicked, this, &Tmiobrowser::segui_collegamento);
   connect(SpeedButton2, &QPushButton::clicked, this, &Tmiobrowser::SpeedButton2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &Tmiobrowser::BitBtn1Click);
-}
-
-void Tmiobrowser::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) inizia();
 }
 
 void Tmiobrowser::disponi(QSize schermo) {

@@ -1,6 +1,6 @@
 // The documentation viewer: the user manual of the data folder, shown and printed.
 #pragma once
-#include <QDialog>
+#include "app/interfaccia.h"
 #include <string>
 
 class QPushButton;
@@ -13,12 +13,12 @@ class Dialoghi;
 
 inline constexpr const char* pagina_documentazione = "quintaro_novembre.htm";
 
-class Tmiobrowser : public QDialog {
+class Tmiobrowser : public FinestraModale {
   Q_OBJECT
  public:
   Tmiobrowser(std::string cartella_dati, Dialoghi& dialoghi, QWidget* genitore = nullptr);
 
-  void inizia();
+  void inizia() override;
   void disponi(QSize schermo);
   std::string percorso_pagina() const { return cartella_ + pagina_documentazione; }
 
@@ -31,10 +31,7 @@ class Tmiobrowser : public QDialog {
   void BitBtn1Click();
   void segui_collegamento(const QUrl& indirizzo);
 
- protected:
-  void showEvent(QShowEvent* e) override;
-
- private:
+  private:
   std::string cartella_;
   Dialoghi& dialoghi_;
 };

@@ -57,6 +57,20 @@ Colore disegno(double u, double v, double lato_pixel) {
   return c;
 }
 
+// Pixel (x, y) of an n x n image, top row first: the mean of 4 x 4 samples.
+Colore pixel(int x, int y, int n) {
+  const int ss = 4;
+  Colore s{0, 0, 0};
+  for (int j = 0; j < ss; ++j)
+    for (int i = 0; i < ss; ++i) {
+      const Colore c = disegno((x + (i + 0.5) / ss) / n, (y + (j + 0.5) / ss) / n, 1.0 / n);
+      s.r += c.r / (ss * ss);
+      s.g += c.g / (ss * ss);
+      s.b += c.b / (ss * ss);
+    }
+  return s;
+}
+
 std::string immagine_bmp(int n) {
   std::string b;
   auto u32 = [&](std::uint32_t x) {
@@ -78,17 +92,9 @@ std::string immagine_bmp(int n) {
   u32(0);
   u32(0);
   u32(0);
-  const int ss = 4;  // 4x4 samples a pixel
   for (int y = n - 1; y >= 0; --y)  // rows bottom-up
     for (int x = 0; x < n; ++x) {
-      Colore s{0, 0, 0};
-      for (int j = 0; j < ss; ++j)
-        for (int i = 0; i < ss; ++i) {
-          const Colore c = disegno((x + (i + 0.5) / ss) / n, (y + (j + 0.5) / ss) / n, 1.0 / n);
-          s.r += c.r / (ss * ss);
-          s.g += c.g / (ss * ss);
-          s.b += c.b / (ss * ss);
-        }
+      const Colore s = pixel(x, y, n);
       b.push_back(static_cast<char>(std::lround(s.b)));
       b.push_back(static_cast<char>(std::lround(s.g)));
       b.push_back(static_cast<char>(std::lround(s.r)));
@@ -101,17 +107,9 @@ std::string immagine_bmp(int n) {
 // The same drawing as a PNG of n x n pixels, for the desktop menus.
 bool scrivi_png(int n, const std::string& percorso) {
   QImage img(n, n, QImage::Format_ARGB32);
-  const int ss = 4;
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
-      Colore s{0, 0, 0};
-      for (int j = 0; j < ss; ++j)
-        for (int i = 0; i < ss; ++i) {
-          const Colore c = disegno((x + (i + 0.5) / ss) / n, (y + (j + 0.5) / ss) / n, 1.0 / n);
-          s.r += c.r / (ss * ss);
-          s.g += c.g / (ss * ss);
-          s.b += c.b / (ss * ss);
-        }
+      const Colore s = pixel(x, y, n);
       img.setPixel(x, y, qRgb(static_cast<int>(std::lround(s.r)), static_cast<int>(std::lround(s.g)),
                               static_cast<int>(std::lround(s.b))));
     }

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include <QButtonGroup>
 #include "app/input_dati.h"
 #include "app/programma.h"
+#include "archive/form_materiali.h"
 #include "data/scelta_provincia.h"
 #include "graphs/Grafgen.h"
 #include "report/stampa_unit.h"
@@ -115,6 +117,34 @@ int main(int argc, char** argv) {
   // Calculation data window.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn2, &QPushButton::click); });
   quando<TForm2>("dati_calcolo", [](TForm2* f) { f->BitBtn1->click(); });
+  // Materials window: top and end of the grid, its list in the report, a refused save.
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn9, &QPushButton::click); });
+  quando<Tmateriali>("materiali", [](Tmateriali* f) {
+    f->StringGrid2->scrollToBottom();
+    occupato = true;
+    QTimer::singleShot(300, [f] {
+      cattura("materiali_fine");
+      occupato = false;
+      QTimer::singleShot(0, f->BitBtn3, &QPushButton::click);
+    });
+  });
+  quando<QPrintDialog>("materiali_stampante", [](QPrintDialog* d) { d->reject(); });
+  quando<TForm_stampa>("tabulato_materiali", [](TForm_stampa* t) { t->BitBtn1->click(); });
+  passi.push_back({[] { return modale<Tmateriali>() != nullptr; }, [] {
+                     Tmateriali* f = modale<Tmateriali>();
+                     f->StringGrid2->scrollToTop();
+                     f->StringGrid2->item(1, 1)->setText("");
+                     f->StringGrid2->item(4, 2)->setText("zero");
+                     f->StringGrid2->item(9, 1)->setText("");
+                     f->StringGrid2->item(9, 2)->setText("");
+                     f->StringGrid2->item(9, 3)->setText("");
+                     f->StringGrid2->item(9, 4)->setText("");
+                     f->StringGrid2->item(75, 1)->setText("Nuovo;materiale");
+                     f->StringGrid2->item(75, 2)->setText("0,5");
+                     QTimer::singleShot(0, f->BitBtn2, &QPushButton::click);
+                   }});
+  messaggio("materiali_errore");
+  quando<Tmateriali>("materiali_modificata", [](Tmateriali* f) { f->BitBtn1->click(); });
   // Selection window: province, wall.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn6, &QPushButton::click); });
   quando<TForm3>("scelta_provincia", [](TForm3* f) {

@@ -1,0 +1,236 @@
+#include "archive/archivio_materiali.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "common/formato.h"
+#include "common/testo.h"
+#include "data/dati.h"
+
+namespace quintaro {
+
+namespace {
+
+// The file splits its fields at 40 characters: a longer name would come back cut.
+constexpr std::size_t max_caratteri_nome = 40;
+
+std::string senza_blank_ai_lati(const std::string& s) {
+  const auto a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  const auto b = s.find_last_not_of(' ');
+  return s.substr(a, b - a + 1);
+}
+
+// A typed number: "," or "." as the decimal point, blanks around it allowed.
+bool numero_digitato(const std::string& testo, double& v) {
+  std::string t = testo;
+  for (char& ch : t)
+    if (ch == ',') ch = '.';
+  return leggi_numero(t, v) && std::isfinite(v);
+}
+
+bool cella_vuota_o_zero(const std::string& testo) {
+  if (senza_blank_ai_lati(testo).empty()) return true;
+  double v = 0;
+  return numero_digitato(testo, v) && v == 0;
+}
+
+bool riga_vuota(const RigaMateriale& r) {
+  return senza_blank_ai_lati(r.nome).empty() && cella_vuota_o_zero(r.lambda) &&
+         cella_vuota_o_zero(r.massa_vol) && cella_vuota_o_zero(r.calore_spec);
+}
+
+bool materiale_vuoto(const Tmateriale& m) {
+  return m.nome.empty() && m.lambda == 0 && m.massa_vol == 0 && m.calore_spec == 0;
+}
+
+// Walls whose layers take material k, as the wall set-up reads them (layers up to the
+// first without a material number).
+std::string pareti_che_usano(const Dati& d, std::int32_t k) {
+  std::string elenco;
+  for (std::uint16_t w = 1; w <= d.n_pareti; ++w) {
+    const Tparete& p = d.pareti[w];
+    for (int j = 1; j <= max_strati_parete && p.codice[j] >= 1; ++j) {
+      if (p.codice[j] != k) continue;
+      elenco += (elenco.empty() ? "" : ", ") + std::to_string(w) + " \"" + p.nome + "\"";
+      break;
+    }
+  }
+  return elenco;
+}
+
+// Shortest text that reads back to the same double, with the file's decimal comma.
+std::string numero_file(double v) {
+  char buf[64];
+  auto [fine, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  std::string s(buf, ec == std::errc() ? fine : buf);
+  for (char& ch : s)
+    if (ch == '.') ch = ',';
+  return s;
+}
+
+std::string a_colonna(std::string s, std::size_t larghezza) {
+  const std::size_t n = n_caratteri(s);
+  if (n < larghezza) s.append(larghezza - n, ' ');
+  return s;
+}
+
+}  // namespace
+
+RigaMateriale righe_griglia(const Tmateriale& m) {
+  return {m.nome, fr(m.lambda, 6, 3), fr(m.massa_vol, 6, 1), fr(m.calore_spec, 6, 1)};
+}
+
+std::string controlla_materiali(const Dati& d, const std::vector<RigaMateriale>& righe,
+                                std::vector<Tmateriale>& esito) {
+  esito.clear();
+  std::vector<std::pair<std::size_t, std::string>> errori;
+  auto errore = [&](std::size_t r, const std::string& cosa) { errori.emplace_back(r, cosa); };
+  std::size_t n = righe.size();
+  while (n > 0 && riga_vuota(righe[n - 1])) --n;
+  if (n > max_materiali)
+    errore(n, "l'archivio tiene al massimo " + std::to_string(max_materiali) + " materiali");
+
+  for (std::size_t r = 1; r <= n && r <= max_materiali; ++r) {
+    const RigaMateriale& g = righe[r - 1];
+    Tmateriale m;
+    if (riga_vuota(g)) {
+      esito.push_back(m);  // an empty material keeps the numbers of those after it
+      continue;
+    }
+    const bool archiviato = r <= d.n_materiali;
+    const Tmateriale vecchio = archiviato ? d.materiali[r] : Tmateriale{};
+    const RigaMateriale mostrato = righe_griglia(vecchio);
+
+    m.nome = senza_blank_ai_lati(g.nome);
+    std::size_t non_rappresentabili = 0;
+    a_cp1252(m.nome, &non_rappresentabili);
+    if (m.nome.empty()) {
+      errore(r, "manca la descrizione");
+    } else if (m.nome.find(';') != std::string::npos) {
+      errore(r, "la descrizione non puo' contenere \";\"");
+    } else if (m.nome.find_first_of("\t\r\n") != std::string::npos) {
+      errore(r, "la descrizione non puo' contenere a capo o tabulazioni");
+    } else if (n_caratteri(m.nome) > max_caratteri_nome) {
+      errore(r, "descrizione di " + std::to_string(n_caratteri(m.nome)) +
+                    " caratteri: il file ne tiene al massimo " +
+                    std::to_string(max_caratteri_nome));
+    } else if (non_rappresentabili > 0) {
+      errore(r, "la descrizione contiene caratteri che il file (Windows-1252) non puo' "
+                "registrare");
+    }
+
+    struct Campo {
+      const std::string& testo;
+      const std::string& mostrato;
+      double vecchio;
+      double* dest;
+      const char* nome;
+      bool zero_ammesso;
+    };
+    const Campo campi[3] = {
+        {g.lambda, mostrato.lambda, vecchio.lambda, &m.lambda, "lambda/cond", false},
+        {g.massa_vol, mostrato.massa_vol, vecchio.massa_vol, &m.massa_vol, "ro", true},
+        {g.calore_spec, mostrato.calore_spec, vecchio.calore_spec, &m.calore_spec, "cal sp",
+         true},
+    };
+    for (const Campo& c : campi) {
+      double v = 0;
+      if (archiviato && c.testo == c.mostrato) {
+        v = c.vecchio;  // not edited: the archived value, not its rounded text
+      } else if (senza_blank_ai_lati(c.testo).empty()) {
+        errore(r, std::string("manca ") + c.nome);
+        continue;
+      } else if (!numero_digitato(c.testo, v)) {
+        errore(r, std::string(c.nome) + " \"" + c.testo + "\" non e' un numero");
+        continue;
+      }
+      if (c.zero_ammesso ? !(v >= 0) : !(v > 0)) {
+        errore(r, std::string(c.nome) + " deve essere " +
+                      (c.zero_ammesso ? "maggiore o uguale a 0" : "maggiore di 0"));
+        continue;
+      }
+      *c.dest = v;
+    }
+    esito.push_back(m);
+  }
+
+  // Walls refer to materials by number: a material they use cannot disappear.
+  for (std::uint16_t k = 1; k <= d.n_materiali; ++k) {
+    const bool svuotato = k > n || riga_vuota(righe[k - 1]);
+    if (!svuotato || materiale_vuoto(d.materiali[k])) continue;
+    const std::string usata_da = pareti_che_usano(d, k);
+    if (!usata_da.empty())
+      errore(k, "il materiale \"" + d.materiali[k].nome +
+                    "\" non puo' essere svuotato: lo usano le pareti " + usata_da);
+  }
+  if (errori.empty()) return {};
+  esito.clear();
+  std::stable_sort(errori.begin(), errori.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string msg = "Materiali NON salvati, nulla e' cambiato. Correggere le righe:";
+  for (const auto& [r, cosa] : errori) msg += "\n- riga " + std::to_string(r) + ": " + cosa;
+  return msg;
+}
+
+std::string testo_materiali(const std::vector<Tmateriale>& materiali) {
+  std::string out;
+  for (const Tmateriale& m : materiali) {
+    if (!materiale_vuoto(m))
+      out += m.nome + ";" + numero_file(m.lambda) + ";" + numero_file(m.calore_spec) + ";" +
+             numero_file(m.massa_vol);
+    out += '\n';
+  }
+  return out;
+}
+
+bool salva_materiali(Dati& d, const std::vector<Tmateriale>& materiali, std::string& errore) {
+  const std::string percorso = d.cartella_dati + "materiali.csv";
+  const std::string non_salvato =
+      "Archivio materiali NON salvato nel file " + percorso + " (il file resta invariato): ";
+  if (materiali.size() > max_materiali) {
+    errore = non_salvato + "piu' di " + std::to_string(max_materiali) + " materiali";
+    return false;
+  }
+  std::string contenuto;
+  for (char ch : a_cp1252(testo_materiali(materiali))) {
+    if (ch == '\n') contenuto.push_back('\r');
+    contenuto.push_back(ch);
+  }
+  std::string e;
+  if (file_esiste(percorso)) {
+    std::string precedente;
+    if (!leggi_file(percorso, precedente)) {
+      errore = non_salvato + "impossibile leggere il file precedente per la copia " +
+               percorso + ".bak";
+      return false;
+    }
+    if (!scrivi_file_atomico(percorso + ".bak", precedente, e)) {
+      errore = non_salvato + "copia di sicurezza non scritta: " + e;
+      return false;
+    }
+  }
+  if (!scrivi_file_atomico(percorso, contenuto, e)) {
+    errore = non_salvato + e;
+    return false;
+  }
+  for (std::uint16_t k = 1; k <= max_materiali; ++k)
+    d.materiali[k] = k <= materiali.size() ? materiali[k - 1] : Tmateriale{};
+  d.n_materiali = static_cast<std::uint16_t>(materiali.size());
+  return true;
+}
+
+std::vector<std::string> elenco_materiali(const Dati& d) {
+  std::vector<std::string> out;
+  out.push_back("Materiale...............................lambda....ro........cs........");
+  for (std::uint16_t k = 1; k <= d.n_materiali; ++k) {
+    const Tmateriale& m = d.materiali[k];
+    out.push_back(a_colonna(taglia(m.nome, 40), 40) + a_colonna(fr(m.lambda, 6, 3), 10) +
+                  a_colonna(fr(m.massa_vol, 6, 0), 10) + a_colonna(fr(m.calore_spec, 6, 1), 10));
+  }
+  out.push_back(std::string(56, '-'));
+  return out;
+}
+
+}  // namespace quintaro

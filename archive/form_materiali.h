@@ -1,0 +1,52 @@
+// The materials window: the materials archive in an editable grid, saved back to
+// "materiali.csv" on "Salva ed ESCI", and its list copied into the report window.
+#pragma once
+#include <QDialog>
+#include <functional>
+
+class QTableWidget;
+class QPushButton;
+
+namespace quintaro {
+
+struct Calcolo;
+struct Dati;
+class Dialoghi;
+class Messaggi;
+
+class Tmateriali : public QDialog {
+  Q_OBJECT
+ public:
+  // `d` is the archive the window edits; the list goes into the report lines of `c`.
+  Tmateriali(Dati& d, Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi,
+             QWidget* genitore = nullptr);
+
+  static constexpr int righe_materiali = 200;  // one row a material, under the headings
+
+  // Activation: layout, captions, grid refilled from the archive.
+  void inizia();
+  void disponi(QSize schermo);
+
+  // Shows the report window with the lines just written (the main window's seam).
+  std::function<void()> mostra_tabulato;
+
+  QTableWidget* StringGrid2;  // row r - 1 is material r; the headings are the fixed row
+  QPushButton* BitBtn1;       // "Esci"
+  QPushButton* BitBtn2;       // "Salva ed ESCI"
+  QPushButton* BitBtn3;       // "Stampa"
+
+ public slots:
+  void vai_stampa();
+  void BitBtn2Click();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  Dati& d_;
+  Calcolo& c_;
+  Dialoghi& dialoghi_;
+  Messaggi& messaggi_;
+};
+
+}  // namespace quintaro
