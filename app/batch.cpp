@@ -24,6 +24,7 @@
 #include "data/clima.h"
 #include "data/dati.h"
 #include "engine/parete.h"
+#include "engine/stagione.h"
 #include "engine/stato.h"
 #include "report/tabulato.h"
 
@@ -49,8 +50,8 @@ const char* aiuto =
     "                         critici) (orario)\n"
     "  --giorno GG/MM         primo giorno delle tabelle dettagliate (22/12)\n"
     "  --giorni 1|2|3         numero di giorni consecutivi (1)\n"
-    "  --dt SECONDI|auto      intervallo di tempo di calcolo (240); auto: il massimo stabile\n"
-    "                         per la parete che divide 3600, al piu' 240\n"
+    "  --dt SECONDI|auto      intervallo di tempo di calcolo (240; nelle serie auto); auto:\n"
+    "                         il massimo stabile per la parete che divide 3600, al piu' 240\n"
     "  --param NOME=VALORE    un parametro di calcolo per nome (ripetibile): numero_iterazioni,\n"
     "                         t_riposo, dt, alfa_interno, alfa_esterno, capacita_ambiente,\n"
     "                         t_min_reg, t_max_reg, superficie, volume, ricambi_orari,\n"
@@ -72,7 +73,7 @@ const char* aiuto =
     "  --righe FILE           le righe del tabulato cosi' come scritte, con i segni @ & #\n"
     "  --grafici CARTELLA     grafici del calcolo in SVG e PNG (uscite orario e globali)\n"
     "\n"
-    "Serie di calcoli (ognuno con \"solo bilanci globali\"):\n"
+    "Serie di calcoli (ognuno con \"solo bilanci globali\" e, senza --dt, con dt auto):\n"
     "  --pareti LISTA         pareti, ad es. 1-10,12 oppure tutte\n"
     "  --province LISTA       province, ad es. 38,53 oppure tutte\n"
     "  --thread N             calcoli in parallelo (predefinito: tutti i processori)\n"
@@ -294,6 +295,40 @@ bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t p
 }
 
 
+// The runs of a sweep, longest first, so that no thread is left with a long run at the end
+// while the others wait: a run costs about its steps times its nodes, the steps being the
+// season hours of the province's zone times 3600 / dt of the wall. The summary keeps the
+// order of the lists.
+template <class Lavoro>
+std::vector<std::size_t> ordine_lavori(const Dati& d, const Opzioni& o,
+                                       const std::vector<Lavoro>& lavori) {
+  MessaggiRaccolti msg;
+  auto c = std::make_unique<Calcolo>(d, msg);
+  std::vector<double> costo_parete(static_cast<std::size_t>(max_pareti) + 1, -1);
+  std::vector<double> costo(lavori.size(), 0);
+  for (std::size_t k = 0; k < lavori.size(); ++k) {
+    const auto w = lavori[k].parete;
+    double& cp = costo_parete[w];
+    if (cp < 0) {
+      imposta_avvio(*c);
+      std::string errore;
+      const Calcolo* prova = imposta(*c, o, w, lavori[k].provincia, errore)
+                                 ? prova_parete(*c, w, errore)
+                                 : nullptr;
+      cp = prova && c->dt > 0 ? 3600 / c->dt * (prova->n_nodi + 4) : 0;
+    }
+    std::uint16_t inizio = 0, fine = 0;
+    const auto zona = zona_climatica(d.province[lavori[k].provincia].gradi_giorno);
+    const double ore = ore_stagione(zona, inizio, fine) ? 8761.0 - inizio + fine : 8760.0;
+    costo[k] = cp * ore;
+  }
+  std::vector<std::size_t> ordine(lavori.size());
+  for (std::size_t k = 0; k < ordine.size(); ++k) ordine[k] = k;
+  std::stable_sort(ordine.begin(), ordine.end(),
+                   [&](std::size_t a, std::size_t b) { return costo[a] > costo[b]; });
+  return ordine;
+}
+
 std::string csv_testo(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   if (s.find_first_of(";\"") != std::string::npos) {
@@ -304,7 +339,17 @@ std::string csv_testo(std::string s) {
   return s;
 }
 
-int esegui_serie(const Dati& d, const Opzioni& o) {
+// A sweep takes for each wall its largest stable dt unless a dt was given.
+bool dt_dato(const Opzioni& o) {
+  if (o.dt_dato) return true;
+  for (const auto& p : o.parametri)
+    if (p.first == "dt") return true;
+  return false;
+}
+
+int esegui_serie(const Dati& d, const Opzioni& opzioni) {
+  Opzioni o = opzioni;
+  if (!dt_dato(o)) o.dt_dato = o.dt_auto = true;
   const auto pareti = o.pareti.empty() ? std::vector<std::uint16_t>{o.parete}
                                        : lista(o.pareti, d.n_pareti, "pareti");
   const auto province = o.province.empty() ? std::vector<std::uint16_t>{o.provincia}
@@ -331,6 +376,7 @@ int esegui_serie(const Dati& d, const Opzioni& o) {
                      k.kappa_esterna, k.massa_superficiale, k.yii, k.sfasamento_yii})
       car_pareti[w] += fr_virgola(v, 3) + ";";
   }
+  const std::vector<std::size_t> ordine = ordine_lavori(d, o, lavori);
   std::atomic<std::size_t> prossimo{0}, fatti{0};
   const auto inizio = std::chrono::steady_clock::now();
 
@@ -339,7 +385,7 @@ int esegui_serie(const Dati& d, const Opzioni& o) {
     MessaggiRaccolti msg;
     auto c = std::make_unique<Calcolo>(d, msg);
     for (std::size_t k; (k = prossimo.fetch_add(1)) < lavori.size();) {
-      Lavoro& l = lavori[k];
+      Lavoro& l = lavori[ordine[k]];
       imposta_avvio(*c);
       std::string errore;
       const Tprovincia& pr = d.province[l.provincia];
@@ -493,6 +539,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int esito = 0;
+  grafici.attendi();
   for (const auto& e : grafici.errori()) {
     std::fprintf(stderr, "%s\n", e.c_str());
     esito = 2;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/stato.h"
@@ -27,7 +28,50 @@ GraficiBatch::GraficiBatch(std::string cartella, int larghezza, int altezza)
   app_ = std::make_unique<QGuiApplication>(argc, argv);
 }
 
-GraficiBatch::~GraficiBatch() = default;
+GraficiBatch::~GraficiBatch() { attendi(); }
+
+void GraficiBatch::accoda(QImage img, std::string percorso) {
+  {
+    std::lock_guard<std::mutex> l(mutex_);
+    if (lavoratori_.empty()) {
+      const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+      for (unsigned k = 0; k < n; ++k) lavoratori_.emplace_back([this] { lavora(); });
+    }
+    coda_.push_back({std::move(img), std::move(percorso)});
+  }
+  cv_.notify_one();
+}
+
+void GraficiBatch::lavora() {
+  for (;;) {
+    Png p;
+    {
+      std::unique_lock<std::mutex> l(mutex_);
+      cv_.wait(l, [this] { return chiudi_ || !coda_.empty(); });
+      if (coda_.empty()) return;
+      p = std::move(coda_.front());
+      coda_.pop_front();
+    }
+    std::string errore;
+    const bool ok = scrivi_png(p.img, p.percorso, errore);
+    p.img = QImage();
+    if (!ok) {
+      std::lock_guard<std::mutex> l(mutex_);
+      errori_.push_back(errore);
+    }
+  }
+}
+
+void GraficiBatch::attendi() {
+  {
+    std::lock_guard<std::mutex> l(mutex_);
+    chiudi_ = true;
+  }
+  cv_.notify_all();
+  for (auto& t : lavoratori_) t.join();
+  lavoratori_.clear();
+  chiudi_ = false;
+}
 
 std::function<void(const Calcolo&, int)> GraficiBatch::funzione() {
   return [this](const Calcolo& c, int quale) { scrivi(c, quale); };
@@ -35,9 +79,16 @@ std::function<void(const Calcolo&, int)> GraficiBatch::funzione() {
 
 void GraficiBatch::scrivi(const Calcolo& c, int quale) {
   if (cartella_.empty()) return;
-  const EsitoGrafici e = scrivi_grafico(c, quale, cartella_, "", larghezza_, altezza_);
+  const EsitoGrafici e =
+      scrivi_grafico(c, quale, cartella_, "", larghezza_, altezza_, formato_svg | formato_png,
+                     [this](QImage img, std::string percorso) {
+                       accoda(std::move(img), std::move(percorso));
+                     });
   scritti_.insert(scritti_.end(), e.file.begin(), e.file.end());
-  if (!e.ok) errori_.push_back(e.errore);
+  if (!e.ok) {
+    std::lock_guard<std::mutex> l(mutex_);
+    errori_.push_back(e.errore);
+  }
 }
 
 }  // namespace quintaro

@@ -29,7 +29,7 @@ QString testo_cella(const QTableWidget* g, int r, int c) {
 
 Tmateriali::Tmateriali(Dati& d, Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi,
                        QWidget* genitore)
-    : QDialog(genitore), d_(d), c_(c), dialoghi_(dialoghi), messaggi_(messaggi) {
+    : FinestraModale(genitore), d_(d), c_(c), dialoghi_(dialoghi), messaggi_(messaggi) {
   StringGrid2 = new QTableWidget(righe_materiali, 5, this);
   StringGrid2->verticalHeader()->hide();
   StringGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -49,11 +49,6 @@ Tmateriali::Tmateriali(Dati& d, Calcolo& c, Dialoghi& dialoghi, Messaggi& messag
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
   connect(BitBtn2, &QPushButton::clicked, this, &Tmateriali::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &Tmateriali::vai_stampa);
-}
-
-void Tmateriali::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) inizia();
 }
 
 void Tmateriali::disponi(QSize schermo) {

@@ -1,7 +1,7 @@
 // The materials window: the materials archive in an editable grid, saved back to
 // "materiali.csv" on "Salva ed ESCI", and its list copied into the report window.
 #pragma once
-#include <QDialog>
+#include "app/interfaccia.h"
 #include <functional>
 
 class QTableWidget;
@@ -14,7 +14,7 @@ struct Dati;
 class Dialoghi;
 class Messaggi;
 
-class Tmateriali : public QDialog {
+class Tmateriali : public FinestraModale {
   Q_OBJECT
  public:
   // `d` is the archive the window edits; the list goes into the report lines of `c`.
@@ -24,7 +24,7 @@ class Tmateriali : public QDialog {
   static constexpr int righe_materiali = 200;  // one row a material, under the headings
 
   // Activation: layout, captions, grid refilled from the archive.
-  void inizia();
+  void inizia() override;
   void disponi(QSize schermo);
 
   // Shows the report window with the lines just written (the main window's seam).
@@ -38,9 +38,6 @@ class Tmateriali : public QDialog {
  public slots:
   void vai_stampa();
   void BitBtn2Click();
-
- protected:
-  void showEvent(QShowEvent* e) override;
 
  private:
   Dati& d_;

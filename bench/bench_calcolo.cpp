@@ -1,6 +1,7 @@
 // The explicit node update alone, a whole season, the eleven examples and a sweep.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/esecuzione.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
+#include "engine/nodi.h"
 #include "engine/parete.h"
 #include "engine/stagione.h"
 #include "engine/stato.h"
@@ -35,6 +37,13 @@ std::unique_ptr<Dati> dati_9_nodi() {
   return d;
 }
 
+// Seconds per node-step (printed with its SI prefix, e.g. 2.8n).
+void per_nodo_passo(benchmark::State& state, int nodi) {
+  state.counters["s_nodo_passo"] = benchmark::Counter(
+      static_cast<double>(passi_zona_e) * nodi,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 // (a) The node update loop alone: ns per node-step.
@@ -54,28 +63,65 @@ static void BM_AggiornaNodi(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(c.t_nodo.data());
   }
-  // Seconds per node-step (printed with its SI prefix, e.g. 2.8n).
-  state.counters["s_nodo_passo"] = benchmark::Counter(
-      static_cast<double>(passi_zona_e) * c.n_nodi,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  per_nodo_passo(state, c.n_nodi);
 }
 BENCHMARK(BM_AggiornaNodi)->Unit(benchmark::kMillisecond);
 
-// (b) A whole zone-E season of the 9-node wall at dt 240 with hourly output.
-static void BM_StagioneZonaE(benchmark::State& state) {
+namespace {
+
+void stagione_9_nodi(benchmark::State& state, Uscita uscita) {
   auto d = dati_9_nodi();
   MessaggiRaccolti m;
   Calcolo c(*d, m);
   c.parete_corr = 4;
+  SceltaCalcolo s;
+  s.uscita = uscita;
   std::string e;
-  for (auto _ : state) {
-    if (!calcola(c, SceltaCalcolo{}, e)) state.SkipWithError(e.c_str());
-  }
-  state.counters["s_nodo_passo"] = benchmark::Counter(
-      static_cast<double>(passi_zona_e) * 9,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  for (auto _ : state)
+    if (!calcola(c, s, e)) state.SkipWithError(e.c_str());
+  per_nodo_passo(state, 9);
 }
+
+}  // namespace
+
+// (b) A whole zone-E season of the 9-node wall at dt 240 with hourly output.
+static void BM_StagioneZonaE(benchmark::State& state) { stagione_9_nodi(state, Uscita::orario); }
 BENCHMARK(BM_StagioneZonaE)->Unit(benchmark::kMillisecond);
+
+// (b') The same season with "solo bilanci globali", against the node kernel of the same
+// wall for the same steps (next): the rest of the step is what the season adds to it.
+static void BM_StagioneGlobali(benchmark::State& state) {
+  stagione_9_nodi(state, Uscita::bilanci_globali);
+}
+BENCHMARK(BM_StagioneGlobali)->Unit(benchmark::kMillisecond);
+
+// The node kernel of that wall alone, stepped as the season steps it.
+static void BM_NucleoParete9(benchmark::State& state) {
+  auto d = dati_9_nodi();
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
+  std::string e;
+  if (!prepara_parete(c, 4, e)) state.SkipWithError(e.c_str());
+  std::array<double, max_nodi + 1> a_sx{}, a_dx{};
+  for (int i = 1; i <= c.n_nodi; ++i) {
+    a_sx[i] = c.csx[i] * c.dt;
+    a_dx[i] = c.cdx[i] * c.dt;
+  }
+  FlussiNodi f;
+  for (auto _ : state) {
+    for (int i = 1; i <= c.n_nodi; ++i) c.t_nodo[i] = 20;
+    double* vecchie = c.t_nodo.data();
+    double* nuove = c.t_nodo_nuova.data();
+    for (std::int32_t s = 1; s <= passi_zona_e; ++s) {
+      f = passo_nodi(vecchie, nuove, c.n_nodi, 0, 20, a_sx.data(), a_dx.data(), c.mcs.data());
+      std::swap(vecchie, nuove);
+    }
+    benchmark::DoNotOptimize(f);
+    benchmark::ClobberMemory();
+  }
+  per_nodo_passo(state, c.n_nodi);
+}
+BENCHMARK(BM_NucleoParete9)->Unit(benchmark::kMillisecond);
 
 namespace {
 const std::string cartella = std::string(QUINTARO_SORGENTI) + "/archivi_pareti/";

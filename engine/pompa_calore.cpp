@@ -13,13 +13,14 @@ namespace quintaro {
 
 namespace {
 
+// The axes of the tables are constants: supply 35, 45, 55 C; outdoor -10..16 C.
+constexpr double asse_mandata[] = {0, 35, 45, 55};
+constexpr double asse_esterna[] = {0, -10, -7, 2, 7, 12, 16};
+
 void imposta_assi(TabellePdc& t) {
-  t.t_mandata_tab[1] = 35;
-  t.t_mandata_tab[2] = 45;
-  t.t_mandata_tab[3] = 55;
+  for (int i = 1; i <= 3; ++i) t.t_mandata_tab[i] = asse_mandata[i];
   t.n_mandata = 3;
-  const double est[] = {-10, -7, 2, 7, 12, 16};
-  for (int j = 0; j < 6; ++j) t.t_esterna_tab[j + 1] = est[j];
+  for (int j = 1; j <= 6; ++j) t.t_esterna_tab[j] = asse_esterna[j];
   t.n_esterna = 6;
 }
 
@@ -28,26 +29,53 @@ constexpr double coeff_y[5] = {0, 95, 96, 104, 100};
 
 }  // namespace
 
-double valore_pdc(const TabellePdc& tab, int grandezza, double t_mandata, double t_esterna) {
-  TabellePdc assi;  // the axes are constants
-  imposta_assi(assi);
-  const auto& tm = assi.t_mandata_tab;
-  const auto& te = assi.t_esterna_tab;
+namespace {
+
+// Where (t_mandata, t_esterna) falls in the tables.
+struct PuntoPdc {
+  int i = 0, j = 0;  // supply column, outdoor row; 0 only for NaN inputs
+  double f = 0;      // fraction along the supply axis
+  double d_est = 0, ampiezza_est = 0;
+};
+
+PuntoPdc punto_pdc(double t_mandata, double t_esterna) {
+  const auto& tm = asse_mandata;
+  const auto& te = asse_esterna;
   if (t_esterna > 16) t_esterna = 16;
   if (t_esterna < -10) t_esterna = -10;
   if (t_mandata > 55) t_mandata = 55;
   if (t_mandata < 35) t_mandata = 35;
-  int i = 0, j = 0;
-  for (int k = 1; k <= assi.n_mandata - 1 && i == 0; ++k)
-    if (tm[k] <= t_mandata && t_mandata <= tm[k + 1]) i = k;
-  for (int k = 1; k <= assi.n_esterna - 1 && j == 0; ++k)
-    if (te[k] <= t_esterna && t_esterna <= te[k + 1]) j = k;
-  if (i == 0 || j == 0) return 0.0;  // only for NaN inputs
-  const auto& T = grandezza == 1 ? tab.tab_potenza : tab.tab_cop;
-  const double f = (t_mandata - tm[i]) / (tm[i + 1] - tm[i]);
-  const double y1 = T[j][i] + (T[j][i + 1] - T[j][i]) * f;
-  const double y2 = T[j + 1][i] + (T[j + 1][i + 1] - T[j + 1][i]) * f;
-  return y1 + (y2 - y1) * (t_esterna - te[j]) / (te[j + 1] - te[j]);
+  PuntoPdc p;
+  for (int k = 1; k <= 2 && p.i == 0; ++k)
+    if (tm[k] <= t_mandata && t_mandata <= tm[k + 1]) p.i = k;
+  for (int k = 1; k <= 5 && p.j == 0; ++k)
+    if (te[k] <= t_esterna && t_esterna <= te[k + 1]) p.j = k;
+  if (p.i == 0 || p.j == 0) return p;
+  p.f = (t_mandata - tm[p.i]) / (tm[p.i + 1] - tm[p.i]);
+  p.d_est = t_esterna - te[p.j];
+  p.ampiezza_est = te[p.j + 1] - te[p.j];
+  return p;
+}
+
+double interpola(const std::array<std::array<double, 4>, 18>& T, const PuntoPdc& p) {
+  if (p.i == 0 || p.j == 0) return 0.0;
+  const int i = p.i, j = p.j;
+  const double y1 = T[j][i] + (T[j][i + 1] - T[j][i]) * p.f;
+  const double y2 = T[j + 1][i] + (T[j + 1][i + 1] - T[j + 1][i]) * p.f;
+  return y1 + (y2 - y1) * p.d_est / p.ampiezza_est;
+}
+
+}  // namespace
+
+double valore_pdc(const TabellePdc& tab, int grandezza, double t_mandata, double t_esterna) {
+  return interpola(grandezza == 1 ? tab.tab_potenza : tab.tab_cop, punto_pdc(t_mandata, t_esterna));
+}
+
+void figure_pdc(const TabellePdc& tab, double t_mandata, double t_esterna, double& potenza,
+                double& cop) {
+  const PuntoPdc p = punto_pdc(t_mandata, t_esterna);
+  potenza = interpola(tab.tab_potenza, p);
+  cop = interpola(tab.tab_cop, p);
 }
 
 double potenza_tabella(const TabellePdc& t, double t_mandata, double t_esterna) {

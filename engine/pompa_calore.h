@@ -24,6 +24,9 @@ struct TabellePdc {
 double valore_pdc(const TabellePdc& t, int grandezza, double t_mandata, double t_esterna);
 double potenza_tabella(const TabellePdc& t, double t_mandata, double t_esterna);
 double cop_tabella(const TabellePdc& t, double t_mandata, double t_esterna);
+// Output (kW) and COP at one point, found in the tables once for both.
+void figure_pdc(const TabellePdc& t, double t_mandata, double t_esterna, double& potenza,
+                double& cop);
 double correzione_cop(double carico);
 
 // Rows 1 (-10 C) and 6 (16 C) of both tables from rows 2..5: the slopes of the nearest

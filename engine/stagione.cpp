@@ -1,8 +1,12 @@
 #include "engine/stagione.h"
 
+#include <algorithm>
+#include <array>
+
 #include "common/formato.h"
 #include "data/clima.h"
 #include "data/dati.h"
+#include "engine/nodi.h"
 #include "engine/pompa_calore.h"
 #include "engine/regolatore.h"
 #include "engine/stato.h"
@@ -47,6 +51,62 @@ void simula_stagione(Calcolo& c) {
   analisi_termica(c);
 }
 
+namespace {
+
+// A chosen day "gg/mm" as the number gg * 100 + mm, -1 for none: the hour's day and month
+// are then tested as numbers. Only a text the dates of the climate year can equal gets a
+// number.
+int codice_data(const std::string& d) {
+  if (d.size() != 5 || d[2] != '/') return -1;
+  auto cifre = [&](int k, int& v) {
+    const char a = d[static_cast<std::size_t>(k)], b = d[static_cast<std::size_t>(k) + 1];
+    if ((a != ' ' && (a < '0' || a > '9')) || b < '0' || b > '9') return false;
+    v = (a == ' ' ? 0 : a - '0') * 10 + (b - '0');
+    return true;
+  };
+  int g = 0, m = 0;
+  if (!cifre(0, g) || !cifre(3, m)) return -1;
+  return fi(g, 2) + "/" + fi(m, 2) == d ? g * 100 + m : -1;
+}
+
+struct GiorniScelti {
+  explicit GiorniScelti(const Calcolo& c)
+      : codici{codice_data(c.data_1), codice_data(c.data_2), codice_data(c.data_3)} {}
+  bool contiene(int giorno, int mese) const {
+    const int k = giorno * 100 + mese;
+    return k == codici[0] || k == codici[1] || k == codici[2];
+  }
+  int codici[3];
+};
+
+void testi_ora(Calcolo& c, std::uint16_t giorno, std::uint16_t mese, std::uint16_t ora) {
+  c.data_testo = fi(giorno, 2) + "/" + fi(mese, 2);
+  c.ora_testo = "   " + fi(ora, 2);
+}
+
+// The node temperature line of a step: date, hour, te, the new node temperatures, ta.
+void riga_nodi(Calcolo& c, const double* nuove) {
+  std::string r = c.data_testo.substr(0, 5) + c.ora_testo + fr(c.te, 5, 1);
+  for (int i = 1; i <= c.n_nodi; ++i) r += fr(nuove[i], 5, 1);
+  r += fr(c.ta, 5, 1);
+  scrivi_riga(c.righe, r);
+}
+
+// Only a day and month of one or two digits can be written as the five characters that
+// are compared with the chosen days.
+bool numeri_semplici(std::uint16_t giorno, std::uint16_t mese) {
+  return giorno <= 99 && mese <= 99;
+}
+
+bool e_scelto(const Calcolo& c) {
+  const std::string d = c.data_testo.substr(0, 5);
+  for (const std::string* s : {&c.data_1, &c.data_2, &c.data_3})
+    if (!s->empty() && d == *s) return true;
+  return false;
+}
+
+}  // namespace
+
 void simula_periodo(Calcolo& c, Tstagione& s, std::int32_t h1, std::int32_t h2) {
   c.ora_anno = h1 - 1;
   const auto n = static_cast<std::int32_t>((h2 - h1 + 1) * 3600 / c.dt);
@@ -54,76 +114,119 @@ void simula_periodo(Calcolo& c, Tstagione& s, std::int32_t h1, std::int32_t h2) 
   c.q_ent_ora = c.q_usc_ora = c.q_ris_ora = 0;
   s.q_ven_ora = 0;
   s.passi_in_ora = 0;
-  for (std::uint16_t i = 1; i <= c.n_nodi; ++i) c.t_nodo_nuova[i] = c.ta;
+  const int nodi = c.n_nodi;
+  for (int i = 1; i <= nodi; ++i) c.t_nodo_nuova[i] = c.ta;
+
+  // Constants of the run.
   const auto passi_ora = static_cast<std::int32_t>(3600 / c.dt);
+  const double dt = c.dt;
+  const double k_int = guadagno_integrale(c);
+  const double h_ven = s.h_ven, superficie = c.superficie, capacita = c.capacita_ambiente;
+  double ta = c.ta;
+  std::array<double, max_nodi + 1> a_sx{}, a_dx{};
+  for (int i = 1; i <= nodi; ++i) {
+    a_sx[i] = c.csx[i] * dt;
+    a_dx[i] = c.cdx[i] * dt;
+  }
+  const GiorniScelti scelti(c);
+  // The hour's texts are written only when a line of the hour can be printed.
+  const bool righe_dettaglio = c.out_orario || c.out_bilanci || c.out_nodi;
+  const ClimaAnno& anno = *c.clima_anno;
+  const TabellePdc& pdc = c.dati->pdc;
+
+  // The nodes go back and forth between the two arrays instead of being copied each step.
+  double* vecchie = c.t_nodo.data();
+  double* nuove = c.t_nodo_nuova.data();
   for (std::int32_t k = 1; k <= n; ++k) {
     c.passo_corr = k;
     if (s.passi_in_ora == 0) {
-      ++c.ora_anno;
-      dati_ora(c, c.ora_anno, s.giorno, s.mese, s.ora, c.te);
-      c.potenza_ora = potenza_pdc(c);
+      const std::int32_t h = ++c.ora_anno;
+      if (h < 1 || h > 8760) {
+        s.giorno = s.mese = s.ora = 0;
+        c.te = 0;
+      } else {
+        s.giorno = anno.giorno[static_cast<std::size_t>(h)];
+        s.mese = anno.mese[static_cast<std::size_t>(h)];
+        s.ora = anno.ora[static_cast<std::size_t>(h)];
+        c.te = anno.temperatura[static_cast<std::size_t>(h)];
+        if (numeri_semplici(s.giorno, s.mese)) {
+          c.giorno_scelto = scelti.contiene(s.giorno, s.mese);
+          if (c.out_critici || (righe_dettaglio && c.giorno_scelto))
+            testi_ora(c, s.giorno, s.mese, s.ora);
+        } else {
+          testi_ora(c, s.giorno, s.mese, s.ora);
+          c.giorno_scelto = e_scelto(c);
+        }
+      }
+      double p = 0;
+      figure_pdc(pdc, c.t_mandata_pdc, c.te, p, c.cop_ora);
+      c.potenza_ora = p * 1000 * c.rapporto_pdc;
     }
-    aggiorna_nodi(c, k);
-    c.q_ent_ora += c.q_ent;
-    c.q_usc_ora += c.q_usc;
-    const double p = regolatore_pi(c, c.ta);
-    s.w_ris = c.potenza_ora * p / 100;
-    const double q_ris = s.w_ris * c.dt;
+    // The room temperature stays in a register from step to step: the next step waits for
+    // it. The state keeps every value the hour close and the reports read.
+    const FlussiNodi f = passo_nodi(vecchie, nuove, nodi, c.te, ta, a_sx.data(), a_dx.data(),
+                                    c.mcs.data());
+    const double q_ent = f.ent * superficie;
+    const double q_usc = f.usc * superficie;
+    const double q_acc = f.acc * superficie;
+    c.q_ent_m2 = f.ent;
+    c.q_usc_m2 = f.usc;
+    c.q_acc_m2 = f.acc;
+    c.q_ent = q_ent;
+    c.q_usc = q_usc;
+    c.q_acc = q_acc;
+    c.q_ent_tot += q_ent;
+    c.q_usc_tot += q_usc;
+    c.q_acc_tot += q_acc;
+    if (c.out_nodi && c.giorno_scelto) riga_nodi(c, nuove);
+    c.q_ent_ora += q_ent;
+    c.q_usc_ora += q_usc;
+    const double delta = azioni_regolatore(c.reg_ambiente, ta, k_int, dt);
+    if (c.giorno_scelto) regolatore_giorno_scelto(c, delta);
+    const double w_ris = c.potenza_ora * c.reg_ambiente.azione_totale / 100;
+    s.w_ris = w_ris;
+    const double q_ris = w_ris * dt;
     c.q_ris_ora += q_ris;
-    c.q_ven = -s.h_ven * (c.ta - c.te) * c.dt;
-    c.q_ven_tot += c.q_ven;
-    s.q_ven_ora += c.q_ven;
+    const double q_ven = -h_ven * (ta - c.te) * dt;
+    c.q_ven = q_ven;
+    c.q_ven_tot += q_ven;
+    s.q_ven_ora += q_ven;
     c.q_ris_tot += q_ris;
-    c.ta_nuova = c.ta + (c.q_ven + c.q_usc + q_ris) / c.capacita_ambiente;
-    for (std::uint16_t i = 1; i <= c.n_nodi; ++i) c.t_nodo[i] = c.t_nodo_nuova[i];
+    const double ta_nuova = ta + (q_ven + q_usc + q_ris) / capacita;
+    c.ta_nuova = ta_nuova;
+    std::swap(vecchie, nuove);
     ++s.passi_in_ora;
     if (s.passi_in_ora == passi_ora && c.n_ore < max_ore) fine_ora(c, s);
-    c.ta = c.ta_nuova;
+    c.ta = ta = ta_nuova;
   }
+  // Both arrays end holding the last step's temperatures, as after a copy.
+  if (vecchie != c.t_nodo.data())
+    std::copy(vecchie + 1, vecchie + 1 + nodi, c.t_nodo.begin() + 1);
+  else
+    std::copy(vecchie + 1, vecchie + 1 + nodi, c.t_nodo_nuova.begin() + 1);
 }
 
 void aggiorna_nodi(Calcolo& c, std::int32_t /*passo*/) {
-  const std::uint16_t n = c.n_nodi;
-  const double dt = c.dt;
-  double q_acc_m2 = 0, q_ent_m2 = 0, q_usc_m2 = 0;
-  const double* t = c.t_nodo.data();
-  for (std::uint16_t i = 1; i <= n; ++i) {
-    const double T = t[i];
-    const double t_sx = i == 1 ? c.te : t[i - 1];
-    const double t_dx = i == n ? c.ta : t[i + 1];
-    const double q_in = c.csx[i] * dt * (t_sx - T);
-    const double q_out = c.cdx[i] * dt * (T - t_dx);
-    const double dq = q_in - q_out;
-    c.t_nodo_nuova[i] = T + dq / c.mcs[i];
-    q_acc_m2 += dq;
-    if (i == 1) q_ent_m2 = q_in;
-    if (i == n) q_usc_m2 = q_out;
+  const int n = c.n_nodi;
+  // The season makes these products once; a single step makes them for itself.
+  std::array<double, max_nodi + 1> a_sx, a_dx;
+  for (int i = 1; i <= n; ++i) {
+    a_sx[i] = c.csx[i] * c.dt;
+    a_dx[i] = c.cdx[i] * c.dt;
   }
-  c.q_ent_m2 = q_ent_m2;
-  c.q_usc_m2 = q_usc_m2;
-  c.q_acc_m2 = q_acc_m2;
+  const FlussiNodi f = passo_nodi(c.t_nodo.data(), c.t_nodo_nuova.data(), n, c.te, c.ta,
+                                  a_sx.data(), a_dx.data(), c.mcs.data());
+  c.q_ent_m2 = f.ent;
+  c.q_usc_m2 = f.usc;
+  c.q_acc_m2 = f.acc;
   c.q_ent = c.q_ent_m2 * c.superficie;
   c.q_usc = c.q_usc_m2 * c.superficie;
   c.q_acc = c.q_acc_m2 * c.superficie;
   c.q_ent_tot += c.q_ent;
   c.q_usc_tot += c.q_usc;
   c.q_acc_tot += c.q_acc;
-  if (c.out_nodi && c.giorno_scelto) {
-    std::string r = c.data_testo.substr(0, 5) + c.ora_testo + fr(c.te, 5, 1);
-    for (std::uint16_t i = 1; i <= n; ++i) r += fr(c.t_nodo_nuova[i], 5, 1);
-    r += fr(c.ta, 5, 1);
-    scrivi_riga(c.righe, r);
-  }
+  if (c.out_nodi && c.giorno_scelto) riga_nodi(c, c.t_nodo_nuova.data());
 }
-
-namespace {
-bool e_scelto(const Calcolo& c) {
-  const std::string d = c.data_testo.substr(0, 5);
-  for (const std::string* s : {&c.data_1, &c.data_2, &c.data_3})
-    if (!s->empty() && d == *s) return true;
-  return false;
-}
-}  // namespace
 
 void dati_ora(Calcolo& c, std::int32_t h, std::uint16_t& giorno, std::uint16_t& mese,
               std::uint16_t& ora, double& temperatura) {
@@ -133,12 +236,11 @@ void dati_ora(Calcolo& c, std::int32_t h, std::uint16_t& giorno, std::uint16_t& 
     return;
   }
   const ClimaAnno& a = *c.clima_anno;
-  giorno = a.giorno[h];
-  mese = a.mese[h];
-  ora = a.ora[h];
-  temperatura = a.temperatura[h];
-  c.data_testo = fi(giorno, 2) + "/" + fi(mese, 2);
-  c.ora_testo = "   " + fi(ora, 2);
+  giorno = a.giorno[static_cast<std::size_t>(h)];
+  mese = a.mese[static_cast<std::size_t>(h)];
+  ora = a.ora[static_cast<std::size_t>(h)];
+  temperatura = a.temperatura[static_cast<std::size_t>(h)];
+  testi_ora(c, giorno, mese, ora);
   c.giorno_scelto = e_scelto(c);
 }
 

@@ -116,12 +116,15 @@ struct Calcolo {
   double q_ris_tot = 0;
   std::int32_t passo_corr = 0;
   std::int32_t cicli_stagione = 0;
+  // Date and hour texts of the current hour; the season writes them only for the hours
+  // whose lines can be printed.
   std::string data_testo;
   std::string ora_testo;
   // Derived once per hour (they do not change within it): the hour falls on a chosen day,
-  // and the heat pump's available output at the hour's outdoor temperature.
+  // the heat pump's available output (W) and its table COP at the hour's outdoor temperature.
   bool giorno_scelto = false;
   double potenza_ora = 0;
+  double cop_ora = 0;
 
   // 6. Regulator
   Tregolatore reg_ambiente{};

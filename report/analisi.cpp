@@ -1,5 +1,9 @@
 #include "report/analisi.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "common/formato.h"
 #include "data/dati.h"
 #include "engine/pompa_calore.h"
@@ -27,7 +31,7 @@ void fine_ora(Calcolo& c, Tstagione& s) {
   // Without available output there is no part load to speak of.
   double parz = WPDC > 0 ? 100 * Wris / WPDC : 0.0;
   if (parz > 100) parz = 100;
-  const double cop = cop_tabella(c.dati->pdc, c.t_mandata_pdc, c.te) * correzione_cop(parz);
+  const double cop = c.cop_ora * correzione_cop(parz);
   if (cop > 0) c.energia_elettrica += Wris / cop;
   double prop_h = 0;
   if (c.ta < c.t_min_reg)
@@ -108,7 +112,10 @@ void analisi_termica(Calcolo& c) {
   linea_trattini(r, 80);
   scrivi_riga(r, "@Analisi termica");
   scrivi_riga(r, "numero ore periodo riscaldamento:" + fi(n, 3));
+  // One pass over the hours for the extremes, the sums and the outdoor temperature classes:
+  // class c holds c - 11 < te <= c - 10, that is ceil(te) = c - 10.
   double somma_d = 0, somma_w = 0, max_d = 0, min_d = 0, max_w = 0, min_w = 0;
+  std::array<std::uint32_t, 31> conta_t{};
   for (std::uint16_t k = 1; k <= n; ++k) {
     const double d = 20 - c.serie_ore_te[k];
     const double W = c.serie_ore_w[k];
@@ -123,6 +130,8 @@ void analisi_termica(Calcolo& c) {
       if (W > max_w) max_w = W;
       if (W < min_w) min_w = W;
     }
+    const double classe = std::ceil(c.serie_ore_te[k]) + 10;
+    if (classe >= 1 && classe <= 30) ++conta_t[static_cast<std::size_t>(classe)];
   }
   // With no closed hour the means are shown as 0 (fr writes a division by zero as 0).
   scrivi_riga(r, "massima differenza temperatura interno-esterno[°C]:" + fr(max_d, 5, 1));
@@ -138,21 +147,28 @@ void analisi_termica(Calcolo& c) {
   scrivi_riga(r, "@      T1......T2.....ORE....ORE%");
   for (int cl = 1; cl <= 30; ++cl) {
     const double T1 = cl - 11, T2 = cl - 10;
-    std::uint32_t conta = 0;
-    for (std::uint16_t k = 1; k <= n; ++k)
-      if (T1 < c.serie_ore_te[k] && c.serie_ore_te[k] <= T2) ++conta;
+    const std::uint32_t conta = conta_t[static_cast<std::size_t>(cl)];
     scrivi_riga(r, fr(T1, 8, 1) + fr(T2, 8, 1) + fi(conta, 8) + fr(100.0 * conta / n, 8, 1));
   }
 
+  // Power classes: class c is (limite[c - 1], limite[c]]; the limits are the very values a
+  // class computes as its bounds, so each hour is found by a search instead of 49 scans.
   scrivi_riga(r, "analisi distribuzione potenze di riscaldamento");
   scrivi_riga(r, "@fra[watt].......e.......ORE....ORE %");
   const double s = (max_w - min_w) / 49;
+  std::array<double, 50> limite{};
+  for (int k = 0; k <= 49; ++k) limite[static_cast<std::size_t>(k)] = k * s + min_w;
+  std::array<std::uint32_t, 50> conta_w{};
+  for (std::uint16_t k = 1; k <= n; ++k) {
+    const double W = c.serie_ore_w[k];
+    const auto it = std::lower_bound(limite.begin(), limite.end(), W);
+    if (it == limite.begin() || it == limite.end()) continue;
+    if (*(it - 1) < W && W <= *it) ++conta_w[static_cast<std::size_t>(it - limite.begin())];
+  }
   for (int cl = 1; cl <= 49; ++cl) {
-    const double inf = (cl - 1) * s + min_w;
-    const double sup = cl * s + min_w;
-    std::uint32_t conta = 0;
-    for (std::uint16_t k = 1; k <= n; ++k)
-      if (inf < c.serie_ore_w[k] && c.serie_ore_w[k] <= sup) ++conta;
+    const double inf = limite[static_cast<std::size_t>(cl - 1)];
+    const double sup = limite[static_cast<std::size_t>(cl)];
+    const std::uint32_t conta = conta_w[static_cast<std::size_t>(cl)];
     const double perc = n > 0 ? 100.0 * conta / n : 0.0;
     scrivi_riga(r, fr(inf, 8, 1) + "  " + fr(sup, 8, 1) + "  " + fi(conta, 8) + " " +
                        fr(perc, 8, 1));

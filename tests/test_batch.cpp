@@ -92,7 +92,7 @@ TEST_F(Batch, ReportERigheGrezze) {
 }
 
 TEST_F(Batch, SerieConRiepilogo) {
-  const Esito e = esegui(opz("--pareti 1-3 --province 1,2 --thread 2 --riepilogo " +
+  const Esito e = esegui(opz("--pareti 1-3 --province 1,2 --thread 2 --dt 240 --riepilogo " +
                              out.file("s.csv")),
                          out);
   EXPECT_EQ(e.stato, 1);  // wall 3 is refused at dt 240
@@ -170,6 +170,25 @@ TEST_F(Batch, ModelloNodiRaffinato) {
   EXPECT_NE(x.uscita.find("modello_nodi deve essere 0"), std::string::npos) << x.uscita;
 }
 
+TEST_F(Batch, SerieConDtAutoSenzaDt) {
+  // Without --dt each wall runs at its own largest stable dt: wall 3 at 48 s, the others
+  // at 240 s; a given dt is kept for all.
+  const Esito e = esegui(opz("--pareti 1-3 --province 1 --thread 2 --riepilogo " +
+                             out.file("s.csv")),
+                         out);
+  EXPECT_EQ(e.stato, 0) << e.uscita;
+  const std::string csv = out.leggi("s.csv");
+  EXPECT_NE(csv.find("1;PROVA;E;2500;1;MATTONE 250;240;"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(";3;CON INTONACO SOTTILE;48;"), std::string::npos) << csv;
+  EXPECT_EQ(csv.find("RIFIUTATO"), std::string::npos) << csv;
+  const Esito dato = esegui(opz("--pareti 3 --province 1 --dt 60 --riepilogo " +
+                                out.file("d.csv")),
+                            out);
+  EXPECT_EQ(dato.stato, 1);  // 60 s is not stable for wall 3, and is not replaced
+  EXPECT_NE(out.leggi("d.csv").find("RIFIUTATO"), std::string::npos);
+  EXPECT_NE(esegui("--help", out).uscita.find("nelle serie auto"), std::string::npos);
+}
+
 TEST_F(Batch, GraficiSoloPerUsciteCheLiMostrano) {
   struct Caso {
     const char* uscita;
@@ -186,4 +205,17 @@ TEST_F(Batch, GraficiSoloPerUsciteCheLiMostrano) {
       if (f.path().extension() == ".png" || f.path().extension() == ".svg") ++n;
     EXPECT_EQ(n, c.file) << c.uscita;
   }
+}
+
+TEST_F(Batch, GraficoNonScrittoDaUnThreadEsceConDue) {
+  // A folder in the way of one PNG: the writer thread fails on it, the run says so and the
+  // other charts are still written.
+  CartellaTemp g;
+  std::filesystem::create_directories(g.file("parete01_distribuzione_potenze.png"));
+  const Esito e = esegui(opz("--grafici " + g.str() + " --report " + g.file("r.txt")), out);
+  EXPECT_EQ(e.stato, 2) << e.uscita;
+  EXPECT_NE(e.uscita.find("parete01_distribuzione_potenze.png"), std::string::npos) << e.uscita;
+  for (const char* f : {"parete01_andamento_regolazione.png", "parete01_andamento_flussi.png",
+                        "parete01_distribuzione_potenze.svg"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(g.file(f))) << f;
 }

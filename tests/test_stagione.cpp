@@ -143,6 +143,7 @@ TEST(Stagione, OraCritica) {
   c.out_critici = true;
   c.te = 2;
   c.potenza_ora = 10000;  // WPDC
+  c.cop_ora = cop_tabella(d->pdc, 35, c.te);  // set with WPDC at the hour's start
   c.data_testo = " 3/ 1";
   Tstagione s;
   s.ora = 7;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, only those missing.
 set -e
-PACCHETTI="g++ cmake make pkg-config dpkg-dev googletest libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev fonts-liberation qt6-translations-l10n xvfb xauth"
+PACCHETTI="g++ cmake make pkg-config dpkg-dev googletest libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev zlib1g-dev libgl-dev fonts-liberation qt6-translations-l10n xvfb xauth"
 MANCANTI=""
 for p in $PACCHETTI; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MANCANTI="$MANCANTI $p"

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QSaveFile>
 #include <QString>
 #include <cctype>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "common/testo.h"
 #include "graphs/file_svg.h"
+#include "graphs/qt/png_rapido.h"
 #include "graphs/qt/tela_qt.h"
 
 namespace quintaro {
@@ -30,24 +30,20 @@ QImage immagine_grafico(const ProceduraDisegno& procedura, int larghezza, int al
   return img;
 }
 
-namespace {
-
 bool scrivi_png(const QImage& img, const std::string& percorso, std::string& errore) {
-  QSaveFile f(QString::fromStdString(percorso));
-  if (!f.open(QIODevice::WriteOnly) || !img.save(&f, "PNG") || !f.commit()) {
-    errore = "impossibile scrivere " + percorso + ": " + f.errorString().toStdString();
+  const std::string png = codifica_png(img);
+  if (png.empty()) {
+    errore = "impossibile comprimere l'immagine " + percorso;
     return false;
   }
-  return true;
+  return scrivi_file_atomico(percorso, png, errore);
 }
-
-}  // namespace
 
 namespace {
 
 EsitoGrafici scrivi(const Calcolo& c, const std::vector<QualeGrafico>& quali,
                     const std::string& cartella, const std::string& prefisso, int larghezza,
-                    int altezza, unsigned formati) {
+                    int altezza, unsigned formati, const ScritturaPng& png) {
   EsitoGrafici esito;
   auto fallisci = [&](std::string perche) {
     esito.ok = false;
@@ -91,7 +87,10 @@ EsitoGrafici scrivi(const Calcolo& c, const std::vector<QualeGrafico>& quali,
     }
     if (formati & formato_png) {
       const std::string percorso = radice + ".png";
-      if (!scrivi_png(immagine_grafico(proc, larghezza, altezza), percorso, errore))
+      QImage img = immagine_grafico(proc, larghezza, altezza);
+      if (png)
+        png(std::move(img), percorso);
+      else if (!scrivi_png(img, percorso, errore))
         return fallisci(errore);
       esito.file.push_back(percorso);
     }
@@ -105,12 +104,12 @@ EsitoGrafici scrivi_grafici(const Calcolo& c, const std::string& cartella,
                             const std::string& prefisso, int larghezza, int altezza,
                             unsigned formati) {
   return scrivi(c, {QualeGrafico::regolazione, QualeGrafico::flussi, QualeGrafico::distribuzione},
-                cartella, prefisso, larghezza, altezza, formati);
+                cartella, prefisso, larghezza, altezza, formati, {});
 }
 
 EsitoGrafici scrivi_grafico(const Calcolo& c, int quale, const std::string& cartella,
                             const std::string& prefisso, int larghezza, int altezza,
-                            unsigned formati) {
+                            unsigned formati, const ScritturaPng& png) {
   if (quale < 1 || quale > 3) {
     EsitoGrafici e;
     e.ok = false;
@@ -118,7 +117,7 @@ EsitoGrafici scrivi_grafico(const Calcolo& c, int quale, const std::string& cart
     return e;
   }
   return scrivi(c, {static_cast<QualeGrafico>(quale)}, cartella, prefisso, larghezza, altezza,
-                formati);
+                formati, png);
 }
 
 }  // namespace quintaro

@@ -1,6 +1,7 @@
 // Chart files of a calculation for the batch program: SVG and PNG.
 #pragma once
 #include <QImage>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,20 @@ EsitoGrafici scrivi_grafici(const Calcolo& c, const std::string& cartella,
                             const std::string& prefisso, int larghezza = 1600,
                             int altezza = 900, unsigned formati = formato_svg | formato_png);
 
+// Who encodes and writes the PNG of a chart once it is drawn. Empty: at once, in the
+// calling thread. A caller with worker threads queues the image (the series of the run
+// are no longer needed) and reports the errors of the writing itself.
+using ScritturaPng = std::function<void(QImage immagine, std::string percorso)>;
+
 // One chart only, for a caller that is told chart by chart (1 and 2 the time histories,
 // 3 the distribution, as the run shows them); same files, rules and result as above.
 EsitoGrafici scrivi_grafico(const Calcolo& c, int quale, const std::string& cartella,
                             const std::string& prefisso, int larghezza = 1600,
-                            int altezza = 900, unsigned formati = formato_svg | formato_png);
+                            int altezza = 900, unsigned formati = formato_svg | formato_png,
+                            const ScritturaPng& png = {});
+
+// One PNG file, encoded fast (see png_rapido.h) and written atomically.
+bool scrivi_png(const QImage& img, const std::string& percorso, std::string& errore);
 
 // The drawing on a white image of larghezza × altezza (needs a QGuiApplication).
 QImage immagine_grafico(const ProceduraDisegno& procedura, int larghezza, int altezza);
