@@ -17,6 +17,7 @@
 
 #include "app/esecuzione.h"
 #include "app/grafici_batch.h"
+#include "archive/caratteristiche.h"
 #include "common/formato.h"
 #include "common/limiti.h"
 #include "common/messaggi.h"
@@ -56,7 +57,13 @@ const char* aiuto =
     "                         sull'intervallo fisico del parametro): numero_iterazioni,\n"
     "                         t_riposo, dt, alfa_interno, alfa_esterno, capacita_ambiente,\n"
     "                         t_min_reg, t_max_reg, superficie, volume, ricambi_orari,\n"
-    "                         t_bilancio_pdc, t_mandata_pdc\n"
+    "                         t_bilancio_pdc, t_mandata_pdc, modello_nodi (0 nodi come in\n"
+    "                         origine, 1 modello raffinato: ogni strato con capacita' termica\n"
+    "                         e nodi a un terzo della profondita' di penetrazione)\n"
+    "  --caratteristiche      stampa le caratteristiche periodiche (UNI EN ISO 13786, 24 h)\n"
+    "                         della parete (--parete) o delle pareti (--pareti): U, |Yie|,\n"
+    "                         sfasamento, fattore di attenuazione, capacita' areiche k1 e k2,\n"
+    "                         massa superficiale, |Yii|; nessuna simulazione\n"
     "\n"
     "Esempi (come \"Esempi\"):\n"
     "  --esempio N|tutti      esempio 1..11, o tutti in un unico tabulato (ogni esempio ha\n"
@@ -75,7 +82,8 @@ const char* aiuto =
     "  --pareti LISTA         pareti, ad es. 1-10,12 oppure tutte\n"
     "  --province LISTA       province, ad es. 38,53 oppure tutte\n"
     "  --thread N             calcoli in parallelo (predefinito: tutti i processori)\n"
-    "  --riepilogo FILE.csv   una riga per calcolo (separatore ';', virgola decimale)\n"
+    "  --riepilogo FILE.csv   una riga per calcolo (separatore ';', virgola decimale), con le\n"
+    "                         caratteristiche periodiche della parete (Rsi 0,13, Rse 0,04)\n"
     "\n"
     "Stato di uscita: 0 riuscito, 1 calcolo rifiutato (motivo su stderr),\n"
     "2 errore nelle opzioni o nei dati.\n";
@@ -96,6 +104,7 @@ struct Opzioni {
   std::string pareti, province;
   unsigned thread = 0;
   std::string riepilogo;
+  bool caratteristiche = false;
 };
 
 [[noreturn]] void errore_uso(const std::string& msg) {
@@ -221,6 +230,8 @@ Opzioni leggi_opzioni(int argc, char** argv) {
       o.thread = intero(valore(i), 1, 256, "numero di thread");
     } else if (a == "--riepilogo") {
       o.riepilogo = valore(i);
+    } else if (a == "--caratteristiche") {
+      o.caratteristiche = true;
     } else {
       errore_uso("opzione sconosciuta: \"" + a + "\"");
     }
@@ -237,11 +248,17 @@ Opzioni leggi_opzioni(int argc, char** argv) {
   return o;
 }
 
+// The --param values into the calculation state, each checked against its range.
+bool imposta_parametri(Calcolo& c, const Opzioni& o, std::string& errore) {
+  for (const auto& [nome, v] : o.parametri)
+    if (!imposta_parametro(c, nome, v, errore)) return false;
+  return true;
+}
+
 // Parameters, province and time step of one calculation.
 bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t provincia,
              std::string& errore) {
-  for (const auto& [nome, v] : o.parametri)
-    if (!imposta_parametro(c, nome, v, errore)) return false;
+  if (!imposta_parametri(c, o, errore)) return false;
   c.ta = c.t_riposo;
   c.provincia_corr = provincia;
   c.parete_corr = parete;
@@ -361,6 +378,18 @@ int esegui_serie(const Dati& d, const Opzioni& opzioni) {
     for (auto w : pareti) lavori.push_back({p, w, {}, {}, false});
   unsigned n_thread = o.thread ? o.thread : std::max(1u, std::thread::hardware_concurrency());
   n_thread = std::min<unsigned>(n_thread, static_cast<unsigned>(lavori.size()));
+  // The periodic characteristics of each wall, nine fields each followed by ';' (empty when
+  // the wall cannot be computed).
+  std::vector<std::string> car_pareti(d.n_pareti + 1, std::string(9, ';'));
+  for (auto w : pareti) {
+    CaratteristichePeriodiche k;
+    std::string e;
+    if (!caratteristiche_periodiche(d.pareti[w], d, k, e)) continue;
+    car_pareti[w].clear();
+    for (double v : {k.trasmittanza, k.yie, k.sfasamento_yie, k.attenuazione, k.kappa_interna,
+                     k.kappa_esterna, k.massa_superficiale, k.yii, k.sfasamento_yii})
+      car_pareti[w] += fr_virgola(v, 3) + ";";
+  }
   const std::vector<std::size_t> ordine = ordine_lavori(d, o, lavori);
   std::atomic<std::size_t> prossimo{0}, fatti{0};
   const auto inizio = std::chrono::steady_clock::now();
@@ -392,9 +421,10 @@ int esegui_serie(const Dati& d, const Opzioni& opzioni) {
                  ";" + fr_virgola(c->energia_termica, 1) + ";" +
                  fr_virgola(el > 0 ? (c->q_ris_tot / J) / el : 0.0, 3) + ";" +
                  std::to_string(c->n_ore) + ";" + std::to_string(c->ore_critiche) + ";" +
-                 fr_virgola(c->somma_te, 2) + ";OK";
+                 fr_virgola(c->somma_te, 2) + ";" + car_pareti[l.parete] + "OK";
       } else {
-        l.riga = testa + std::string(16, ';') + csv_testo("RIFIUTATO: " + errore);
+        l.riga = testa + std::string(16, ';') + car_pareti[l.parete] +
+                 csv_testo("RIFIUTATO: " + errore);
         l.errore = errore;
       }
       l.ok = ok;
@@ -419,7 +449,9 @@ int esegui_serie(const Dati& d, const Opzioni& opzioni) {
       "provincia;nome_provincia;zona;gradi_giorno;parete;nome_parete;dt_s;nodi;K_W_m2K;"
       "potenza_bilancio_W;rapporto_pdc;Q_entrante_kWh;Q_accumulato_kWh;Q_uscente_kWh;"
       "Q_ventilazione_kWh;Q_riscaldamento_kWh;energia_elettrica_pdc_kWh;"
-      "energia_termica_pdc_kWh;cop_medio;ore;ore_critiche;t_esterna_media_C;esito\n";
+      "energia_termica_pdc_kWh;cop_medio;ore;ore_critiche;t_esterna_media_C;"
+      "U_13786_W_m2K;Yie_W_m2K;sfasamento_Yie_h;fattore_attenuazione;k1_kJ_m2K;k2_kJ_m2K;"
+      "massa_superficiale_kg_m2;Yii_W_m2K;sfasamento_Yii_h;esito\n";
   int rifiutati = 0;
   for (const auto& l : lavori) {
     csv += l.riga + "\n";
@@ -439,6 +471,41 @@ int esegui_serie(const Dati& d, const Opzioni& opzioni) {
     scrivi_uscita(stdout, csv);
   }
   return rifiutati ? 1 : 0;
+}
+
+// --caratteristiche: the periodic characteristics of the chosen walls, nothing simulated.
+int stampa_caratteristiche(const Dati& d, const Opzioni& o) {
+  const auto pareti = o.pareti.empty() ? std::vector<std::uint16_t>{o.parete}
+                                       : lista(o.pareti, d.n_pareti, "pareti");
+  MessaggiRaccolti msg;
+  auto c = std::make_unique<Calcolo>(d, msg);
+  std::string errore;
+  if (!imposta_parametri(*c, o, errore)) errore_uso(errore);
+  int esito = 0;
+  std::string testo;
+  for (auto w : pareti) {
+    if (w > d.n_pareti) {
+      std::fprintf(stderr, "La parete %u non esiste: l'archivio contiene %u pareti.\n", w,
+                   d.n_pareti);
+      esito = 1;
+      continue;
+    }
+    std::string e;
+    CaratteristichePeriodiche k;
+    if (!caratteristiche_periodiche(d.pareti[w], d, k, e)) {
+      std::fprintf(stderr, "parete %u: %s\n", w, e.c_str());
+      esito = 1;
+      continue;
+    }
+    testo += "Parete " + std::to_string(w) + ": " + d.pareti[w].nome + "\n";
+    for (const auto& r :
+         testo_caratteristiche(righe_caratteristiche(d.pareti[w], d, c->alfa_interno,
+                                                     c->alfa_esterno)))
+      testo += r + "\n";
+    testo += "\n";
+  }
+  std::fputs(testo.c_str(), stdout);
+  return esito;
 }
 
 }  // namespace
@@ -466,6 +533,7 @@ int main(int argc, char** argv) {
   }
   if (grave) return 2;
 
+  if (o.caratteristiche) return stampa_caratteristiche(*dati, o);
   if (!o.pareti.empty() || !o.province.empty()) return esegui_serie(*dati, o);
 
   MessaggiStderr msg;

@@ -119,6 +119,8 @@ void stampa_dati(Calcolo& c) {
   scrivi_riga(r, "Superfice disperdente[mq]            :" + fr(c.superficie, 6, 0));
   scrivi_riga(r, "Volume riscaldato    [mc]            :" + fr(c.volume, 6, 0));
   scrivi_riga(r, "numero ricambi orari                 :" + fr(c.ricambi_orari, 6, 3));
+  if (c.modello_nodi == 1)
+    scrivi_riga(r, "modello nodi                         :     1 (raffinato)");
   linea_trattini(r, 115);
 }
 
@@ -151,6 +153,7 @@ double* campo_parametro(Calcolo& c, std::string_view nome) {
 
 double valore_parametro(const Calcolo& c, std::string_view nome) {
   if (nome == "numero_iterazioni") return c.numero_iterazioni;
+  if (nome == "modello_nodi") return c.modello_nodi;
   const double* p = campo_parametro(const_cast<Calcolo&>(c), nome);
   return p ? *p : std::nan("");
 }
@@ -160,6 +163,8 @@ bool imposta_parametro(Calcolo& c, std::string_view nome, double valore, std::st
   // Checked whole and inside 0..2^31-1 above, so the conversion is exact.
   if (nome == "numero_iterazioni")
     c.numero_iterazioni = static_cast<std::int32_t>(valore);
+  else if (nome == "modello_nodi")
+    c.modello_nodi = static_cast<std::uint16_t>(valore);
   else
     *campo_parametro(c, nome) = valore;
   return true;
@@ -177,6 +182,7 @@ const Calcolo* prova_parete(Calcolo& c, std::uint16_t w, std::string& errore) {
   prova.ricambi_orari = c.ricambi_orari;
   prova.t_bilancio_pdc = c.t_bilancio_pdc;
   prova.t_mandata_pdc = c.t_mandata_pdc;
+  prova.modello_nodi = c.modello_nodi;
   return prepara_parete(prova, w, errore) ? &prova : nullptr;
 }
 

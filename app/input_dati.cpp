@@ -37,6 +37,7 @@ const RigaDati righe_dati[TForm2::righe_valori] = {
     {"numero ricambi orari", "ricambi_orari", 2},
     {"temperatura bilancio pdc[°C]", "t_bilancio_pdc", 1},
     {"temperatura mandata PDC[°C]", "t_mandata_pdc", 1},
+    {"modello nodi (0 origine, 1 raffinato)", "modello_nodi", 0},
 };
 
 double valore(const Calcolo& c, const RigaDati& r) { return valore_parametro(c, r.nome); }

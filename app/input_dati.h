@@ -21,7 +21,7 @@ class TForm2 : public FinestraModale {
   TForm2(Calcolo& c, Messaggi& messaggi, QWidget* genitore = nullptr);
 
   static constexpr int righe_griglia = 15;
-  static constexpr int righe_valori = 13;  // rows 0..12 hold values
+  static constexpr int righe_valori = 14;  // rows 0..13 hold values
 
   void inizia() override;
   void disponi(QSize schermo);

@@ -10,14 +10,15 @@ namespace {
 
 // The bounds are wide enough for every real room, wall, material and heat pump, and
 // narrow enough that no product of them overflows or divides by nearly nothing.
-constexpr std::array<Limite, 33> tabella = {{
+constexpr std::array<Limite, 34> tabella = {{
     // Calculation parameters, rows of the calculation data window.
     {"numero_iterazioni", "numero iterazioni", "", 0, 2147483647, true, true},
     {"t_riposo", "temperatura ambiente di riposo[°C]", "°C", -30, 50, false, true},
     {"dt", "intervallo di tempo di calcolo[sec]", "s", 1, 3600, false, true},
     {"alfa_interno", "alfa interno[w/mq°C]", "W/(m²·°C)", 0.5, 100, false, true},
     {"alfa_esterno", "alfa esterno[w/mq°C]", "W/(m²·°C)", 0.5, 300, false, true},
-    {"capacita_ambiente", "capacità termica ambiente[J/°C]", "J/°C", 1000, 1e11, false, true},
+    // Very large capacities hold the room at a fixed temperature, to measure the wall alone.
+    {"capacita_ambiente", "capacità termica ambiente[J/°C]", "J/°C", 1000, 1e16, false, true},
     {"t_min_reg", "minima temperatura ambiente[°C]", "°C", 5, 35, false, true},
     {"t_max_reg", "massima temperatura ambiente[°C]", "°C", 5, 35, false, true},
     {"superficie", "Superfice disperdente[mq]", "m²", 0.1, 100000, false, true},
@@ -26,6 +27,7 @@ constexpr std::array<Limite, 33> tabella = {{
     // Below 20 °C, the set-point: the balance heat loss must be positive.
     {"t_bilancio_pdc", "temperatura bilancio pdc[°C]", "°C", -30, 19, false, true},
     {"t_mandata_pdc", "temperatura mandata PDC[°C]", "°C", 20, 80, false, true},
+    {"modello_nodi", "modello nodi (0 origine, 1 raffinato)", "", 0, 1, true, true},
     // Wall archive, "pareti_nuove.csv".
     {"trasmittanza", "trasmittanza K", "W/(m²·°C)", 0, 1000},
     {"posizione", "posizione", "", 1, 3, true},
@@ -57,7 +59,7 @@ constexpr std::array<Limite, 33> tabella = {{
     {"provincia", "numero di provincia", "", 1, 110, true},
 }};
 
-constexpr std::size_t n_parametri = 13;
+constexpr std::size_t n_parametri = 14;
 
 }  // namespace
 

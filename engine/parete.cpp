@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "common/formato.h"
 #include "common/testo.h"
@@ -27,6 +28,24 @@ std::uint16_t nodi_per_spessore(double spessore) {
 double passo(const Tstrato& s, std::uint16_t m) { return s.spessore / ((m - 1) * 1000.0); }
 
 }  // namespace
+
+std::uint32_t nodi_strato_raffinato(const Tstrato& s) {
+  const double profondita = std::sqrt(s.lambda * 86400 / (M_PI * s.massa_vol * s.calore_spec));
+  const double intervalli = std::ceil(3 * (s.spessore / 1000) / profondita);
+  // Beyond any node table: the caller refuses the wall.
+  if (!(intervalli < 1e6)) return 1000000;
+  return std::max<std::uint32_t>(3, static_cast<std::uint32_t>(intervalli) + 1);
+}
+
+std::uint8_t tipo_strato(const Calcolo& c, const Tstrato& s) {
+  if (c.modello_nodi == 1 && s.massa_vol * s.calore_spec > 0) return 1;
+  if (s.massa_vol == 0 && s.calore_spec == 0) return 2;
+  return s.lambda < 0.1 ? 0 : 1;
+}
+
+std::uint32_t nodi_di_strato(const Calcolo& c, const Tstrato& s) {
+  return c.modello_nodi == 1 ? nodi_strato_raffinato(s) : nodi_per_spessore(s.spessore);
+}
 
 bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore) {
   const Dati& d = *c.dati;
@@ -77,8 +96,7 @@ bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore) {
     s.calore_spec = mat.calore_spec;
     s.massa_vol = mat.massa_vol;
     s.nome = taglia(mat.nome, 50);
-    s.tipo = s.lambda < 0.1 ? 0 : 1;
-    if (s.massa_vol == 0 && s.calore_spec == 0) s.tipo = 2;
+    s.tipo = tipo_strato(c, s);
     if (!(s.lambda > 0)) {
       errore = "La " + quale + " ha " +
                (s.tipo == 2 ? "conduttanza" : "conduttivita'") +
@@ -94,7 +112,7 @@ bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore) {
         errore = "La " + quale + " ha densita' o calore specifico nulli o negativi.";
         return false;
       }
-      nodi += nodi_per_spessore(s.spessore);
+      nodi += nodi_di_strato(c, s);
     }
   }
   if (n == 0) {
@@ -110,7 +128,9 @@ bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore) {
   if (nodi > max_nodi) {
     errore = "La " + nome_parete(c, w) + " richiede " + std::to_string(nodi) +
              " nodi: il massimo e' " + std::to_string(max_nodi) +
-             ". Ridurre il numero di strati massivi.";
+             (c.modello_nodi == 1
+                  ? " (modello nodi raffinato). Usare il modello nodi 0 o ridurre gli strati."
+                  : ". Ridurre il numero di strati massivi.");
     return false;
   }
   c.strati = strati;
@@ -203,7 +223,7 @@ bool prepara_parete(Calcolo& c, std::uint16_t w, std::string& errore) {
   c.n_nodi = 0;
   for (std::uint16_t i = 1; i <= n; ++i)
     if (st[i].tipo == 1) {
-      c.nodi_strato[i] = nodi_per_spessore(st[i].spessore);
+      c.nodi_strato[i] = static_cast<std::uint16_t>(nodi_di_strato(c, st[i]));
       c.n_nodi = static_cast<std::uint16_t>(c.n_nodi + c.nodi_strato[i]);
     }
   // 4.

@@ -6,6 +6,7 @@
 namespace quintaro {
 
 struct Calcolo;
+struct Tstrato;
 
 // Sets wall w up: layers, nodes, node and layer tables, K, design heat loss and heat pump
 // ratio. Returns false with an Italian message in `errore` (and sets nothing up) for a wall
@@ -15,6 +16,14 @@ bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore);
 void stampa_nodi(Calcolo& c);
 void stampa_strati(Calcolo& c);
 double calcola_dispersione(const Calcolo& c);
+
+// Layer kind and node count under c.modello_nodi. The refined rule (modello_nodi 1) makes
+// every layer with rho*c > 0 massive and gives it nodi_strato_raffinato nodes.
+std::uint8_t tipo_strato(const Calcolo& c, const Tstrato& s);
+std::uint32_t nodi_di_strato(const Calcolo& c, const Tstrato& s);
+// Equally spaced nodes, face to face, so that the spacing is at most a third of the layer's
+// 24-hour penetration depth sqrt(lambda 86400 / (pi rho c)); at least 3.
+std::uint32_t nodi_strato_raffinato(const Tstrato& s);
 
 // The largest time step dividing 3600 s for which every node satisfies
 // (csx + cdx) * dt / mcs <= 1; 0 when none does.

@@ -30,6 +30,7 @@ void imposta_avvio(Calcolo& c) {
   c.ricambi_orari = 0.25;
   c.t_bilancio_pdc = 1.0;
   c.t_mandata_pdc = 35.0;
+  c.modello_nodi = 0;
   c.reg_ambiente = Tregolatore{};
   c.reg_ambiente.t_inf = c.t_min_reg;
   c.reg_ambiente.t_sup = c.t_max_reg;

@@ -79,6 +79,9 @@ struct Calcolo {
   double ricambi_orari = 0.25;
   double t_bilancio_pdc = 1.0;
   double t_mandata_pdc = 35.0;
+  // Wall nodes: 0 the original rule (insulation without capacity, 3/5/8 nodes a layer),
+  // 1 refined (every layer with capacity stores heat, spacing from the penetration depth).
+  std::uint16_t modello_nodi = 0;
 
   // 2. Derived
   double kappa = 0;

@@ -4,6 +4,7 @@ add_executable(quintaro_dati_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_clima_generato.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_trasmittanza.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_meteo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_dinamica_meteo.cpp
 )
 target_link_libraries(quintaro_dati_tests PRIVATE quintaro_core quintaro_clima_strumenti quintaro_meteo GTest::gtest_main)
 target_compile_definitions(quintaro_dati_tests PRIVATE QUINTARO_SORGENTI="${CMAKE_SOURCE_DIR}")

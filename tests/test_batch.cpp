@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "aiuto.h"
 #include "dati_prova.h"
@@ -58,6 +60,8 @@ TEST_F(Batch, OpzioniSbagliateEsconoConDue) {
   const Esito h = esegui("--help", out);
   EXPECT_EQ(h.stato, 0);
   EXPECT_NE(h.uscita.find("--riepilogo"), std::string::npos);
+  EXPECT_NE(h.uscita.find("--caratteristiche"), std::string::npos);
+  EXPECT_NE(h.uscita.find("modello_nodi"), std::string::npos);
 }
 
 TEST_F(Batch, CalcoloRifiutatoEsceConUno) {
@@ -106,6 +110,69 @@ TEST_F(Batch, SerieConRiepilogo) {
   EXPECT_EQ(rifiutate, 2);
   EXPECT_EQ(csv.rfind("provincia;nome_provincia;zona;gradi_giorno;parete;", 0), 0u);
   EXPECT_NE(csv.find("1;PROVA;E;2500;1;MATTONE 250;240;8;"), std::string::npos) << csv;
+  // Every row has the heading's columns; a refused calculation still has its wall's
+  // periodic characteristics.
+  const auto campi = [](const std::string& riga) {
+    std::vector<std::string> f(1);
+    for (char ch : riga) {
+      if (ch == ';') f.emplace_back();
+      else f.back() += ch;
+    }
+    return f;
+  };
+  std::size_t inizio = 0, fine;
+  std::vector<std::vector<std::string>> righe_csv;
+  while ((fine = csv.find('\n', inizio)) != std::string::npos) {
+    righe_csv.push_back(campi(csv.substr(inizio, fine - inizio)));
+    inizio = fine + 1;
+  }
+  ASSERT_EQ(righe_csv.size(), 7u);
+  const auto& testa = righe_csv[0];
+  const auto yie = std::find(testa.begin(), testa.end(), "Yie_W_m2K") - testa.begin();
+  const auto k = std::find(testa.begin(), testa.end(), "K_W_m2K") - testa.begin();
+  ASSERT_LT(yie, static_cast<long>(testa.size()));
+  for (const auto& r : righe_csv) {
+    ASSERT_EQ(r.size(), testa.size());
+    EXPECT_FALSE(r[yie].empty());
+    EXPECT_EQ(r[k].empty(), r.back().rfind("\"RIFIUTATO", 0) == 0) << r.back();
+  }
+}
+
+TEST_F(Batch, CaratteristichePeriodicheSenzaSimulazione) {
+  const auto quante = [](const std::string& testo, const std::string& cosa) {
+    int n = 0;
+    for (std::size_t p = 0; (p = testo.find(cosa, p)) != std::string::npos; ++p) ++n;
+    return n;
+  };
+  const Esito e = esegui(opz("--pareti 1-2 --caratteristiche"), out);
+  ASSERT_EQ(e.stato, 0) << e.uscita;
+  EXPECT_NE(e.uscita.find("Parete 1: MATTONE 250\n"), std::string::npos) << e.uscita;
+  EXPECT_NE(e.uscita.find("Parete 2: MATTONE ISOLATO\n"), std::string::npos);
+  // The standard's surface resistances, then the calculation's (7 and 20 differ from them).
+  EXPECT_EQ(quante(e.uscita, "Trasmittanza termica periodica |Yie|"), 4);
+  EXPECT_EQ(quante(e.uscita, "Massa superficiale (esclusi intonaci) .... 450 kg/m²\n"), 1);
+  EXPECT_EQ(e.uscita.find("Dati climatici"), std::string::npos);
+  const Esito n = esegui(opz("--parete 1 --caratteristiche --param alfa_interno=7.6923077 "
+                             "--param alfa_esterno=25"),
+                         out);
+  ASSERT_EQ(n.stato, 0) << n.uscita;
+  EXPECT_EQ(quante(n.uscita, "Trasmittanza termica periodica |Yie|"), 1);
+  EXPECT_EQ(esegui(opz("--parete 9 --caratteristiche"), out).stato, 1);
+}
+
+TEST_F(Batch, ModelloNodiRaffinato) {
+  const std::string eco = "modello nodi                         :     1 (raffinato)";
+  const Esito r = esegui(opz("--parete 2 --uscita globali --dt auto --param modello_nodi=1"), out);
+  ASSERT_EQ(r.stato, 0) << r.uscita;
+  EXPECT_NE(r.uscita.find(eco), std::string::npos);
+  EXPECT_NE(r.uscita.find("strati=  2 nodi totali=  "), std::string::npos);
+  const Esito o = esegui(opz("--parete 2 --uscita globali --dt auto --param modello_nodi=0"), out);
+  ASSERT_EQ(o.stato, 0) << o.uscita;
+  EXPECT_EQ(o.uscita.find("modello nodi"), std::string::npos);
+  const Esito x = esegui(opz("--param modello_nodi=0.5"), out);
+  EXPECT_EQ(x.stato, 2);
+  EXPECT_NE(x.uscita.find("(modello_nodi) = 0.5: ammesso un intero da 0 a 1"), std::string::npos)
+      << x.uscita;
 }
 
 TEST_F(Batch, SerieConDtAutoSenzaDt) {

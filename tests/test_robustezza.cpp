@@ -377,7 +377,7 @@ TEST(Robustezza, VerificaDiUnParametroPerLaFinestra) {
   auto d = quintaro::test::dati_prova();
   MessaggiRaccolti m;
   Calcolo c(*d, m);
-  ASSERT_EQ(limiti_parametri().size(), 13u);
+  ASSERT_EQ(limiti_parametri().size(), 14u);
   for (const Limite& l : limiti_parametri()) {
     std::string e;
     EXPECT_TRUE(verifica_parametro(l.nome, valore_parametro(c, l.nome), e)) << e;

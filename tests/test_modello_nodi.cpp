@@ -1,0 +1,187 @@
+// The refined node model (modello_nodi 1): node counts from the penetration depth, every
+// layer with capacity stores heat, and its periodic response against the transfer matrix.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/esecuzione.h"
+#include "archive/caratteristiche.h"
+#include "common/messaggi.h"
+#include "data/dati.h"
+#include "engine/parete.h"
+#include "engine/risposta.h"
+#include "engine/stato.h"
+#include "parete_prova.h"
+
+using namespace quintaro;
+using test::StratoProva;
+
+namespace {
+
+Tstrato strato(double lambda, double cp, double rho, double spessore_mm) {
+  Tstrato s;
+  s.lambda = lambda;
+  s.calore_spec = cp;
+  s.massa_vol = rho;
+  s.spessore = spessore_mm;
+  s.codice = 1;
+  return s;
+}
+
+}  // namespace
+
+TEST(ModelloNodi, NodiDallaProfonditaDiPenetrazione) {
+  struct Caso {
+    Tstrato s;
+    std::uint32_t nodi;  // worked out by hand from delta = sqrt(lambda 86400 / (pi rho c))
+  } casi[] = {
+      {strato(0.04, 2100, 160, 160), 10},   // wood fibre: delta 57.2 mm, 3 d / delta = 8.39
+      {strato(1.1, 1000, 1800, 600), 15},   // soft limestone: delta 129.6 mm, 13.88
+      {strato(0.16, 1000, 700, 380), 16},   // aerated block: delta 79.3 mm, 14.38
+      {strato(0.54, 1000, 1300, 8), 3},     // skim coat: at least 3 nodes
+      {strato(0.036, 1450, 20, 100), 3},    // EPS: delta 184.8 mm, 1.62
+  };
+  for (const auto& c : casi) {
+    const std::uint32_t m = nodi_strato_raffinato(c.s);
+    EXPECT_EQ(m, c.nodi) << c.s.spessore;
+    // The rule itself: spacing at most a third of the depth, and one node fewer would not do.
+    const double delta =
+        std::sqrt(c.s.lambda * 86400 / (M_PI * c.s.massa_vol * c.s.calore_spec)) * 1000;
+    EXPECT_LE(c.s.spessore / (m - 1), delta / 3);
+    if (m > 3) {
+      EXPECT_GT(c.s.spessore / (m - 2), delta / 3);
+    }
+  }
+}
+
+TEST(ModelloNodi, IsolanteConCapacitaDiventaMassivo) {
+  auto d = test::parete_di_strati({{"INTONACO", 0.9, 1000, 1800, 15},
+              {"EPS", 0.036, 1450, 20, 100},
+              {"ARIA", 5.56, 0, 0, 0},
+              {"MATTONE", 0.72, 840, 1800, 200}});
+  MessaggiRaccolti m;
+  Calcolo c0(*d, m), c1(*d, m);
+  c1.modello_nodi = 1;
+  std::string e;
+  ASSERT_TRUE(prepara_parete(c0, 1, e)) << e;
+  ASSERT_TRUE(prepara_parete(c1, 1, e)) << e;
+  // Today: the EPS is a resistance; refined: it stores heat in its own nodes. The gap stays
+  // a resistance either way.
+  EXPECT_EQ(c0.strati[2].tipo, 0);
+  EXPECT_EQ(c1.strati[2].tipo, 1);
+  EXPECT_EQ(c1.strati[3].tipo, 2);
+  EXPECT_EQ(c1.nodi_strato[3], 0);
+  EXPECT_EQ(c0.n_nodi, 3 + 8);
+  // Brick 200 mm: delta = 114.4 mm, 3 d / delta = 5.24 -> 7 nodes; plaster and EPS touch,
+  // so their interface nodes merge: 3 + 3 - 1 + 7.
+  EXPECT_EQ(c1.nodi_strato[1], 3);
+  EXPECT_EQ(c1.nodi_strato[2], 3);
+  EXPECT_EQ(c1.nodi_strato[4], 7);
+  EXPECT_EQ(c1.n_nodi, 12);
+  // The gap joins the EPS and the brick through its own resistance alone.
+  EXPECT_DOUBLE_EQ(c1.cdx[c1.ultimo_nodo[2]], 5.56);
+  EXPECT_DOUBLE_EQ(c1.csx[c1.primo_nodo[4]], 5.56);
+  // Same steady-state transmittance, and the stored heat now includes the EPS.
+  EXPECT_DOUBLE_EQ(c1.kappa, c0.kappa);
+  double mc0 = 0, mc1 = 0;
+  for (int k = 1; k <= c0.n_nodi; ++k) mc0 += c0.mcs[k];
+  for (int k = 1; k <= c1.n_nodi; ++k) mc1 += c1.mcs[k];
+  EXPECT_NEAR(mc1 - mc0, 20 * 1450 * 0.1, 1e-6);
+}
+
+TEST(ModelloNodi, TroppiNodiRifiutatiConMessaggio) {
+  // Four layers of 600 mm stone: 32 nodes today, 60 refined.
+  std::vector<StratoProva> s(4, {"PIETRA", 1.1, 1000, 1800, 600});
+  auto d = test::parete_di_strati(s);
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
+  std::string e;
+  ASSERT_TRUE(prepara_parete(c, 1, e)) << e;
+  c.modello_nodi = 1;
+  const std::uint16_t prima = c.n_nodi;
+  EXPECT_FALSE(prepara_parete(c, 1, e));
+  EXPECT_NE(e.find("richiede 60 nodi"), std::string::npos) << e;
+  EXPECT_NE(e.find("modello nodi raffinato"), std::string::npos) << e;
+  EXPECT_EQ(c.n_nodi, prima);  // nothing set up
+}
+
+TEST(ModelloNodi, ProvaEStabilitaSulModelloScelto) {
+  auto d = test::parete_di_strati({{"FIBRA DI LEGNO", 0.04, 2100, 160, 160},
+                                   {"OSB", 0.13, 1700, 650, 15}});
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
+  std::string e;
+  const Calcolo* p0 = prova_parete(c, 1, e);
+  ASSERT_TRUE(p0) << e;
+  const std::uint16_t nodi0 = p0->n_nodi;
+  const double dt0 = p0->dt_massimo_stabile;
+  c.modello_nodi = 1;
+  const Calcolo* p1 = prova_parete(c, 1, e);
+  ASSERT_TRUE(p1) << e;
+  EXPECT_EQ(nodi0, 3);        // the fibre had no node at all
+  EXPECT_EQ(p1->n_nodi, 12);  // 10 + 3 - 1
+  EXPECT_NE(p1->dt_massimo_stabile, dt0);
+}
+
+TEST(ModelloNodi, EcoNeiParametriSoloSeRaffinato) {
+  auto d = test::parete_di_strati({{"MATTONE", 0.72, 840, 1800, 250}});
+  MessaggiRaccolti m;
+  for (std::uint16_t modello : {0, 1}) {
+    Calcolo c(*d, m);
+    c.modello_nodi = modello;
+    stampa_dati(c);
+    bool trovata = false;
+    for (std::size_t i = 1; i <= c.righe.n_righe; ++i)
+      if (c.righe.righe[i] == "modello nodi                         :     1 (raffinato)")
+        trovata = true;
+    EXPECT_EQ(trovata, modello == 1);
+  }
+}
+
+// The simulated room-side flux of the refined model against the transfer matrix, at the
+// wall's automatic time step, with the calculation's surface coefficients.
+TEST(ModelloNodi, SimulazioneComeMatriceDiTrasferimento) {
+  auto d = test::dati_spediti();
+  MessaggiRaccolti m;
+  // Timber frame with wood fibre, 60 cm limestone, reinforced concrete with inner rock wool,
+  // 38 cm aerated block.
+  for (std::uint16_t w : {16, 18, 15, 13}) {
+    Calcolo c(*d, m);
+    c.modello_nodi = 1;
+    std::string e;
+    const Calcolo* prova = prova_parete(c, w, e);
+    ASSERT_TRUE(prova) << e;
+    c.dt = std::min(240.0, prova->dt_massimo_stabile);
+    ASSERT_TRUE(prepara_parete(c, w, e)) << e;
+    std::vector<StratoPeriodico> strati;
+    ASSERT_TRUE(strati_periodici(d->pareti[w], *d, strati, e)) << e;
+    const auto tm = caratteristiche_strati(strati, 1 / c.alfa_interno, 1 / c.alfa_esterno);
+    const RispostaNodi r = risposta_periodica(c);
+    EXPECT_NEAR(std::abs(r.yie) / tm.yie, 1, 0.03) << w;
+    EXPECT_NEAR(ritardo_ore(r.yie), tm.sfasamento_yie, 0.25) << w;
+    EXPECT_NEAR(std::abs(r.yii) / tm.yii, 1, 0.03) << w;
+  }
+}
+
+TEST(ModelloNodi, ModelloOriginaleSbagliaLaFibraDiLegno) {
+  // What the refined model mends: wall 16 with today's nodes crosses its insulation at
+  // once, five times too large and hours too early.
+  auto d = test::dati_spediti();
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
+  std::string e;
+  const Calcolo* prova = prova_parete(c, 16, e);
+  ASSERT_TRUE(prova) << e;
+  c.dt = std::min(240.0, prova->dt_massimo_stabile);
+  ASSERT_TRUE(prepara_parete(c, 16, e)) << e;
+  std::vector<StratoPeriodico> strati;
+  ASSERT_TRUE(strati_periodici(d->pareti[16], *d, strati, e));
+  const auto tm = caratteristiche_strati(strati, 1 / c.alfa_interno, 1 / c.alfa_esterno);
+  const RispostaNodi r = risposta_periodica(c);
+  EXPECT_GT(std::abs(r.yie) / tm.yie, 3);
+  EXPECT_GT(tm.sfasamento_yie - ritardo_ore(r.yie), 8);
+}
