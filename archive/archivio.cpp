@@ -327,7 +327,10 @@ bool salva_pareti(const Dati& d, Messaggi& m) {
 
 void svuota_parete(Dati& d, std::uint16_t w) {
   if (w < 1 || w > max_pareti) return;
-  Tparete& p = d.pareti[w];
+  svuota_parete(d.pareti[w]);
+}
+
+void svuota_parete(Tparete& p) {
   p.nome.clear();
   for (int j = 1; j <= max_strati_parete; ++j) {
     p.materiale[j].clear();

@@ -59,5 +59,7 @@ void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob);
 void leggi_testo_materiali(Dati& d, const std::string& testo, ProblemiFile& prob);
 
 void svuota_parete(Dati& d, std::uint16_t w);
+// The same on one record: everything but the material numbers cleared.
+void svuota_parete(Tparete& p);
 
 }  // namespace quintaro

@@ -1,6 +1,7 @@
 #include "archive/form_pareti.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "app/finestre.h"
 #include "app/interfaccia.h"
 #include "archive/archivio.h"
+#include "archive/caratteristiche.h"
 #include "archive/trasmittanza.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
@@ -78,12 +80,22 @@ Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Messaggi& messaggi, Q
   aggiungi_voce(RadioGroup2, tipo, "ponte termico", 2);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setReadOnly(true);
+  Label10 = new QLabel(this);
+  caratteristiche = new QTableWidget(0, 2, this);
+  caratteristiche->horizontalHeader()->hide();
+  caratteristiche->verticalHeader()->hide();
+  caratteristiche->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  caratteristiche->setSelectionMode(QAbstractItemView::NoSelection);
+  caratteristiche->setShowGrid(false);
+  caratteristiche->horizontalHeader()->setStretchLastSection(true);
+  caratteristiche->setWordWrap(true);
+  caratteristiche->setTextElideMode(Qt::ElideNone);
   Label3 = new QLabel(this);
   Label4 = new QLabel(this);
   Label7 = new QLabel(this);
   Label9 = new QLabel(this);
   Label9->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  for (QLabel* l : {Label3, Label4, Label7, Label9}) {
+  for (QLabel* l : {Label3, Label4, Label7, Label9, Label10}) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, Qt::red);
     l->setPalette(p);
@@ -154,8 +166,18 @@ void Tkappa::disponi(QSize schermo) {
   const int destra_griglia = StringGrid1->geometry().right() + 1;
   const int alto_liste = frazione(0.05, sh);
   ListBox1->setGeometry(destra_griglia + 5, alto_liste, frazione(0.29, sw), frazione(0.8, sh));
+  // The wall list shares its column with the periodic characteristics below it.
   ListBox2->setGeometry(ListBox1->geometry().right() + 1 + 5, alto_liste, frazione(0.22, sw),
-                        frazione(0.8, sh));
+                        frazione(0.36, sh));
+  Label10->setGeometry(ListBox2->x(), ListBox2->geometry().bottom() + 1 + 5, ListBox2->width(),
+                       frazione(0.035, sh));
+  caratteristiche->setGeometry(ListBox2->x(), Label10->geometry().bottom() + 1,
+                               ListBox2->width(),
+                               alto_liste + frazione(0.8, sh) - Label10->geometry().bottom() - 1);
+  caratteristiche->setFont(font_di("VERDANA", 9));
+  Label10->setFont(font_di("VERDANA", 10));
+  caratteristiche->setColumnWidth(0, frazione(0.6, ListBox2->width()));
+  caratteristiche->resizeRowsToContents();
   Label3->setGeometry(ListBox1->x(), 5, ListBox1->width(), alto_liste - 5);
   Label4->setGeometry(ListBox2->x(), 5, ListBox2->width(), alto_liste - 5);
   for (QListWidget* l : {ListBox1, ListBox2}) l->setFont(font_di("courier new", 12));
@@ -244,6 +266,7 @@ void Tkappa::mostra_parete(std::uint16_t w) {
   RadioGroup1Click();
   RadioGroup2Click();
   calcola_parete(w);
+  mostra_caratteristiche(d_.pareti[w]);
 }
 
 bool Tkappa::leggi_numeri(double (&valori)[9][5]) {
@@ -305,7 +328,7 @@ bool Tkappa::calcola_parete(std::uint16_t w) {
   return true;
 }
 
-bool Tkappa::memorizza_parete(std::uint16_t w) {
+bool Tkappa::parete_dalla_griglia(std::uint16_t w, Tparete& p) {
   double v[9][5];
   if (!leggi_numeri(v)) return false;
   std::string difetti;
@@ -322,8 +345,8 @@ bool Tkappa::memorizza_parete(std::uint16_t w) {
     messaggi_.mostra("La parete non può essere memorizzata:" + difetti);
     return false;
   }
-  svuota_parete(d_, w);
-  Tparete& p = d_.pareti[w];
+  p = d_.pareti[w];  // the material numbers live in the record
+  svuota_parete(p);
   p.nome = nome;
   p.posizione = static_cast<std::uint16_t>(disposizione->checkedId() + 1);
   p.tipo_parete = static_cast<std::uint16_t>(tipo->checkedId() + 1);
@@ -334,13 +357,41 @@ bool Tkappa::memorizza_parete(std::uint16_t w) {
     p.materiale[r] = t;
     p.lambda_cond[r] = v[r][2];
     p.spessore[r] = v[r][3];
-    p.resistenza[r] = v[r][4];
+    p.resistenza[r] = resistenza_strato(v[r][2], v[r][3], v[r][4]);
   }
-  for (int r = 1; r <= 8; ++r)
-    if (!p.materiale[r].empty())
-      p.resistenza[r] = resistenza_strato(p.lambda_cond[r], p.spessore[r], p.resistenza[r]);
+  return true;
+}
+
+bool Tkappa::memorizza_parete(std::uint16_t w) {
+  Tparete p;
+  if (!parete_dalla_griglia(w, p)) return false;
+  d_.pareti[w] = p;
   calcola_parete(w);
   return true;
+}
+
+void Tkappa::mostra_caratteristiche(const Tparete& p) {
+  const auto righe = righe_caratteristiche(p, d_, c_.alfa_interno, c_.alfa_esterno);
+  caratteristiche->setRowCount(static_cast<int>(righe.size()));
+  int r = 0;
+  for (const RigaCaratteristica& x : righe) {
+    auto* e = new QTableWidgetItem(q(x.etichetta));
+    auto* v = new QTableWidgetItem(q(x.valore));
+    v->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (x.valore.empty()) {
+      QFont f = caratteristiche->font();
+      f.setBold(true);
+      e->setFont(f);
+    }
+    e->setToolTip(e->text());
+    caratteristiche->setItem(r, 0, e);
+    caratteristiche->setItem(r, 1, v);
+    if (x.valore.empty()) caratteristiche->setSpan(r, 0, 1, 2);
+    else caratteristiche->setSpan(r, 0, 1, 1);
+    ++r;
+  }
+  // Long labels wrap in a narrow column rather than lose their end.
+  caratteristiche->resizeRowsToContents();
 }
 
 void Tkappa::inizia() {
@@ -349,6 +400,7 @@ void Tkappa::inizia() {
   Label3->setText("materiali");
   Label4->setText("pareti(clic=carica)");
   Label7->setText("parete corrente");
+  Label10->setText("caratteristiche dinamiche");
   RadioGroup1->setTitle("disposizione");
   RadioGroup2->setTitle("tipo ");
   BitBtn4->setText("&Calcola parete corrente");
@@ -423,7 +475,11 @@ void Tkappa::RadioGroup2Click() {
   if (tipo->checkedId() > 0) svuota_riga(9);
 }
 
-void Tkappa::BitBtn4Click() { calcola_parete(parete_edit); }
+void Tkappa::BitBtn4Click() {
+  if (!calcola_parete(parete_edit)) return;
+  Tparete p;
+  if (parete_dalla_griglia(parete_edit, p)) mostra_caratteristiche(p);
+}
 
 void Tkappa::BitBtn5Click() { finestre_.documentazione(); }
 
@@ -470,6 +526,7 @@ void Tkappa::BitBtn3Click() {
   d_.pareti[d_.n_pareti].codice.fill(0);
   titolo_archivio();
   for (int r = 1; r <= 10; ++r) svuota_riga(r);
+  caratteristiche->setRowCount(0);
   Edit1->setText("nuova");
   disposizione->button(0)->setChecked(true);
   tipo->button(0)->setChecked(true);

@@ -21,6 +21,7 @@ namespace quintaro {
 
 struct Calcolo;
 struct Dati;
+struct Tparete;
 class Dialoghi;
 class Finestre;
 class Messaggi;
@@ -46,6 +47,11 @@ class Tkappa : public FinestraModale {
   double resistenza_liminare();
   // K of the grid into wall w and rows 1..10; false when a number cell is not a number.
   bool calcola_parete(std::uint16_t w);
+  // The wall the grid holds, as memorizza_parete would store it into wall w, without
+  // storing it; false (with the message) when it cannot be stored.
+  bool parete_dalla_griglia(std::uint16_t w, Tparete& p);
+  // The periodic characteristics of the wall in the grid (or of wall w as archived).
+  void mostra_caratteristiche(const Tparete& p);
 
   // Grid cell (row 1..10, column 1..5) as the description counts them.
   QString cella(int riga, int colonna) const;
@@ -60,6 +66,8 @@ class Tkappa : public FinestraModale {
   QButtonGroup* disposizione;
   QButtonGroup* tipo;
   QPlainTextEdit* Memo1;
+  QLabel* Label10;                 // "caratteristiche dinamiche"
+  QTableWidget* caratteristiche;  // label and value of each periodic characteristic
   QLabel* Label3;
   QLabel* Label4;
   QLabel* Label7;

@@ -15,6 +15,7 @@
 
 #include "aiuto.h"
 #include "archive/archivio.h"
+#include "archive/caratteristiche.h"
 #include "archive/form_pareti.h"
 #include "archive/trasmittanza.h"
 #include "common/formato.h"
@@ -236,6 +237,30 @@ TEST_F(Editor, NuovaPareteDiTreStratiSalvataERiletta) {
   emit k->ListBox2->itemClicked(k->ListBox2->item(w - 1));
   EXPECT_EQ(fr(d->pareti[w].trasmittanza, 6, 3), fr(K, 6, 3));
   EXPECT_EQ(k->cella(2, 3).trimmed(), "120.5");
+}
+
+// The periodic characteristics panel: the archived wall on opening, the grid's wall after
+// "Calcola parete corrente", which does not store it.
+TEST_F(Editor, PannelloCaratteristichePeriodiche) {
+  auto valore = [&](const std::string& inizio) {
+    for (int r = 0; r < k->caratteristiche->rowCount(); ++r)
+      if (k->caratteristiche->item(r, 0)->text().toStdString().rfind(inizio, 0) == 0)
+        return k->caratteristiche->item(r, 1)->text().toStdString();
+    return std::string();
+  };
+  const auto attese = righe_caratteristiche(d->pareti[1], *d, c->alfa_interno, c->alfa_esterno);
+  ASSERT_GT(attese.size(), 5u);
+  ASSERT_EQ(k->caratteristiche->rowCount(), static_cast<int>(attese.size()));
+  for (std::size_t r = 0; r < attese.size(); ++r)
+    EXPECT_EQ(k->caratteristiche->item(static_cast<int>(r), 1)->text().toStdString(), attese[r].valore);
+  const std::string prima = valore(attese[2].etichetta);
+  const double spessore = d->pareti[1].spessore[1];
+  k->imposta_cella(1, 3, "120");
+  QTest::mouseClick(k->BitBtn4, Qt::LeftButton);
+  EXPECT_NE(valore(attese[2].etichetta), prima);
+  EXPECT_EQ(d->pareti[1].spessore[1], spessore);  // computed, not stored
+  QTest::mouseClick(k->BitBtn3, Qt::LeftButton);
+  EXPECT_EQ(k->caratteristiche->rowCount(), 0);
 }
 
 TEST_F(Editor, StratoDigitatoSenzaMaterialeSalvatoERiletto) {
