@@ -287,6 +287,23 @@ TEST_F(Finestra, DatiCalcoloPrendeIlPuntoOLaVirgolaERifiutaIlNonNumero) {
   EXPECT_EQ(c->t_riposo, 20.4);
 }
 
+TEST_F(Finestra, DatiCalcoloModelloNodiZeroOUno) {
+  TForm2 f(*c, messaggi);
+  f.show();
+  EXPECT_EQ(f.StringGrid1->item(13, 0)->text(), "modello nodi (0 origine, 1 raffinato)");
+  EXPECT_EQ(f.StringGrid1->item(13, 1)->text().trimmed(), "0");
+  EXPECT_FALSE(f.StringGrid1->item(14, 1)->flags() & Qt::ItemIsEditable);
+  f.StringGrid1->item(13, 1)->setText("1");
+  f.BitBtn1->click();
+  EXPECT_EQ(c->modello_nodi, 1);
+  f.show();
+  f.StringGrid1->item(13, 1)->setText("2");
+  f.BitBtn1->click();
+  EXPECT_EQ(c->modello_nodi, 1);
+  ASSERT_EQ(messaggi.testi.size(), 1u);
+  EXPECT_NE(messaggi.testi[0].find("riga 13"), std::string::npos);
+}
+
 TEST_F(Finestra, DatiCalcoloAccettaUnDtCheIlCalcoloRifiutera) {
   TForm2 f(*c, messaggi);
   f.show();
