@@ -34,7 +34,8 @@ QFont font_di(const std::string& nome, int punti) {
   std::string m;
   for (unsigned char ch : nome) m += static_cast<char>(std::tolower(ch));
   QString famiglia = QString::fromStdString(nome);
-  const QStringList presenti = QFontDatabase::families();
+  // The installed faces do not change while the program runs.
+  static const QStringList presenti = QFontDatabase::families();
   if (!presenti.contains(famiglia, Qt::CaseInsensitive)) {
     if (m == "courier new") famiglia = "Liberation Mono";
     else if (m == "times new roman") famiglia = "Liberation Serif";

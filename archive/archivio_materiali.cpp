@@ -3,7 +3,6 @@
 #include "common/limiti.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "common/formato.h"
@@ -64,9 +63,7 @@ std::string pareti_che_usano(const Dati& d, std::int32_t k) {
 
 // Shortest text that reads back to the same double, with the file's decimal comma.
 std::string numero_file(double v) {
-  char buf[64];
-  auto [fine, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, ec == std::errc() ? fine : buf);
+  std::string s = testo_numero(v);
   for (char& ch : s)
     if (ch == '.') ch = ',';
   return s;

@@ -265,9 +265,8 @@ int main(int argc, char** argv) {
 
   QTimer regista;
   regista.setInterval(100);
-  bool in_corso = false;
   QObject::connect(&regista, &QTimer::timeout, [&] {
-    if (passi.empty() || in_corso || occupato) return;
+    if (passi.empty() || occupato) return;
     if (!passi.front().pronto()) return;
     Passo passo = passi.front();
     passi.pop_front();
