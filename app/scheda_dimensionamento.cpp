@@ -115,6 +115,7 @@ void SchedaDimensionamento::calcola_click() {
   base->parete_corr = k_.c.parete_corr == 0 ? 1 : k_.c.parete_corr;
   base->provincia_corr = k_.c.provincia_corr;
   const auto limite = static_cast<std::uint32_t>(ore->value());
+  avvia_cronometro(k_.c);  // the report's calculation time
   calcola->setEnabled(false);
   stampa->setEnabled(false);
   salva->setEnabled(false);
