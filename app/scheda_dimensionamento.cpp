@@ -84,13 +84,13 @@ void SchedaDimensionamento::disponi(QSize area) {
   const int alto_esito = alto + h + m;
   esito->setGeometry(m, alto_esito, W - 2 * m, h);
   const int alto_tabella = alto_esito + h + m;
-  const int larghezza_tabella = frazione(0.55, W);
+  const int larghezza_tabella = frazione(0.46, W);
   tabella->setGeometry(m, alto_tabella, larghezza_tabella, H - alto_tabella - m);
   grafico->setGeometry(m + larghezza_tabella + m, alto_tabella, W - 3 * m - larghezza_tabella,
                        H - alto_tabella - m);
   for (QWidget* w : std::initializer_list<QWidget*>{dati, etichetta_ore, ore, calcola, stampa, salva, esito})
     imposta_font(w, 11);
-  tabella->setFont(font_finestra(10));
+  tabella->setFont(font_finestra(9));
   tabella->horizontalHeader()->setFont(font_finestra(9));
   tabella->resizeColumnsToContents();
 }

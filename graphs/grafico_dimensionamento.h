@@ -7,7 +7,7 @@
 namespace quintaro {
 
 inline constexpr const char* legenda_dimensionamento =
-    "nero=ore sotto la banda, blu=COP stagionale, rosso=taglia scelta";
+    "nero=ore sotto banda, blu=COP, rosso=scelta";
 
 void grafico_dimensionamento(Grafico& g, const Dimensionamento& s);
 // Keeps its own copy of the study, so it can be drawn at any time.
