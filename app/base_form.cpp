@@ -94,7 +94,9 @@ void TForm1::disponi(QSize schermo) {
   // The studies open beside the examples, in the second row.
   BitBtn11->setGeometry(BitBtn10->geometry().right() + 1 + 5, BitBtn10->y(), frazione(0.8, w), h);
   imposta_font(BitBtn11, 14);
-  stato->setGeometry(5, BitBtn10->geometry().bottom() + 1 + 5, frazione(0.99, W) - 5, H / 30);
+  // Two lines: the second holds the node-model warning when there is one.
+  stato->setGeometry(5, BitBtn10->geometry().bottom() + 1 + 5, frazione(0.99, W) - 5, H / 15);
+  stato->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   stato->setFont(font_finestra(11));
   BitBtn5->setVisible(true);
 }
@@ -113,7 +115,16 @@ void TForm1::inizia() {
   BitBtn9->setText("Materiali");
   BitBtn5->setText("Documentazione");
   BitBtn11->setText("Studi");
-  stato->setText(QString::fromStdString(testo_stato(c_)));
+  const std::string avviso = avviso_modello_stato(c_);
+  if (avviso.empty()) {
+    stato->setTextFormat(Qt::PlainText);
+    stato->setText(QString::fromStdString(testo_stato(c_)));
+  } else {
+    stato->setTextFormat(Qt::RichText);
+    stato->setText(QString::fromStdString(testo_stato(c_)).toHtmlEscaped() +
+                   "<br><span style=\"color:#c80000; font-weight:bold\">" +
+                   QString::fromStdString(avviso).toHtmlEscaped() + "</span>");
+  }
 }
 
 void TForm1::avvia() {

@@ -471,6 +471,18 @@ bool esegui_dimensionamento(const Dati& d, Calcolo& c, const Opzioni& o, std::st
   return true;
 }
 
+// One line on stderr when the run's node model misrepresents wall w's dynamics.
+void avvisa_modello(const Calcolo& c, std::uint16_t w) {
+  FedeltaModello f;
+  std::string e;
+  if (w >= 1 && w <= c.dati->n_pareti &&
+      fedelta_modello(c.dati->pareti[w], w, *c.dati, c.modello_nodi, c.alfa_interno,
+                      c.alfa_esterno, f, e) &&
+      f.inadatta)
+    scrivi_uscita(stderr, "quintaro-batch: attenzione: parete " + std::to_string(w) + ": " +
+                              avviso_modello(f) + "\n");
+}
+
 // --caratteristiche: the periodic characteristics of the chosen walls, nothing simulated.
 int stampa_caratteristiche(const Dati& d, const Opzioni& o) {
   const auto pareti = o.pareti.empty() ? std::vector<std::uint16_t>{o.parete}
@@ -498,7 +510,7 @@ int stampa_caratteristiche(const Dati& d, const Opzioni& o) {
     testo += "Parete " + std::to_string(w) + ": " + d.pareti[w].nome + "\n";
     for (const auto& r :
          testo_caratteristiche(righe_caratteristiche(d.pareti[w], d, c->alfa_interno,
-                                                     c->alfa_esterno)))
+                                                     c->alfa_esterno, c->modello_nodi, w)))
       testo += r + "\n";
     testo += "\n";
   }
@@ -560,6 +572,14 @@ int main(int argc, char** argv) {
     esito = 2;
   }
   if (ok && o.esempio == 0 && !o.dimensiona) avvisa_fuori_stagione(*c, o.scelta);
+  // Not in the report, which stays as it is: the node model's fault is the designer's to fix.
+  if (o.esempio == 0) {
+    avvisa_modello(*c, o.parete);
+  } else {
+    const int primo = o.esempio == 12 ? 1 : o.esempio, ultimo = o.esempio == 12 ? 11 : o.esempio;
+    for (int i = primo; i <= ultimo; ++i)
+      avvisa_modello(*c, parete_esempio(static_cast<std::uint16_t>(i)));
+  }
   if (!o.grafici.empty() && o.esempio == 0 && !o.dimensiona && o.scelta.uscita != Uscita::orario &&
       o.scelta.uscita != Uscita::bilanci)
     std::fprintf(stderr, "quintaro-batch: attenzione: l'uscita scelta non disegna grafici "

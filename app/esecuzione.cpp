@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "archive/caratteristiche.h"
 #include "common/formato.h"
 #include "common/limiti.h"
 #include "common/messaggi.h"
@@ -70,6 +71,23 @@ std::string testo_stato(const Calcolo& c) {
   s += "   |   dt = " + fr(c.dt, 0, c.dt == std::floor(c.dt) ? 0 : 3) + " s";
   if (d.cartella_utente) s += "   |   dati personali in " + d.cartella_dati;
   return s;
+}
+
+std::string avviso_modello_stato(const Calcolo& c) {
+  const Dati& d = *c.dati;
+  const std::uint16_t w = c.parete_corr == 0 ? 1 : c.parete_corr;
+  if (w > d.n_pareti) return {};
+  FedeltaModello f;
+  std::string e;
+  if (!fedelta_modello(d.pareti[w], w, d, c.modello_nodi, c.alfa_interno, c.alfa_esterno, f, e) ||
+      !f.inadatta)
+    return {};
+  return "Attenzione: il modello nodi " + std::to_string(c.modello_nodi) +
+         " rappresenta male la parete " + std::to_string(w) + " (|Yie| " +
+         (f.scarto_yie >= 0 ? "+" : "") + fr(f.scarto_yie, 0, 0) + " %, sfasamento " +
+         (f.scarto_sfasamento >= 0 ? "+" : "") + fr(f.scarto_sfasamento, 0, 1) + " h)" +
+         (c.modello_nodi == 0 ? ": usare il modello nodi raffinato: DATI calcolo, modello nodi = 1"
+                              : "");
 }
 
 void azzera_calcolo(Calcolo& c) {
@@ -316,6 +334,8 @@ bool calcola(Calcolo& c, const SceltaCalcolo& s, std::string& errore) {
   return ok;
 }
 
+std::uint16_t parete_esempio(std::uint16_t esempio) { return esempio == 11 ? 1 : esempio; }
+
 double dt_esempio(std::uint16_t esempio) {
   return esempio == 5 || esempio == 6 ? 100.0 : 240.0;
 }
@@ -336,11 +356,8 @@ bool esegui_esempi(Calcolo& c, std::uint16_t esempio, std::string& errore) {
   const std::uint16_t ultimo = c.tutti_esempi ? 11 : esempio;
   bool ok = true;
   for (std::uint16_t i = primo; i <= ultimo && ok; ++i) {
-    std::uint16_t parete = i;
-    if (i == 11) {
-      c.provincia_corr = 53;
-      parete = 1;
-    }
+    const std::uint16_t parete = parete_esempio(i);
+    if (i == 11) c.provincia_corr = 53;
     // The example's time step is set before the echo, so the report states the dt used.
     c.esempio_corr = parete;
     c.esempio_in_corso = i;

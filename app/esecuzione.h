@@ -29,6 +29,9 @@ bool imposta_scelta(Calcolo& c, const SceltaCalcolo& s, std::string& errore);
 // The main window's status line: the current province (number, name, zone, degree-days),
 // the wall of the next "Calcola" (number, name, K) and dt.
 std::string testo_stato(const Calcolo& c);
+// The warning for the status line when the node model in use misrepresents the current
+// wall; empty otherwise.
+std::string avviso_modello_stato(const Calcolo& c);
 
 void azzera_calcolo(Calcolo& c);
 void azzera_parete(Calcolo& c);
@@ -61,5 +64,7 @@ bool calcola(Calcolo& c, const SceltaCalcolo& s, std::string& errore);
 bool esegui_esempi(Calcolo& c, std::uint16_t esempio, std::string& errore);
 // Time step of an example.
 double dt_esempio(std::uint16_t esempio);
+// The archived wall example 1..11 computes.
+std::uint16_t parete_esempio(std::uint16_t esempio);
 
 }  // namespace quintaro

@@ -3,11 +3,16 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <memory>
 
 #include "archive/archivio.h"
 #include "common/formato.h"
 #include "common/testo.h"
+#include "common/messaggi.h"
 #include "data/dati.h"
+#include "engine/parete.h"
+#include "engine/risposta.h"
+#include "engine/stato.h"
 
 namespace quintaro {
 
@@ -160,8 +165,66 @@ bool caratteristiche_periodiche(const Tparete& p, const Dati& d, Caratteristiche
   return true;
 }
 
+bool fedelta_modello(const Tparete& p, std::uint16_t w, const Dati& d, std::uint16_t modello_nodi,
+                     double alfa_interno, double alfa_esterno, FedeltaModello& out,
+                     std::string& errore) {
+  if (!(alfa_interno > 0 && alfa_esterno > 0)) {
+    errore = "coefficienti liminari nulli o negativi";
+    return false;
+  }
+  MessaggiRaccolti m;
+  auto c = std::make_unique<Calcolo>(d, m);
+  c->modello_nodi = modello_nodi;
+  c->alfa_interno = alfa_interno;
+  c->alfa_esterno = alfa_esterno;
+  if (!leggi_strati_parete(*c, p, w, errore)) return false;
+  costruisci_nodi(*c);
+  return fedelta_rete(*c, p, d, out, errore);
+}
+
+bool fedelta_rete(const Calcolo& c, const Tparete& p, const Dati& d, FedeltaModello& out,
+                  std::string& errore) {
+  std::vector<StratoPeriodico> strati;
+  if (!strati_periodici(p, d, strati, errore)) return false;
+  const CaratteristichePeriodiche norma =
+      caratteristiche_strati(strati, 1 / c.alfa_interno, 1 / c.alfa_esterno);
+  const std::complex<double> rete = yie_rete(c);
+  FedeltaModello f;
+  f.modello_nodi = c.modello_nodi;
+  f.yie_norma = norma.yie;
+  f.sfasamento_norma = norma.sfasamento_yie;
+  f.yie_rete = std::abs(rete);
+  f.sfasamento_rete = ritardo_ore(rete);
+  f.scarto_yie = (f.yie_rete - f.yie_norma) / f.yie_norma * 100;
+  // Shifts are on a 24-hour circle: 23.5 h and 0.5 h are one hour apart.
+  double ds = f.sfasamento_rete - f.sfasamento_norma;
+  if (ds > 12) ds -= 24;
+  if (ds < -12) ds += 24;
+  f.scarto_sfasamento = ds;
+  f.trasmittanza = norma.trasmittanza;
+  const std::complex<double> y_norma = std::polar(norma.yie, -norma.sfasamento_yie * 2 * M_PI / 24);
+  f.scarto_periodico = std::abs(rete - y_norma) / norma.trasmittanza * 100;
+  f.inadatta = !(std::abs(f.scarto_yie) <= scarto_yie_ammesso &&
+                 std::abs(f.scarto_sfasamento) <= scarto_sfasamento_ammesso) &&
+               f.scarto_periodico > scarto_periodico_ammesso;
+  out = f;
+  return true;
+}
+
+std::string avviso_modello(const FedeltaModello& f) {
+  std::string s = "Il modello nodi " + std::to_string(f.modello_nodi) +
+                  " rappresenta male questa parete: |Yie| " + fr(f.yie_rete, 0, 3) + " contro " +
+                  fr(f.yie_norma, 0, 3) + " W/m²K (" + (f.scarto_yie >= 0 ? "+" : "") +
+                  fr(f.scarto_yie, 0, 0) + " %), sfasamento " + fr(f.sfasamento_rete, 0, 1) +
+                  " contro " + fr(f.sfasamento_norma, 0, 1) + " h";
+  if (f.modello_nodi == 0) s += ": usare il modello nodi raffinato: DATI calcolo, modello nodi = 1";
+  return s;
+}
+
 std::vector<RigaCaratteristica> righe_caratteristiche(const Tparete& p, const Dati& d,
-                                                      double alfa_interno, double alfa_esterno) {
+                                                      double alfa_interno, double alfa_esterno,
+                                                      std::uint16_t modello_nodi,
+                                                      std::uint16_t w) {
   std::vector<RigaCaratteristica> righe;
   std::vector<StratoPeriodico> strati;
   std::string errore;
@@ -195,6 +258,22 @@ std::vector<RigaCaratteristica> righe_caratteristiche(const Tparete& p, const Da
                          " m²K/W)",
                      ""});
     dinamiche(caratteristiche_strati(strati, 1 / alfa_interno, 1 / alfa_esterno));
+  }
+  FedeltaModello f;
+  std::string e;
+  if (fedelta_modello(p, w, d, modello_nodi, alfa_interno, alfa_esterno, f, e)) {
+    righe.push_back({"Rete di nodi del calcolo (modello nodi " + std::to_string(modello_nodi) +
+                         ", coefficienti del calcolo)",
+                     ""});
+    righe.push_back({"|Yie| della rete di nodi", fr(f.yie_rete, 0, 3) + " W/m²K (" +
+                                                     (f.scarto_yie >= 0 ? "+" : "") +
+                                                     fr(f.scarto_yie, 0, 1) + " %)"});
+    righe.push_back({"Sfasamento della rete di nodi", fr(f.sfasamento_rete, 0, 1) + " h (" +
+                                                          (f.scarto_sfasamento >= 0 ? "+" : "") +
+                                                          fr(f.scarto_sfasamento, 0, 1) + " h)"});
+    if (f.inadatta) righe.push_back({avviso_modello(f), "", true});
+  } else {
+    righe.push_back({"Rete di nodi del calcolo non costruibile: " + e, ""});
   }
   return righe;
 }

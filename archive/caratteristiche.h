@@ -2,6 +2,7 @@
 // the figures a designer must show for opaque walls, with a 24-hour period.
 #pragma once
 #include <complex>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -61,17 +62,59 @@ bool strati_periodici(const Tparete& p, const Dati& d, std::vector<StratoPeriodi
 bool caratteristiche_periodiche(const Tparete& p, const Dati& d, CaratteristichePeriodiche& out,
                                 std::string& errore);
 
-// One line of the wall editor panel and of the batch print: a heading when `valore` is empty.
+// How well the node network of a node model renders the wall's 24-hour response: its
+// exact periodic |Yie| and shift beside the transfer matrix's, both with the calculation's
+// surface coefficients. Beyond 10 % on |Yie| or 1 h on the shift the model misrepresents
+// the wall's dynamics, though its season energy may still come out right, when the error of
+// the daily swing is also felt in the room: more than 10 % of the steady flux U. Thick
+// masonry, whose swing is a tenth of U, may miss the first two by a little and the room
+// never notices; walls with a massless wood-fibre coat miss all three by far.
+struct FedeltaModello {
+  std::uint16_t modello_nodi = 0;
+  double yie_norma = 0, sfasamento_norma = 0;  // W/(m2K), h
+  double yie_rete = 0, sfasamento_rete = 0;    // W/(m2K), h
+  double scarto_yie = 0;         // %, network against the matrix
+  double scarto_sfasamento = 0;  // h, network minus matrix, in -12..12
+  double trasmittanza = 0;       // U, W/(m2K)
+  // |Yie network - Yie matrix| / U, %: the error of the daily flux swing against the steady
+  // flux, what the room actually feels.
+  double scarto_periodico = 0;
+  bool inadatta = false;
+};
+constexpr double scarto_yie_ammesso = 10;        // %
+constexpr double scarto_sfasamento_ammesso = 1;  // h
+constexpr double scarto_periodico_ammesso = 10;  // % of U
+
+// Wall p (named as wall w in messages) under node model `modello_nodi`. False, with the
+// reason, for a wall that cannot be computed.
+bool fedelta_modello(const Tparete& p, std::uint16_t w, const Dati& d, std::uint16_t modello_nodi,
+                     double alfa_interno, double alfa_esterno, FedeltaModello& out,
+                     std::string& errore);
+// The same for the node network already set up in c (prepara_parete), with c's node model
+// and surface coefficients; p is the wall c was set up from.
+struct Calcolo;
+bool fedelta_rete(const Calcolo& c, const Tparete& p, const Dati& d, FedeltaModello& out,
+                  std::string& errore);
+// The warning for a misrepresented wall, one line.
+std::string avviso_modello(const FedeltaModello& f);
+
+// One line of the wall editor panel and of the batch print: a heading when `valore` is empty;
+// `avviso` for a line the designer must not miss (shown in red).
 struct RigaCaratteristica {
   std::string etichetta;
   std::string valore;
+  bool avviso = false;
 };
 
 // The lines that show wall p's characteristics: with the standard's Rsi 0.13 and Rse 0.04
 // and, when 1/alfa_interno or 1/alfa_esterno differ from them, also with the calculation's
-// surface coefficients. A wall that cannot be computed gives one line with the reason.
+// surface coefficients; then the node network of model `modello_nodi` against the matrix,
+// with the warning when it misrepresents the wall. A wall that cannot be computed gives one
+// line with the reason.
 std::vector<RigaCaratteristica> righe_caratteristiche(const Tparete& p, const Dati& d,
-                                                      double alfa_interno, double alfa_esterno);
+                                                      double alfa_interno, double alfa_esterno,
+                                                      std::uint16_t modello_nodi,
+                                                      std::uint16_t w = 0);
 // The same lines as text: label padded with dots, then the value; headings alone.
 std::vector<std::string> testo_caratteristiche(const std::vector<RigaCaratteristica>& righe);
 

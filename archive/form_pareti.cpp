@@ -1,6 +1,7 @@
 #include "archive/form_pareti.h"
 
 #include <QButtonGroup>
+#include <QColor>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -266,7 +267,7 @@ void Tkappa::mostra_parete(std::uint16_t w) {
   RadioGroup1Click();
   RadioGroup2Click();
   calcola_parete(w);
-  mostra_caratteristiche(d_.pareti[w]);
+  mostra_caratteristiche(d_.pareti[w], w);
 }
 
 bool Tkappa::leggi_numeri(double (&valori)[9][5]) {
@@ -370,8 +371,9 @@ bool Tkappa::memorizza_parete(std::uint16_t w) {
   return true;
 }
 
-void Tkappa::mostra_caratteristiche(const Tparete& p) {
-  const auto righe = righe_caratteristiche(p, d_, c_.alfa_interno, c_.alfa_esterno);
+void Tkappa::mostra_caratteristiche(const Tparete& p, std::uint16_t w) {
+  const auto righe =
+      righe_caratteristiche(p, d_, c_.alfa_interno, c_.alfa_esterno, c_.modello_nodi, w);
   caratteristiche->setRowCount(static_cast<int>(righe.size()));
   int r = 0;
   for (const RigaCaratteristica& x : righe) {
@@ -379,6 +381,14 @@ void Tkappa::mostra_caratteristiche(const Tparete& p) {
     auto* v = new QTableWidgetItem(q(x.valore));
     v->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (x.valore.empty()) {
+      QFont f = caratteristiche->font();
+      f.setBold(true);
+      e->setFont(f);
+    }
+    if (x.avviso) {
+      // The node model misrepresents this wall: in red, over the whole row.
+      e->setForeground(QColor(200, 0, 0));
+      e->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       QFont f = caratteristiche->font();
       f.setBold(true);
       e->setFont(f);
@@ -478,7 +488,7 @@ void Tkappa::RadioGroup2Click() {
 void Tkappa::BitBtn4Click() {
   if (!calcola_parete(parete_edit)) return;
   Tparete p;
-  if (parete_dalla_griglia(parete_edit, p)) mostra_caratteristiche(p);
+  if (parete_dalla_griglia(parete_edit, p)) mostra_caratteristiche(p, parete_edit);
 }
 
 void Tkappa::BitBtn5Click() { finestre_.documentazione(); }

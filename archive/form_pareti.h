@@ -51,7 +51,7 @@ class Tkappa : public FinestraModale {
   // storing it; false (with the message) when it cannot be stored.
   bool parete_dalla_griglia(std::uint16_t w, Tparete& p);
   // The periodic characteristics of the wall in the grid (or of wall w as archived).
-  void mostra_caratteristiche(const Tparete& p);
+  void mostra_caratteristiche(const Tparete& p, std::uint16_t w);
 
   // Grid cell (row 1..10, column 1..5) as the description counts them.
   QString cella(int riga, int colonna) const;

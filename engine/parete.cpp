@@ -14,8 +14,8 @@ namespace quintaro {
 
 namespace {
 
-std::string nome_parete(const Calcolo& c, std::uint16_t w) {
-  return "parete " + std::to_string(w) + " \"" + c.dati->pareti[w].nome + "\"";
+std::string nome_parete(const Tparete& p, std::uint16_t w) {
+  return "parete " + std::to_string(w) + " \"" + p.nome + "\"";
 }
 
 std::uint16_t nodi_per_spessore(double spessore) {
@@ -54,9 +54,13 @@ bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore) {
              std::to_string(d.n_pareti) + " pareti.";
     return false;
   }
-  const Tparete& p = d.pareti[w];
+  return leggi_strati_parete(c, d.pareti[w], w, errore);
+}
+
+bool leggi_strati_parete(Calcolo& c, const Tparete& p, std::uint16_t w, std::string& errore) {
+  const Dati& d = *c.dati;
   if (!p.difetto.empty()) {
-    errore = "La " + nome_parete(c, w) + " non e' utilizzabile: " + p.difetto + ".";
+    errore = "La " + nome_parete(p, w) + " non e' utilizzabile: " + p.difetto + ".";
     return false;
   }
   std::array<Tstrato, max_strati + 1> strati{};
@@ -68,14 +72,14 @@ bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore) {
       // Material number 0 ends the wall: a layer after it would be silently lost.
       for (std::uint16_t k = j + 1; k <= max_strati_parete; ++k)
         if (p.codice[k] >= 1) {
-          errore = "La " + nome_parete(c, w) + " ha lo strato " + std::to_string(j) +
+          errore = "La " + nome_parete(p, w) + " ha lo strato " + std::to_string(j) +
                    " senza materiale seguito dallo strato " + std::to_string(k) +
                    ": gli strati dopo il primo vuoto non sarebbero calcolati.";
           return false;
         }
       break;
     }
-    const std::string quale = nome_parete(c, w) + ", strato " + std::to_string(j) + " (" +
+    const std::string quale = nome_parete(p, w) + ", strato " + std::to_string(j) + " (" +
                               p.materiale[j] + ")";
     if (p.codice[j] > d.n_materiali) {
       errore = "La " + quale + " usa il materiale " + std::to_string(p.codice[j]) +
@@ -116,17 +120,17 @@ bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore) {
     }
   }
   if (n == 0) {
-    errore = "La " + nome_parete(c, w) + " non ha strati: nulla da calcolare.";
+    errore = "La " + nome_parete(p, w) + " non ha strati: nulla da calcolare.";
     return false;
   }
   if (nodi == 0) {
-    errore = "La " + nome_parete(c, w) +
+    errore = "La " + nome_parete(p, w) +
              " non ha strati massivi (solo isolanti o intercapedini): senza nodi il calcolo "
              "ignorerebbe le dispersioni della parete.";
     return false;
   }
   if (nodi > max_nodi) {
-    errore = "La " + nome_parete(c, w) + " richiede " + std::to_string(nodi) +
+    errore = "La " + nome_parete(p, w) + " richiede " + std::to_string(nodi) +
              " nodi: il massimo e' " + std::to_string(max_nodi) +
              (c.modello_nodi == 1
                   ? " (modello nodi raffinato). Usare il modello nodi 0 o ridurre gli strati."
@@ -205,16 +209,7 @@ double calcola_dispersione(const Calcolo& c) {
          (20 - c.t_bilancio_pdc);
 }
 
-bool prepara_parete(Calcolo& c, std::uint16_t w, std::string& errore) {
-  // Refuse before touching anything when the heat pump cannot be sized.
-  if (!(potenza_tabella(c.dati->pdc, c.t_mandata_pdc, c.t_bilancio_pdc) > 0)) {
-    errore = "Impossibile dimensionare la pompa di calore: potenza nulla a " +
-             fr(c.t_bilancio_pdc, 0, 1) + " °C esterni (mandata " + fr(c.t_mandata_pdc, 0, 1) +
-             " °C). Controllare il file \"ilmiocompressore.csv\".";
-    return false;
-  }
-  // 1. Layers
-  if (!leggi_strati(c, w, errore)) return false;
+void costruisci_nodi(Calcolo& c) {
   const std::uint16_t n = c.n_strati;
   auto& st = c.strati;
   // 2. Clear the layer-indexed node tables
@@ -302,6 +297,19 @@ bool prepara_parete(Calcolo& c, std::uint16_t w, std::string& errore) {
     }
     --c.n_nodi;
   }
+}
+
+bool prepara_parete(Calcolo& c, std::uint16_t w, std::string& errore) {
+  // Refuse before touching anything when the heat pump cannot be sized.
+  if (!(potenza_tabella(c.dati->pdc, c.t_mandata_pdc, c.t_bilancio_pdc) > 0)) {
+    errore = "Impossibile dimensionare la pompa di calore: potenza nulla a " +
+             fr(c.t_bilancio_pdc, 0, 1) + " °C esterni (mandata " + fr(c.t_mandata_pdc, 0, 1) +
+             " °C). Controllare il file \"ilmiocompressore.csv\".";
+    return false;
+  }
+  // 1. Layers
+  if (!leggi_strati(c, w, errore)) return false;
+  costruisci_nodi(c);
   // 9-10. Reports and K
   stampa_nodi(c);
   stampa_strati(c);

@@ -7,12 +7,17 @@ namespace quintaro {
 
 struct Calcolo;
 struct Tstrato;
+struct Tparete;
 
 // Sets wall w up: layers, nodes, node and layer tables, K, design heat loss and heat pump
 // ratio. Returns false with an Italian message in `errore` (and sets nothing up) for a wall
 // that cannot be computed.
 bool prepara_parete(Calcolo& c, std::uint16_t w, std::string& errore);
 bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore);
+// The layers of wall p (named as wall w in messages), which need not be in the archive.
+bool leggi_strati_parete(Calcolo& c, const Tparete& p, std::uint16_t w, std::string& errore);
+// Nodes, conductances and capacities of the layers read by leggi_strati; no report lines.
+void costruisci_nodi(Calcolo& c);
 void stampa_nodi(Calcolo& c);
 void stampa_strati(Calcolo& c);
 double calcola_dispersione(const Calcolo& c);

@@ -1,6 +1,7 @@
 #include "engine/risposta.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/stagione.h"
 #include "engine/stato.h"
@@ -36,6 +37,27 @@ std::complex<double> risposta(Calcolo& c, double periodo, int periodi, bool este
 }
 
 }  // namespace
+
+std::complex<double> yie_rete(const Calcolo& c, double periodo) {
+  using Complesso = std::complex<double>;
+  const int n = c.n_nodi;
+  if (n < 1) return 0;
+  const double omega = 2 * M_PI / periodo;
+  // i omega mcs T_k = csx (T_k-1 - T_k) - cdx (T_k - T_k+1), T_0 the outdoor air (1), T_n+1
+  // the room air (0): a tridiagonal system, solved forward and back.
+  std::vector<Complesso> diag(n + 1), rhs(n + 1);
+  for (int k = 1; k <= n; ++k) {
+    diag[k] = Complesso(c.csx[k] + c.cdx[k], omega * c.mcs[k]);
+    rhs[k] = k == 1 ? Complesso(c.csx[1]) : Complesso(0);
+    if (k > 1) {
+      const Complesso f = -c.csx[k] / diag[k - 1];
+      diag[k] -= f * -c.cdx[k - 1];
+      rhs[k] -= f * rhs[k - 1];
+    }
+  }
+  // Only the last node's temperature is needed: the flux leaves through cdx[n].
+  return c.cdx[n] * (rhs[n] / diag[n]);
+}
 
 RispostaNodi risposta_periodica(Calcolo& c, double periodo, int periodi) {
   return {risposta(c, periodo, periodi, true), risposta(c, periodo, periodi, false)};

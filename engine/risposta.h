@@ -20,4 +20,9 @@ struct RispostaNodi {
 // that runs nothing else. periodo must be a whole number of steps.
 RispostaNodi risposta_periodica(Calcolo& c, double periodo = 86400, int periodi = 20);
 
+// The exact periodic solution of the node network set up in c, with no time step: every
+// node a capacity mcs, csx and cdx its conductances towards the outdoor and the room side.
+// Flux into the room per kelvin of outdoor swing, room air still, W/(m2K).
+std::complex<double> yie_rete(const Calcolo& c, double periodo = 86400);
+
 }  // namespace quintaro

@@ -151,7 +151,18 @@ std::vector<EsitoStagione> esegui_corse(const Dati& d, const Calcolo& base,
       s.giorno = r.giorno;
       s.mese = r.mese;
       e.ok = prepara(*c, base, r, e.errore) && calcola(*c, s, e.errore);
-      if (e.ok) leggi_esito(*c, e);
+      if (e.ok) {
+        leggi_esito(*c, e);
+        FedeltaModello f;
+        std::string errore;
+        if (fedelta_rete(*c, d.pareti[r.parete], d, f, errore)) {
+          e.fedelta_ok = true;
+          e.scarto_yie_rete = f.scarto_yie;
+          e.scarto_sfasamento_rete = f.scarto_sfasamento;
+          e.modello_inadatto = f.inadatta;
+          if (f.inadatta) e.avviso_modello = avviso_modello(f);
+        }
+      }
       const std::size_t n = ++fatte;
       if (avanzamento.progresso) avanzamento.progresso(n, corse.size());
     }
@@ -183,7 +194,8 @@ std::string intestazione_csv_serie() {
          "Q_ventilazione_kWh;Q_riscaldamento_kWh;energia_elettrica_pdc_kWh;"
          "energia_termica_pdc_kWh;cop_medio;ore;ore_critiche;t_esterna_media_C;"
          "U_13786_W_m2K;Yie_W_m2K;sfasamento_Yie_h;fattore_attenuazione;k1_kJ_m2K;k2_kJ_m2K;"
-         "massa_superficiale_kg_m2;Yii_W_m2K;sfasamento_Yii_h;esito";
+         "massa_superficiale_kg_m2;Yii_W_m2K;sfasamento_Yii_h;scarto_yie_rete_pct;"
+         "scarto_sfasamento_rete_h;esito";
 }
 
 std::string riga_csv_serie(const Dati& d, const EsitoStagione& e) {
@@ -209,7 +221,11 @@ std::string riga_csv_serie(const Dati& d, const EsitoStagione& e) {
                      k.kappa_esterna, k.massa_superficiale, k.yii, k.sfasamento_yii})
       car += fr_virgola(v, 3) + ";";
   }
-  if (!e.ok) return r + std::string(16, ';') + car + csv_testo("RIFIUTATO: " + e.errore);
+  // How far the run's node network is from the matrix (empty when not computed).
+  const std::string rete = e.ok && e.fedelta_ok ? fr_virgola(e.scarto_yie_rete, 1) + ";" +
+                                                      fr_virgola(e.scarto_sfasamento_rete, 2) + ";"
+                                                : std::string(";;");
+  if (!e.ok) return r + std::string(16, ';') + car + rete + csv_testo("RIFIUTATO: " + e.errore);
   return r + fr_virgola(e.dt, 0) + ";" + std::to_string(e.nodi) + ";" + fr_virgola(e.kappa, 3) +
          ";" + fr_virgola(e.potenza_bilancio, 1) + ";" + fr_virgola(e.rapporto_pdc, 4) + ";" +
          fr_virgola(e.q_entrante_kWh, 1) + ";" + fr_virgola(e.q_accumulato_kWh, 1) + ";" +
@@ -217,7 +233,7 @@ std::string riga_csv_serie(const Dati& d, const EsitoStagione& e) {
          fr_virgola(e.q_riscaldamento_kWh, 1) + ";" + fr_virgola(e.energia_elettrica_kWh, 1) +
          ";" + fr_virgola(e.energia_termica_kWh, 1) + ";" + fr_virgola(e.cop_medio, 3) + ";" +
          std::to_string(e.ore) + ";" + std::to_string(e.ore_critiche) + ";" +
-         fr_virgola(e.t_esterna_media, 2) + ";" + car + "OK";
+         fr_virgola(e.t_esterna_media, 2) + ";" + car + rete + "OK";
 }
 
 }  // namespace quintaro

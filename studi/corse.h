@@ -46,6 +46,12 @@ struct EsitoStagione {
   double potenza_massima_W = 0;  // largest hourly heating power
   // Heat flux from the room into the wall over the hours of the first chosen day, W/m².
   std::vector<double> flusso_giorno;
+  // The run's node network against the transfer matrix (24 h): |Yie| error in %, shift
+  // error in h, and whether the node model misrepresents the wall (fedelta_ok: computed).
+  bool fedelta_ok = false;
+  double scarto_yie_rete = 0, scarto_sfasamento_rete = 0;
+  bool modello_inadatto = false;
+  std::string avviso_modello;  // the warning when it does, else empty
 };
 
 // Progress and cancellation. `progresso` is called from the workers (done, total) after

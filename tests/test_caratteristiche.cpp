@@ -205,7 +205,7 @@ TEST(Caratteristiche, PareteNonCalcolabile) {
     std::string e;
     EXPECT_FALSE(caratteristiche_periodiche(p, d, k, e));
     EXPECT_NE(e.find(c.messaggio), std::string::npos) << e;
-    const auto righe = righe_caratteristiche(p, d, 7, 20);
+    const auto righe = righe_caratteristiche(p, d, 7, 20, 0);
     ASSERT_EQ(righe.size(), 1u);
     EXPECT_NE(righe[0].etichetta.find(e), std::string::npos);
   }
@@ -223,9 +223,10 @@ TEST(Caratteristiche, RigheDelPannelloEDellaStampa) {
   Archivio a;
   const Tparete& p = a.d->pareti[1];
   // With the standard's coefficients the calculation set is not repeated.
-  const auto sole = righe_caratteristiche(p, *a.d, 1 / 0.13, 1 / 0.04);
-  const auto doppie = righe_caratteristiche(p, *a.d, 7, 20);
-  EXPECT_EQ(sole.size(), 12u);
+  const auto sole = righe_caratteristiche(p, *a.d, 1 / 0.13, 1 / 0.04, 0);
+  const auto doppie = righe_caratteristiche(p, *a.d, 7, 20, 0);
+  // 12 lines of the standard, then the node network's heading, |Yie| and shift.
+  EXPECT_EQ(sole.size(), 12u + 3);
   EXPECT_EQ(doppie.size(), sole.size() + 9);
   EXPECT_EQ(sole[0].etichetta, "Caratteristiche periodiche (UNI EN ISO 13786, periodo 24 h)");
   EXPECT_TRUE(sole[0].valore.empty());

@@ -248,7 +248,8 @@ TEST_F(Editor, PannelloCaratteristichePeriodiche) {
         return k->caratteristiche->item(r, 1)->text().toStdString();
     return std::string();
   };
-  const auto attese = righe_caratteristiche(d->pareti[1], *d, c->alfa_interno, c->alfa_esterno);
+  const auto attese = righe_caratteristiche(d->pareti[1], *d, c->alfa_interno, c->alfa_esterno,
+                                            c->modello_nodi, 1);
   ASSERT_GT(attese.size(), 5u);
   ASSERT_EQ(k->caratteristiche->rowCount(), static_cast<int>(attese.size()));
   for (std::size_t r = 0; r < attese.size(); ++r)

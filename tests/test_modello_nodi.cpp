@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <complex>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -184,4 +185,58 @@ TEST(ModelloNodi, ModelloOriginaleSbagliaLaFibraDiLegno) {
   const RispostaNodi r = risposta_periodica(c);
   EXPECT_GT(std::abs(r.yie) / tm.yie, 3);
   EXPECT_GT(tm.sfasamento_yie - ritardo_ore(r.yie), 8);
+}
+
+// The network's exact periodic solution is what the explicit scheme settles into: a
+// sinusoid run of the same nodes (small dt, room held) gives the same |Yie| and shift.
+TEST(ModelloNodi, RispostaEsattaDellaReteComeSimulazione) {
+  auto d = test::dati_spediti();
+  MessaggiRaccolti m;
+  for (std::uint16_t modello : {0, 1})
+    for (std::uint16_t w : {1, 10, 16}) {
+      Calcolo c(*d, m);
+      c.modello_nodi = modello;
+      std::string e;
+      const Calcolo* prova = prova_parete(c, w, e);
+      ASSERT_TRUE(prova) << e;
+      // Well inside the stable step, so the time discretisation adds little of its own.
+      c.dt = 3600.0 / std::ceil(3600.0 / std::min(60.0, prova->dt_massimo_stabile / 4));
+      ASSERT_TRUE(prepara_parete(c, w, e)) << e;
+      const std::complex<double> esatta = yie_rete(c);
+      const RispostaNodi r = risposta_periodica(c, 86400, 30);
+      EXPECT_NEAR(std::abs(esatta) / std::abs(r.yie), 1, 0.01) << "parete " << w << " modello " << modello;
+      EXPECT_NEAR(ritardo_ore(esatta), ritardo_ore(r.yie), 24 * 0.01)
+          << "parete " << w << " modello " << modello;
+    }
+}
+
+// Walls whose light insulation holds most of their heat capacity are misrepresented by the
+// original nodes and rendered by the refined ones; masonry and EPS walls by both.
+TEST(ModelloNodi, AvvisoSullePareteMalRappresentate) {
+  auto d = test::dati_spediti();
+  struct Caso {
+    std::uint16_t parete;
+    bool avviso_0, avviso_1;
+  } casi[] = {{10, true, false}, {16, true, false}, {1, false, false},
+               // 38 cm aerated block and 60 cm limestone: |Yie| 12 % and 11 % low with the
+               // original nodes, but their swing is a tenth of U: 2 % and 0.6 % of U.
+               {13, false, false}, {18, false, false}};
+  for (const auto& k : casi)
+    for (std::uint16_t modello : {0, 1}) {
+      FedeltaModello f;
+      std::string e;
+      ASSERT_TRUE(fedelta_modello(d->pareti[k.parete], k.parete, *d, modello, 7, 20, f, e)) << e;
+      EXPECT_EQ(f.inadatta, modello == 0 ? k.avviso_0 : k.avviso_1)
+          << "parete " << k.parete << " modello " << modello << ": |Yie| " << f.yie_rete
+          << " / " << f.yie_norma << ", sfasamento " << f.sfasamento_rete << " / "
+          << f.sfasamento_norma;
+      const auto righe = righe_caratteristiche(d->pareti[k.parete], *d, 7, 20, modello, k.parete);
+      const bool rossa = std::any_of(righe.begin(), righe.end(), [](const auto& r) { return r.avviso; });
+      EXPECT_EQ(rossa, f.inadatta);
+      if (f.inadatta) {
+        const std::string a = avviso_modello(f);
+        EXPECT_NE(a.find("usare il modello nodi raffinato: DATI calcolo, modello nodi = 1"),
+                  std::string::npos) << a;
+      }
+    }
 }
