@@ -131,10 +131,16 @@ TEST_F(Batch, SerieConRiepilogo) {
   const auto yie = std::find(testa.begin(), testa.end(), "Yie_W_m2K") - testa.begin();
   const auto k = std::find(testa.begin(), testa.end(), "K_W_m2K") - testa.begin();
   ASSERT_LT(yie, static_cast<long>(testa.size()));
+  // The run's node network against the matrix: given for every season that ran.
+  const auto rete = std::find(testa.begin(), testa.end(), "scarto_yie_rete_pct") - testa.begin();
+  ASSERT_LT(rete + 1, static_cast<long>(testa.size()));
+  EXPECT_EQ(testa[rete + 1], "scarto_sfasamento_rete_h");
   for (const auto& r : righe_csv) {
     ASSERT_EQ(r.size(), testa.size());
     EXPECT_FALSE(r[yie].empty());
     EXPECT_EQ(r[k].empty(), r.back().rfind("\"RIFIUTATO", 0) == 0) << r.back();
+    EXPECT_EQ(r[rete].empty(), r[k].empty()) << r.back();
+    EXPECT_EQ(r[rete + 1].empty(), r[k].empty()) << r.back();
   }
 }
 
