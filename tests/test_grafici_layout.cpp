@@ -44,7 +44,7 @@ struct Piano {
     return static_cast<int>(g.altezza_area - (g.finestra.y0 - 2.25 * g.car_y));
   }
   int colonna_etichette_y() const {
-    return static_cast<int>(std::max(0.0, g.x_asse - 7 * g.car_x - g.car_y));
+    return static_cast<int>(std::max(0.0, g.x_asse - rientro_etichette_y));
   }
 };
 

@@ -99,7 +99,7 @@ TEST(GraficiRisultati, Grafico1AsseYSempreDaMeno35A105) {
     grafico_andamento(d.g, *r.c, 1);
     // The primary axis labels are the black ones in the column of axis 1.
     std::vector<std::string> nere;
-    const int colonna = static_cast<int>(d.g.finestra.x0 - 7 * d.g.car_x - d.g.car_y);
+    const int colonna = static_cast<int>(d.g.finestra.x0 - rientro_etichette_y);
     for (const auto& t : d.tela.testi())
       if (t.x1 == colonna) nere.push_back(senza_blanchi(t.testo));
     ASSERT_FALSE(nere.empty());
