@@ -218,7 +218,9 @@ Scala scala_asse(double a, double b) {
 }
 
 void ampiezza_minima(double& a, double& b, double minima) {
-  if (!std::isfinite(a) || !std::isfinite(b) || b - a >= minima) return;
+  // Equal limits are no swing at all: they keep the widening of the axes (or their
+  // "no data" when both are 0).
+  if (!std::isfinite(a) || !std::isfinite(b) || !(b > a) || b - a >= minima) return;
   const double centro = a / 2 + b / 2;
   a = centro - minima / 2;
   b = centro + minima / 2;
@@ -407,7 +409,7 @@ void freccia_y(Grafico& g) {
   traccia(g, g.x_asse, ye);
 }
 
-const double rientro_etichette_y = 0.25 * pixel_font(14) + 7 * 0.5 * pixel_font(14) + 4;
+const double rientro_etichette_y = 0.25 * pixel_font(14) + 7 * 0.5 * pixel_font(14) + 3.25;
 
 void asse_y(Grafico& g) {
   const Tfinestra& f = g.finestra;

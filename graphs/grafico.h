@@ -83,7 +83,7 @@ struct Scala {
   double minimo, massimo, passo;
 };
 Scala scala_asse(double a, double b);
-// Widens [a, b] about its middle to at least `minima`, so that a swing smaller than the
+// Widens [a, b] (a < b) about its middle to at least `minima`, so that a swing smaller than the
 // measure's own noise is not drawn across the whole axis.
 void ampiezza_minima(double& a, double& b, double minima);
 void imposta_assi(Grafico& g, double x_min, double y_min, double x_max, double y_max);

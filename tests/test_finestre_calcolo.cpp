@@ -228,7 +228,7 @@ TEST_F(Finestra, TabulatoStampatoInOrizzontaleComeIlPdf) {
   EXPECT_EQ(dialoghi.orientamenti[0], QPageLayout::Landscape);
   // A4 landscape: 842 x 595 points.
   const std::string pdf = dir.leggi("stampa.pdf");
-  EXPECT_NE(pdf.find("/MediaBox [0 0 842 595]"), std::string::npos);
+  EXPECT_NE(pdf.find("/MediaBox [0 0 842.000000 595.000000]"), std::string::npos);
 }
 
 TEST(Documentazione, StampaSenzaStampanteLoDiceEOffreIlPdf) {
@@ -305,6 +305,7 @@ TEST_F(Finestra, SceltaConInvioESenzaSegniRimasti) {
   for (int k = 0; k < f.CheckListBox1->count(); ++k)
     EXPECT_EQ(f.CheckListBox1->item(k)->checkState(), Qt::Unchecked) << k;
   // The province's name without the blanks of its field.
+  f.hide();
   f.modo_scelta = 1;
   f.show();
   emit f.ListBox1->itemClicked(f.ListBox1->item(38));

@@ -254,7 +254,7 @@ TEST_F(FinestraMateriali, StampaDaUnTabulatoNuovoConIlSoloElenco) {
   EXPECT_EQ(dialoghi.stampanti, 1);  // cancelled: the list is shown all the same
   EXPECT_EQ(tabulati, 1);
   const Tabulato k = t.contenuto();
-  ASSERT_EQ(k.righe.size(), 75u + 2u + 5u);
+  ASSERT_EQ(k.righe.size(), 75u + 2u + 4u);  // a listing: no calculation time
   EXPECT_EQ(k.righe[0].testo,
             "Materiale...............................lambda....ro........cs........");
   EXPECT_EQ(k.righe[2].testo.substr(0, 16), " #segno in testa");

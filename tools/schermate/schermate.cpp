@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
                         QTimer::singleShot(300, [d] {
                           cattura("tabulato_salva_tipo_pdf");
                           occupato = false;
-                          d->accept();
+                          static_cast<QDialog*>(d)->accept();
                         });
                       }});
   });
