@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QLabel>
+#include <QTableWidget>
 #include <QTest>
 #include <cerrno>
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "app/base_form.h"
 #include "app/form_scelta.h"
 #include "app/interfaccia.h"
+#include "archive/form_pareti.h"
 #include "common/formato.h"
 #include "common/testo.h"
 #include "data/scelta_provincia.h"
@@ -313,6 +315,40 @@ TEST_F(Finestra, SceltaConInvioESenzaSegniRimasti) {
 }
 
 // --- Messages ---
+
+std::vector<std::string> avvisi_qt;
+void raccogli_avvisi(QtMsgType, const QMessageLogContext&, const QString& m) {
+  avvisi_qt.push_back(m.toStdString());
+}
+
+TEST_F(Finestra, ParetiSenzaAvvisiQtEIntestazioniIntere) {
+  Dati d = dati_spediti();
+  Calcolo k(d, messaggi);
+  k.alfa_esterno = 25;  // the panel repeats the characteristics with the run's resistances
+  FinestreFinte f;
+  f.c = &k;
+  avvisi_qt.clear();
+  const QtMessageHandler prima = qInstallMessageHandler(raccogli_avvisi);
+  {
+    Tkappa e(d, k, f, messaggi);
+    e.show();
+    for (int w = 1; w <= d.n_pareti; ++w) {
+      emit e.ListBox2->itemClicked(e.ListBox2->item(w - 1));
+      // Each heading's row is tall enough for its text wrapped across both columns.
+      QTableWidget* t = e.caratteristiche;
+      const int larghezza = t->columnWidth(0) + t->columnWidth(1);
+      for (int r = 0; r < t->rowCount(); ++r) {
+        if (t->columnSpan(r, 0) < 2) continue;
+        const QRect serve = QFontMetrics(t->item(r, 0)->font())
+                                .boundingRect(QRect(0, 0, larghezza - 6, 100000),
+                                              Qt::TextWordWrap, t->item(r, 0)->text());
+        EXPECT_GE(t->rowHeight(r), serve.height()) << w << " " << t->item(r, 0)->text().toStdString();
+      }
+    }
+  }
+  qInstallMessageHandler(prima);
+  for (const auto& a : avvisi_qt) EXPECT_EQ(a.find("setSpan"), std::string::npos) << a;
+}
 
 TEST(Messaggi, MotiviDiSistemaInItaliano) {
   const std::pair<int, const char*> casi[] = {{ENOENT, "file o cartella inesistente"},
