@@ -163,8 +163,9 @@ bool destinazione_stampa(Dialoghi& d, Messaggi& m, QWidget* genitore, QPrinter& 
   const bool su_stampante = p.outputFormat() == QPrinter::NativeFormat && p.isValid();
   const bool su_file = p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty();
   if (su_stampante || su_file) return true;
-  if (!d.domanda(genitore, "Nessuna stampante disponibile: la stampa non può essere eseguita.\n"
-                           "Salvare invece un documento PDF?"))
+  if (!d.domanda_prudente(genitore,
+                          "Nessuna stampante disponibile: la stampa non può essere eseguita.\n"
+                          "Salvare invece un documento PDF?"))
     return false;
   const auto nome = nome_da_salvare(d, genitore, "Documento PDF (*.pdf)", proposto);
   if (!nome) return false;
