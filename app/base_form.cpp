@@ -65,8 +65,14 @@ void TForm1::changeEvent(QEvent* e) {
 
 void TForm1::disponi(QSize schermo) {
   const int W = schermo.width(), H = schermo.height();
-  move(origine_schermo() + QPoint(1, 1));
-  resize(W, H);
+  // Placed by its frame: title bar and borders inside the screen, the client area takes
+  // what is left (the frame is known once the window manager has framed the window).
+  const QRect f = frameGeometry(), g = geometry();
+  const QMargins cornice(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                         f.bottom() - g.bottom());
+  const QRect area = area_dentro_schermo(QRect(origine_schermo(), schermo), cornice, {1, 1});
+  move(area.topLeft() - QPoint(cornice.left(), cornice.top()));
+  resize(area.size());
   Memo1->setGeometry(0, 0, frazione(0.99, W), frazione(0.75, H));
   Memo1->setFont(font_finestra(12));
   const int h = H / 15, w = W / 10;
@@ -176,7 +182,9 @@ void TForm1::BitBtn10Click() {
 
 void TForm1::BitBtn4Click() {
   QPrinter stampante;
-  if (dialoghi_.stampante(this, stampante)) Memo1->document()->print(&stampante);
+  if (dialoghi_.stampante(this, stampante) &&
+      destinazione_stampa(dialoghi_, messaggi_, this, stampante, "quintaro.pdf"))
+    Memo1->document()->print(&stampante);
   inizia();
 }
 

@@ -8,6 +8,7 @@
 #include "common/formato.h"
 #include "common/limiti.h"
 #include "common/messaggi.h"
+#include "common/testo.h"
 #include "data/clima.h"
 #include "data/dati.h"
 #include "engine/parete.h"
@@ -48,13 +49,36 @@ bool imposta_scelta(Calcolo& c, const SceltaCalcolo& s, std::string& errore) {
   return true;
 }
 
+std::uint32_t righe_tabella_previste(const SceltaCalcolo& s, double dt) {
+  const std::uint32_t giorni = s.n_giorni;
+  switch (s.uscita) {
+    case Uscita::bilanci:
+    case Uscita::nodi:
+      if (!(dt >= 1)) return 0;
+      return giorni * static_cast<std::uint32_t>(86400 / dt);
+    case Uscita::orario:
+      return giorni * 24;
+    default:
+      return 0;
+  }
+}
+
+std::string avviso_tabella_lunga(const SceltaCalcolo& s, double dt) {
+  const std::uint32_t n = righe_tabella_previste(s, dt);
+  if (n <= max_righe_tabella) return {};
+  return "Attenzione: con dt = " + fr(dt, 0, dt == std::floor(dt) ? 0 : 3) + " s e " +
+         std::to_string(s.n_giorni) + (s.n_giorni == 1 ? " giorno" : " giorni") +
+         " la tabella avrebbe " + std::to_string(n) + " righe: ne saranno scritte le prime " +
+         std::to_string(max_righe_tabella) +
+         ". I risultati della stagione sono scritti comunque.";
+}
+
 std::string testo_stato(const Calcolo& c) {
   const Dati& d = *c.dati;
   std::string s;
   if (c.provincia_corr >= 1 && c.provincia_corr <= d.n_province) {
     const Tprovincia& p = d.province[c.provincia_corr];
-    std::string nome = p.nome;
-    while (!nome.empty() && nome.back() == ' ') nome.pop_back();
+    const std::string nome = senza_spazi_finali(p.nome);
     s = "Provincia " + std::to_string(c.provincia_corr) + " " + nome + ", zona " +
         zona_climatica(p.gradi_giorno) + ", " + std::to_string(p.gradi_giorno) + " gradi giorno";
   } else {
@@ -244,16 +268,16 @@ bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& err
              std::to_string(d.n_province) + " province caricate).";
     return false;
   }
+  const std::string nome = senza_spazi_finali(d.province[c.provincia_corr].nome);
   if (!d.province[c.provincia_corr].difetto.empty()) {
-    errore = "La provincia " + std::to_string(c.provincia_corr) + " (" +
-             d.province[c.provincia_corr].nome + ") non e' utilizzabile: " +
-             d.province[c.provincia_corr].difetto + ".";
+    errore = "La provincia " + std::to_string(c.provincia_corr) + " (" + nome +
+             ") non è utilizzabile: " + d.province[c.provincia_corr].difetto + ".";
     return false;
   }
   if (!clima_completo(d, c.provincia_corr)) {
+    // The caller's message already says that nothing was computed.
     errore = "Mancano i dati climatici orari della provincia " +
-             std::to_string(c.provincia_corr) + " (" + d.province[c.provincia_corr].nome +
-             ") in \"totalew.txt\": calcolo non eseguito.";
+             std::to_string(c.provincia_corr) + " (" + nome + ") in \"totalew.txt\".";
     if (!d.difetto_clima.empty()) errore += " " + d.difetto_clima + ".";
     return false;
   }
@@ -316,12 +340,14 @@ bool esegui_pareti(Calcolo& c, const ListaPareti& pareti, std::string& errore,
     } else {
       esegui_calcolo(c);
     }
-    if ((c.out_bilanci || c.out_orario) && !c.out_critici && c.mostra_grafico) {
-      c.mostra_grafico(c, 1);
-      c.mostra_grafico(c, 2);
+    if ((c.out_bilanci || c.out_orario) && !c.out_critici) {
+      apri_grafico(c, 1);
+      apri_grafico(c, 2);
     }
     c.esempio_corr = 0;
   }
+  // The clock stops with the calculation, not when the report is looked at.
+  c.righe.tempo_calcolo = ferma_cronometro(c);
   return true;
 }
 
@@ -329,6 +355,8 @@ bool calcola(Calcolo& c, const SceltaCalcolo& s, std::string& errore) {
   if (!imposta_scelta(c, s, errore)) return false;
   if (c.parete_corr == 0) c.parete_corr = 1;
   c.esempio_corr = 0;
+  // Every command starts from the rest temperature, not from where the last run ended.
+  c.ta = c.t_riposo;
   const bool ok = esegui_pareti(c, {c.parete_corr, 0, 0, 0, 0, 0}, errore);
   c.tutti_esempi = false;
   return ok;
@@ -354,6 +382,8 @@ bool esegui_esempi(Calcolo& c, std::uint16_t esempio, std::string& errore) {
   c.provincia_corr = 38;
   const std::uint16_t primo = c.tutti_esempi ? 1 : esempio;
   const std::uint16_t ultimo = c.tutti_esempi ? 11 : esempio;
+  c.ta = c.t_riposo;
+  double tempo = 0;
   bool ok = true;
   for (std::uint16_t i = primo; i <= ultimo && ok; ++i) {
     const std::uint16_t parete = parete_esempio(i);
@@ -364,7 +394,9 @@ bool esegui_esempi(Calcolo& c, std::uint16_t esempio, std::string& errore) {
     c.dt = dt_esempio(parete);
     ok = esegui_pareti(c, {parete, 0, 0, 0, 0, 0}, errore, i == primo);
     if (!ok) errore = "Esempio " + std::to_string(i) + ": " + errore;
+    tempo += c.righe.tempo_calcolo;
   }
+  if (ok) c.righe.tempo_calcolo = tempo;
   c.esempio_corr = 0;
   c.esempio_in_corso = 0;
   c.tutti_esempi = false;

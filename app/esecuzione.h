@@ -26,6 +26,12 @@ std::string testo_data(std::uint16_t giorno, std::uint16_t mese);
 // False, with a message, for an impossible date or day count.
 bool imposta_scelta(Calcolo& c, const SceltaCalcolo& s, std::string& errore);
 
+// Lines the detailed table of one wall can reach with choice `s` and time step `dt`: a
+// line per step of the chosen days for the cycle outputs, a line per hour for "orario".
+std::uint32_t righe_tabella_previste(const SceltaCalcolo& s, double dt);
+// The options window's warning when that table cannot be shown whole; empty otherwise.
+std::string avviso_tabella_lunga(const SceltaCalcolo& s, double dt);
+
 // The main window's status line: the current province (number, name, zone, degree-days),
 // the wall of the next "Calcola" (number, name, K) and dt.
 std::string testo_stato(const Calcolo& c);

@@ -23,11 +23,12 @@ void FinestreQt::crea(QWidget* principale) {
   form_stampa = new TForm_stampa(c_, dialoghi_, messaggi_, principale);
   form3 = new TForm3(c_, messaggi_, principale);
   form4 = new TForm4(principale);
-  miobrowser = new Tmiobrowser(c_.dati->cartella_dati, dialoghi_, principale);
+  miobrowser = new Tmiobrowser(c_.dati->cartella_dati, dialoghi_, principale, &messaggi_);
   form_studi = new TStudi(c_, *this, dialoghi_, messaggi_, principale);
 }
 
 std::optional<SceltaCalcolo> FinestreQt::opzioni_uscita() {
+  form4->dt_calcolo = c_.dt;
   form4->exec();
   return form4->scelta();
 }

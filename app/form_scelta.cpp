@@ -35,6 +35,14 @@ TForm4::TForm4(QWidget* genitore) : FinestraModale(genitore) {
   BitBtn2 = new QPushButton(this);
   BitBtn1->setAutoDefault(false);
   BitBtn2->setAutoDefault(false);
+  avviso = new QLabel(this);
+  avviso->setWordWrap(true);
+  QPalette rosso = avviso->palette();
+  rosso.setColor(QPalette::WindowText, Qt::darkRed);
+  avviso->setPalette(rosso);
+  for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
+    connect(r, &QRadioButton::toggled, this, &TForm4::aggiorna_avviso);
+  connect(gruppo_giorni, &QButtonGroup::idToggled, this, &TForm4::aggiorna_avviso);
   connect(UpDown1, &FrecceUpDown::cambiata, this, [this](int p) { Label1->setText(QString::fromStdString(fi(p, 2))); });
   connect(UpDown2, &FrecceUpDown::cambiata, this, [this](int p) { Label2->setText(QString::fromStdString(fi(p, 2))); });
   connect(BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
@@ -73,6 +81,8 @@ void TForm4::disponi(QSize schermo) {
                        frazione(0.1, H));
   imposta_font(BitBtn1, 18);
   imposta_font(BitBtn2, 18);
+  avviso->setGeometry(10, BitBtn1->geometry().bottom() + 1 + 15, W - 20, frazione(0.1, H));
+  imposta_font(avviso, 14);
 }
 
 void TForm4::inizia() {
@@ -96,6 +106,18 @@ void TForm4::inizia() {
   BitBtn1->setText("Calcola");
   BitBtn2->setText("Esci senza effettuare il calcolo");
   confermato_ = false;
+  aggiorna_avviso();
+}
+
+void TForm4::aggiorna_avviso() {
+  SceltaCalcolo s;
+  s.uscita = RadioButton1->isChecked()   ? Uscita::bilanci
+             : RadioButton2->isChecked() ? Uscita::nodi
+             : RadioButton3->isChecked() ? Uscita::orario
+             : RadioButton5->isChecked() ? Uscita::critici
+                                         : Uscita::bilanci_globali;
+  s.n_giorni = static_cast<std::uint16_t>(numero_giorni());
+  avviso->setText(QString::fromStdString(avviso_tabella_lunga(s, dt_calcolo)));
 }
 
 int TForm4::numero_giorni() const {

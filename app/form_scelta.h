@@ -42,9 +42,15 @@ class TForm4 : public FinestraModale {
   FrecceUpDown* UpDown2;
   QPushButton* BitBtn1;  // "Calcola"
   QPushButton* BitBtn2;  // "Esci senza effettuare il calcolo"
+  QLabel* avviso;        // a choice whose detailed table the report cannot hold whole
+
+  // The time step of the coming run, for the size of the detailed table.
+  double dt_calcolo = 240;
 
   // The day count chosen (0 for none).
   int numero_giorni() const;
+  // The warning for the choice now set (empty when the table fits).
+  void aggiorna_avviso();
 
  public slots:
   void BitBtn1Click();

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -76,6 +78,16 @@ std::optional<QString> DialoghiQt::file_da_salvare(QWidget* genitore, const QStr
   return nome;
 }
 
+std::optional<Dialoghi::FileScelto> DialoghiQt::file_e_tipo_da_salvare(QWidget* genitore,
+                                                                     const QString& filtri,
+                                                                     const QString& proposto) {
+  QString tipo;
+  const QString nome = QFileDialog::getSaveFileName(genitore, QString(), proposto, filtri, &tipo,
+                                                    QFileDialog::DontConfirmOverwrite);
+  if (nome.isEmpty()) return std::nullopt;
+  return FileScelto{nome, tipo};
+}
+
 bool DialoghiQt::stampante(QWidget* genitore, QPrinter& stampante) {
   QPrintDialog d(&stampante, genitore);
   return d.exec() == QDialog::Accepted;
@@ -95,7 +107,84 @@ bool DialoghiQt::domanda(QWidget* genitore, const std::string& testo) {
   return box.exec() == QMessageBox::Yes;
 }
 
+bool DialoghiQt::domanda_prudente(QWidget* genitore, const std::string& testo) {
+  QMessageBox box(QMessageBox::Warning, "Quintaro", QString::fromStdString(testo),
+                  QMessageBox::Yes | QMessageBox::No, genitore);
+  box.button(QMessageBox::Yes)->setText("Sì");
+  box.button(QMessageBox::No)->setText("No");
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 void DialoghiQt::apri_esterno(const QUrl& indirizzo) { QDesktopServices::openUrl(indirizzo); }
+
+std::vector<QStringList> estensioni_filtri(const QString& filtri) {
+  std::vector<QStringList> out;
+  for (const QString& f : filtri.split(";;")) {
+    QStringList e;
+    const qsizetype a = f.indexOf('('), b = f.lastIndexOf(')');
+    if (a >= 0 && b > a)
+      for (const QString& m : f.mid(a + 1, b - a - 1).split(' ', Qt::SkipEmptyParts))
+        if (m.startsWith("*.")) e << m.mid(1).toLower();
+    out.push_back(e);
+  }
+  return out;
+}
+
+std::optional<QString> nome_da_salvare(Dialoghi& d, QWidget* genitore, const QString& filtri,
+                                       const QString& proposto) {
+  const auto scelto = d.file_e_tipo_da_salvare(genitore, filtri, proposto);
+  if (!scelto || scelto->nome.isEmpty()) return std::nullopt;
+  const auto estensioni = estensioni_filtri(filtri);
+  const QString min = scelto->nome.toLower();
+  bool nota = false;
+  for (const QStringList& e : estensioni)
+    for (const QString& x : e) nota = nota || min.endsWith(x);
+  QString nome = scelto->nome;
+  if (!nota) {
+    const QStringList tipi = filtri.split(";;");
+    const qsizetype k = tipi.indexOf(scelto->tipo);
+    const QStringList& e = estensioni[k >= 0 ? static_cast<std::size_t>(k) : 0];
+    if (!e.isEmpty()) nome += e.front();
+  }
+  // Asked here, for the name really written, not for the typed one.
+  if (QFileInfo::exists(nome) &&
+      !d.domanda_prudente(genitore, "Il file " + nome.toStdString() +
+                                        " esiste già.\nSostituirlo?"))
+    return std::nullopt;
+  return nome;
+}
+
+bool destinazione_stampa(Dialoghi& d, Messaggi& m, QWidget* genitore, QPrinter& p,
+                         const QString& proposto) {
+  // With no printer Qt quietly turns the printer into a PDF writer with no file name,
+  // which prints nowhere.
+  const bool su_stampante = p.outputFormat() == QPrinter::NativeFormat && p.isValid();
+  const bool su_file = p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty();
+  if (su_stampante || su_file) return true;
+  if (!d.domanda_prudente(genitore,
+                          "Nessuna stampante disponibile: la stampa non può essere eseguita.\n"
+                          "Salvare invece un documento PDF?"))
+    return false;
+  const auto nome = nome_da_salvare(d, genitore, "Documento PDF (*.pdf)", proposto);
+  if (!nome) return false;
+  p.setOutputFormat(QPrinter::PdfFormat);
+  p.setOutputFileName(*nome);
+  if (!QFileInfo(*nome).absoluteDir().exists()) {
+    m.mostra("Stampa non eseguita: la cartella di " + nome->toStdString() + " non esiste.");
+    return false;
+  }
+  return true;
+}
+
+QRect area_dentro_schermo(const QRect& schermo, const QMargins& cornice, QPoint angolo) {
+  const QPoint alto_sinistra = schermo.topLeft() + angolo +
+                               QPoint(cornice.left(), cornice.top());
+  const int larghezza = schermo.width() - angolo.x() - cornice.left() - cornice.right();
+  const int altezza = schermo.height() - angolo.y() - cornice.top() - cornice.bottom();
+  return QRect(alto_sinistra, QSize(std::max(1, larghezza), std::max(1, altezza)));
+}
 
 void FinestraModale::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);

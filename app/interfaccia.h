@@ -3,14 +3,18 @@
 #pragma once
 #include <QDialog>
 #include <QFont>
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/messaggi.h"
 
@@ -51,12 +55,29 @@ class Dialoghi {
   // File name for saving; `filtri` as QFileDialog takes them. nullopt when cancelled.
   virtual std::optional<QString> file_da_salvare(QWidget* genitore, const QString& filtri,
                                                  const QString& proposto) = 0;
+  // As file_da_salvare, with the file type (filter) the user chose; the dialog itself does
+  // not ask about replacing a file: the caller asks for the name it will really write.
+  struct FileScelto {
+    QString nome;
+    QString tipo;  // one of `filtri`, empty when not known
+  };
+  virtual std::optional<FileScelto> file_e_tipo_da_salvare(QWidget* genitore,
+                                                           const QString& filtri,
+                                                           const QString& proposto) {
+    auto f = file_da_salvare(genitore, filtri, proposto);
+    if (!f) return std::nullopt;
+    return FileScelto{*f, QString()};
+  }
   // Print dialog; false when cancelled.
   virtual bool stampante(QWidget* genitore, QPrinter& stampante) = 0;
   // Page set-up dialog; false when cancelled.
   virtual bool pagina(QWidget* genitore, QPrinter& stampante) = 0;
   // A yes/no question; true for yes.
   virtual bool domanda(QWidget* genitore, const std::string& testo) = 0;
+  // A yes/no question before something that cannot be undone: Enter answers no.
+  virtual bool domanda_prudente(QWidget* genitore, const std::string& testo) {
+    return domanda(genitore, testo);
+  }
   // A link that leaves the program: the system browser.
   virtual void apri_esterno(const QUrl& indirizzo) = 0;
 };
@@ -67,9 +88,31 @@ class DialoghiQt : public Dialoghi {
                                          const QString& proposto) override;
   bool stampante(QWidget* genitore, QPrinter& stampante) override;
   bool pagina(QWidget* genitore, QPrinter& stampante) override;
+  std::optional<FileScelto> file_e_tipo_da_salvare(QWidget* genitore, const QString& filtri,
+                                                   const QString& proposto) override;
   bool domanda(QWidget* genitore, const std::string& testo) override;
+  bool domanda_prudente(QWidget* genitore, const std::string& testo) override;
   void apri_esterno(const QUrl& indirizzo) override;
 };
+
+// The name a save writes to. The extensions of `filtri` ("Testo (*.txt);;...") are the
+// known ones: a name with none of them takes the first extension of the chosen type (of
+// the first type when none is known). When that file exists the user is asked, No being
+// the default, whether to replace it. nullopt when cancelled or not to be replaced.
+std::optional<QString> nome_da_salvare(Dialoghi& d, QWidget* genitore, const QString& filtri,
+                                       const QString& proposto);
+// The extensions (".txt") of each filter of `filtri`, in order.
+std::vector<QStringList> estensioni_filtri(const QString& filtri);
+
+// Whether a confirmed print has somewhere to go. With no printer in the system the user
+// is told so and offered a PDF file instead (the printer then writes it); false when
+// nothing is to be printed.
+bool destinazione_stampa(Dialoghi& d, Messaggi& m, QWidget* genitore, QPrinter& p,
+                         const QString& proposto);
+
+// The client area of a window whose frame (title bar and borders, `cornice`) must lie
+// inside `schermo`, with the frame's corner at `angolo` from the screen's corner.
+QRect area_dentro_schermo(const QRect& schermo, const QMargins& cornice, QPoint angolo);
 
 // A horizontal up-down control: two arrow buttons that step a position within a range.
 class FrecceUpDown : public QWidget {

@@ -130,8 +130,8 @@ void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob) {
     }
     Tparete& p = d.pareti[w];
     if (j > max_strati_parete) {
-      guasto(n_riga, "la parete \"" + p.nome + "\" ha piu' di 8 strati: la parete non e' "
-                     "utilizzabile finche' gli strati in piu' non sono tolti");
+      guasto(n_riga, "la parete \"" + p.nome + "\" ha più di 8 strati: la parete non è "
+                     "utilizzabile finché gli strati in più non sono tolti");
       continue;
     }
     const auto c = campi(L, 50, false);
@@ -150,7 +150,7 @@ void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob) {
     // Written back, such a text would begin a line with "#" and become a new wall.
     if (!testo.empty() && testo[0] == '#')
       guasto(n_riga, "strato " + std::to_string(j) + " della parete \"" + p.nome +
-                         "\": il testo dello strato non puo' iniziare con \"#\"");
+                         "\": il testo dello strato non può iniziare con \"#\"");
     const char* grandezze[4] = {"lambda_cond", "spessore", "resistenza", "codice"};
     double v[4] = {0, 0, 0, 0};
     for (int k = 0; k < 4; ++k) {
@@ -222,7 +222,7 @@ void leggi_testo_materiali(Dati& d, const std::string& testo, ProblemiFile& prob
       };
       if (c.size() < 4)
         guasto("materiale \"" + mat.nome +
-               "\": attesi 4 campi (nome;lambda;calore specifico;densita'), trovati " +
+               "\": attesi 4 campi (nome;lambda;calore specifico;densità), trovati " +
                std::to_string(c.size()));
       double* dest[3] = {&mat.lambda, &mat.calore_spec, &mat.massa_vol};
       const char* grandezze[3] = {"lambda", "calore_spec", "massa_vol"};

@@ -108,15 +108,15 @@ std::string controlla_materiali(const Dati& d, const std::vector<RigaMateriale>&
     if (m.nome.empty()) {
       errore(r, "manca la descrizione");
     } else if (m.nome.find(';') != std::string::npos) {
-      errore(r, "la descrizione non puo' contenere \";\"");
+      errore(r, "la descrizione non può contenere \";\"");
     } else if (m.nome.find_first_of("\t\r\n") != std::string::npos) {
-      errore(r, "la descrizione non puo' contenere a capo o tabulazioni");
+      errore(r, "la descrizione non può contenere a capo o tabulazioni");
     } else if (n_caratteri(m.nome) > max_caratteri_nome) {
       errore(r, "descrizione di " + std::to_string(n_caratteri(m.nome)) +
                     " caratteri: il file ne tiene al massimo " +
                     std::to_string(max_caratteri_nome));
     } else if (non_rappresentabili > 0) {
-      errore(r, "la descrizione contiene caratteri che il file (Windows-1252) non puo' "
+      errore(r, "la descrizione contiene caratteri che il file (Windows-1252) non può "
                 "registrare");
     }
 
@@ -140,7 +140,7 @@ std::string controlla_materiali(const Dati& d, const std::vector<RigaMateriale>&
         // A material the file could not read shows 0 where its number was unreadable:
         // written back, a brick would become an air gap. Its numbers must be typed.
         if (!vecchio.difetto.empty()) {
-          errore(r, std::string(c.nome) + " da ridigitare: il materiale nel file non e' " +
+          errore(r, std::string(c.nome) + " da ridigitare: il materiale nel file non è " +
                         "leggibile (" + vecchio.difetto + ")");
           continue;
         }
@@ -149,7 +149,7 @@ std::string controlla_materiali(const Dati& d, const std::vector<RigaMateriale>&
         errore(r, std::string("manca ") + c.nome);
         continue;
       } else if (!numero_digitato(c.testo, v)) {
-        errore(r, std::string(c.nome) + " \"" + c.testo + "\" non e' un numero");
+        errore(r, std::string(c.nome) + " \"" + c.testo + "\" non è un numero");
         continue;
       }
       const bool zero_ammesso = std::string_view(c.grandezza) != "lambda";
@@ -175,13 +175,13 @@ std::string controlla_materiali(const Dati& d, const std::vector<RigaMateriale>&
     const std::string usata_da = pareti_che_usano(d, k);
     if (!usata_da.empty())
       errore(k, "il materiale \"" + d.materiali[k].nome +
-                    "\" non puo' essere svuotato: lo usano le pareti " + usata_da);
+                    "\" non può essere svuotato: lo usano le pareti " + usata_da);
   }
   if (errori.empty()) return {};
   esito.clear();
   std::stable_sort(errori.begin(), errori.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::string msg = "Materiali NON salvati, nulla e' cambiato. Correggere le righe:";
+  std::string msg = "Materiali NON salvati, nulla è cambiato. Correggere le righe:";
   for (const auto& [r, cosa] : errori) msg += "\n- riga " + std::to_string(r) + ": " + cosa;
   return msg;
 }
@@ -202,7 +202,7 @@ bool salva_materiali(Dati& d, const std::vector<Tmateriale>& materiali, std::str
   const std::string non_salvato =
       "Archivio materiali NON salvato nel file " + percorso + " (il file resta invariato): ";
   if (materiali.size() > max_materiali) {
-    errore = non_salvato + "piu' di " + std::to_string(max_materiali) + " materiali";
+    errore = non_salvato + "più di " + std::to_string(max_materiali) + " materiali";
     return false;
   }
   std::string contenuto;

@@ -374,6 +374,9 @@ bool Tkappa::memorizza_parete(std::uint16_t w) {
 void Tkappa::mostra_caratteristiche(const Tparete& p, std::uint16_t w) {
   const auto righe =
       righe_caratteristiche(p, d_, c_.alfa_interno, c_.alfa_esterno, c_.modello_nodi, w);
+  // Headings span both columns; every other row has none (a one-cell span is refused
+  // with a warning, so old spans are cleared rather than narrowed).
+  caratteristiche->clearSpans();
   caratteristiche->setRowCount(static_cast<int>(righe.size()));
   int r = 0;
   for (const RigaCaratteristica& x : righe) {
@@ -397,11 +400,21 @@ void Tkappa::mostra_caratteristiche(const Tparete& p, std::uint16_t w) {
     caratteristiche->setItem(r, 0, e);
     caratteristiche->setItem(r, 1, v);
     if (x.valore.empty()) caratteristiche->setSpan(r, 0, 1, 2);
-    else caratteristiche->setSpan(r, 0, 1, 1);
     ++r;
   }
   // Long labels wrap in a narrow column rather than lose their end.
   caratteristiche->resizeRowsToContents();
+  // A heading wraps across both columns: its height comes from the whole width, which the
+  // row sizing (one column at a time) does not see.
+  const int larghezza = caratteristiche->viewport()->width() - 6;
+  for (int k = 0; k < caratteristiche->rowCount(); ++k) {
+    if (caratteristiche->columnSpan(k, 0) < 2) continue;
+    const QTableWidgetItem* e = caratteristiche->item(k, 0);
+    const QFontMetrics m(e->font());
+    const int alto = m.boundingRect(QRect(0, 0, std::max(larghezza, 20), 100000),
+                                    Qt::TextWordWrap, e->text()).height() + 6;
+    caratteristiche->setRowHeight(k, std::max(alto, caratteristiche->rowHeight(k)));
+  }
 }
 
 void Tkappa::inizia() {

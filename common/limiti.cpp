@@ -35,7 +35,7 @@ constexpr std::array<Limite, 34> tabella = {{
     // A gap's conductance shares the field; vacuum panels go down to about 0.004. 0 is a
     // layer whose resistance was typed (the wall editor writes it); the wall set-up refuses
     // it for the calculation, the transmittance takes the typed resistance.
-    {"lambda_cond", "conduttivita'/conduttanza", "W/(m·°C)", 0, 1000},
+    {"lambda_cond", "conduttività/conduttanza", "W/(m·°C)", 0, 1000},
     {"spessore", "spessore", "mm", 0, 10000},
     {"resistenza", "resistenza", "m²·°C/W", 0, 10000},
     // 0: a layer typed in the wall editor without a material of the archive.
@@ -43,7 +43,7 @@ constexpr std::array<Limite, 34> tabella = {{
     // Materials archive, "materiali.csv"; 0 density and specific heat mark an air gap.
     {"lambda", "lambda", "W/(m·°C)", 0.0001, 1000},
     {"calore_spec", "calore specifico", "J/(kg·°C)", 0, 10000},
-    {"massa_vol", "densita'", "kg/m³", 0, 25000},
+    {"massa_vol", "densità", "kg/m³", 0, 25000},
     // Heat pump, "ilmiocompressore.csv".
     {"potenza_pdc", "potenza termica", "kW", 0, 10000},
     {"cop", "COP", "", 0.5, 20},
@@ -98,7 +98,7 @@ bool verifica_valore(const Limite& l, double valore, std::string& errore) {
     t.append(l.etichetta);
   }
   t.append(" = ").append(testo_numero(valore)).append(": ");
-  if (!std::isfinite(valore)) t.append("non e' un numero finito; ");
+  if (!std::isfinite(valore)) t.append("non è un numero finito; ");
   t.append(l.intero ? "ammesso un intero da " : "ammesso un valore da ");
   t.append(testo_numero(l.minimo)).append(" a ").append(testo_numero(l.massimo));
   if (!l.unita.empty()) t.append(" ").append(l.unita);

@@ -263,20 +263,49 @@ void togli_temporanei_orfani(const std::string& percorso) {
 
 }  // namespace
 
+std::string senza_spazi_finali(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string motivo_errore(int numero) {
+  switch (numero) {
+    case ENOENT: return "file o cartella inesistente";
+    case EACCES: return "permesso negato";
+    case EPERM: return "operazione non permessa";
+    case EROFS: return "file system in sola lettura";
+    case ENOSPC: return "spazio esaurito sul disco";
+#ifdef EDQUOT
+    case EDQUOT: return "quota disco superata";
+#endif
+    case EISDIR: return "è una cartella";
+    case ENOTDIR: return "una parte del percorso non è una cartella";
+    case ENAMETOOLONG: return "nome troppo lungo";
+    case EEXIST: return "il file esiste già";
+    case EBUSY: return "risorsa occupata";
+    case EMFILE:
+    case ENFILE: return "troppi file aperti";
+    case EIO: return "errore di ingresso/uscita del disco";
+    case EXDEV: return "file e cartella su dischi diversi";
+    case ELOOP: return "troppi collegamenti simbolici";
+    default: return std::strerror(numero);
+  }
+}
+
 bool scrivi_file_atomico(const std::string& percorso_dato, const std::string& contenuto,
                          std::string& errore) {
   std::string percorso = percorso_dato;
   if (!risolvi_collegamenti(percorso, errore)) return false;
   struct stat st {};
   if (::stat(percorso.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    errore = percorso + " non e' un file regolare (cartella, dispositivo o altro): non sostituito";
+    errore = percorso + " non è un file regolare (cartella, dispositivo o altro): non sostituito";
     return false;
   }
   togli_temporanei_orfani(percorso);
   const std::string tmp = percorso + ".tmp" + std::to_string(::getpid());
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) {
-    errore = "impossibile creare " + tmp + ": " + std::strerror(errno);
+    errore = "impossibile creare " + tmp + ": " + motivo_errore(errno);
     return false;
   }
   bool ok = std::fwrite(contenuto.data(), 1, contenuto.size(), f) == contenuto.size();
@@ -285,12 +314,12 @@ bool scrivi_file_atomico(const std::string& percorso_dato, const std::string& co
   int err = errno;
   ok = (std::fclose(f) == 0) && ok;
   if (!ok) {
-    errore = "errore di scrittura su " + tmp + ": " + std::strerror(err);
+    errore = "errore di scrittura su " + tmp + ": " + motivo_errore(err);
     std::remove(tmp.c_str());
     return false;
   }
   if (std::rename(tmp.c_str(), percorso.c_str()) != 0) {
-    errore = "impossibile sostituire " + percorso + ": " + std::strerror(errno);
+    errore = "impossibile sostituire " + percorso + ": " + motivo_errore(errno);
     std::remove(tmp.c_str());
     return false;
   }

@@ -33,6 +33,13 @@ std::string maiuscolo(std::string_view s);
 // so a name can never cut a line or a file short; returns how many were replaced.
 std::size_t sostituisci_controlli(std::string& nome);
 
+// The text without the blanks that pad it on the right (names of fixed-width fields).
+std::string senza_spazi_finali(std::string_view s);
+
+// The reason of a system error (errno) in Italian for the usual ones, the system's own
+// text otherwise.
+std::string motivo_errore(int numero);
+
 // Reads a file whole, bytes unchanged.
 bool leggi_file(const std::string& percorso, std::string& contenuto);
 // The lines of a text (LF or CRLF ends); no conversion.

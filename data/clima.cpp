@@ -218,7 +218,7 @@ void leggi_fetta(FettaClima& f, double* clima) {
       if (l > max_riga_clima) {
         clima[n] = 0.0;
         if (f.problemi.size() < 100)
-          f.problemi.emplace_back(n, "riga di " + std::to_string(l) + " caratteri (al piu' " +
+          f.problemi.emplace_back(n, "riga di " + std::to_string(l) + " caratteri (al più " +
                                          std::to_string(max_riga_clima) + "): non letta");
         else
           ++f.altri_problemi;
@@ -354,8 +354,8 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
         percorso + ": " + std::to_string(n) + " righe, non un numero intero di province da " +
         std::to_string(ore_anno) + " ore (attese " + std::to_string(k * ore_anno) + " per " +
         std::to_string(k) + " province o " + std::to_string((k + 1) * ore_anno) + " per " +
-        std::to_string(k + 1) + "): una riga in piu' o in meno sposta di un'ora tutte le "
-        "province che la seguono e non si sa dove sia, quindi nessuna provincia e' calcolata";
+        std::to_string(k + 1) + "): una riga in più o in meno sposta di un'ora tutte le "
+        "province che la seguono e non si sa dove sia, quindi nessuna provincia è calcolata";
     prob.aggiungi(0, d.difetto_clima.substr(percorso.size() + 2));
   }
   prob.invia(m);

@@ -43,8 +43,14 @@ TForm3::TForm3(Calcolo& c, Messaggi& messaggi, QWidget* genitore)
     v->setFlags(v->flags() | Qt::ItemIsUserCheckable);
     v->setCheckState(Qt::Unchecked);
   }
-  connect(ListBox1, &QListWidget::itemClicked, this, &TForm3::sceltaprov);
-  connect(CheckListBox1, &QListWidget::itemClicked, this, &TForm3::sceltaprov);
+  // A click chooses; so does Enter on the current entry (itemActivated), which a
+  // double click also sends once the window is already gone.
+  for (QListWidget* l : {ListBox1, CheckListBox1}) {
+    connect(l, &QListWidget::itemClicked, this, &TForm3::sceltaprov);
+    connect(l, &QListWidget::itemActivated, this, [this](QListWidgetItem* v) {
+      if (isVisible() && !scelto) sceltaprov(v);
+    });
+  }
   connect(BitBtn1, &QPushButton::clicked, this, &TForm3::uscita);
 }
 
@@ -82,12 +88,20 @@ void TForm3::inizia() {
       voci << QString::fromStdString(voce_parete(d, k));
   }
   ListBox1->addItems(voci);
+  // No mark left from an earlier opening: every example is offered afresh.
+  for (int k = 0; k < CheckListBox1->count(); ++k)
+    CheckListBox1->item(k)->setCheckState(Qt::Unchecked);
+  CheckListBox1->setCurrentRow(0);
   // The heading is shown, not chosen; the list opens at the current choice.
   if (ListBox1->count() > 0) ListBox1->item(0)->setFlags(Qt::ItemIsEnabled);
   ListBox1->setCurrentRow(-1);
   const int corrente = modo_scelta == 1 ? c_.provincia_corr : c_.parete_corr;
-  if (corrente > 0 && corrente < ListBox1->count())
+  if (corrente > 0 && corrente < ListBox1->count()) {
+    // Current, not chosen: Enter confirms it, the arrows move from it.
+    ListBox1->setCurrentRow(corrente, QItemSelectionModel::NoUpdate);
     ListBox1->scrollToItem(ListBox1->item(corrente), QAbstractItemView::PositionAtCenter);
+  }
+  (modo_scelta == 3 ? CheckListBox1 : ListBox1)->setFocus();
 }
 
 void TForm3::sceltaprov(QListWidgetItem* voce) {
@@ -108,7 +122,7 @@ void TForm3::sceltaprov(QListWidgetItem* voce) {
       if (k > d.n_province) return;
       c_.provincia_corr = k;
       carica_clima_anno(d, k, *c_.clima_anno);
-      messaggi_.mostra("hai scelto la provincia:" + d.province[k].nome);
+      messaggi_.mostra("hai scelto la provincia:" + senza_spazi_finali(d.province[k].nome));
     } else {
       if (k > d.n_pareti) return;
       c_.parete_corr = k;

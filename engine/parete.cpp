@@ -60,7 +60,7 @@ bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore) {
 bool leggi_strati_parete(Calcolo& c, const Tparete& p, std::uint16_t w, std::string& errore) {
   const Dati& d = *c.dati;
   if (!p.difetto.empty()) {
-    errore = "La " + nome_parete(p, w) + " non e' utilizzabile: " + p.difetto + ".";
+    errore = "La " + nome_parete(p, w) + " non è utilizzabile: " + p.difetto + ".";
     return false;
   }
   std::array<Tstrato, max_strati + 1> strati{};
@@ -90,7 +90,7 @@ bool leggi_strati_parete(Calcolo& c, const Tparete& p, std::uint16_t w, std::str
     s.codice = static_cast<std::uint16_t>(p.codice[j]);
     if (!d.materiali[s.codice].difetto.empty()) {
       errore = "La " + quale + " usa il materiale " + std::to_string(p.codice[j]) +
-               ", che non e' utilizzabile: " + d.materiali[s.codice].difetto + ".";
+               ", che non è utilizzabile: " + d.materiali[s.codice].difetto + ".";
       return false;
     }
     n = j;
@@ -103,17 +103,17 @@ bool leggi_strati_parete(Calcolo& c, const Tparete& p, std::uint16_t w, std::str
     s.tipo = tipo_strato(c, s);
     if (!(s.lambda > 0)) {
       errore = "La " + quale + " ha " +
-               (s.tipo == 2 ? "conduttanza" : "conduttivita'") +
+               (s.tipo == 2 ? "conduttanza" : "conduttività") +
                " nulla o negativa: la sua resistenza termica sarebbe infinita.";
       return false;
     }
     if (s.tipo == 1) {
       if (!(s.spessore > 0)) {
-        errore = "La " + quale + " e' uno strato massivo di spessore nullo: indicare lo spessore.";
+        errore = "La " + quale + " è uno strato massivo di spessore nullo: indicare lo spessore.";
         return false;
       }
       if (!(s.massa_vol > 0 && s.calore_spec > 0)) {
-        errore = "La " + quale + " ha densita' o calore specifico nulli o negativi.";
+        errore = "La " + quale + " ha densità o calore specifico nulli o negativi.";
         return false;
       }
       nodi += nodi_di_strato(c, s);
@@ -131,7 +131,7 @@ bool leggi_strati_parete(Calcolo& c, const Tparete& p, std::uint16_t w, std::str
   }
   if (nodi > max_nodi) {
     errore = "La " + nome_parete(p, w) + " richiede " + std::to_string(nodi) +
-             " nodi: il massimo e' " + std::to_string(max_nodi) +
+             " nodi: il massimo è " + std::to_string(max_nodi) +
              (c.modello_nodi == 1
                   ? " (modello nodi raffinato). Usare il modello nodi 0 o ridurre gli strati."
                   : ". Ridurre il numero di strati massivi.");

@@ -179,8 +179,8 @@ void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m) 
     nuova.caricata = true;
     t = nuova;
   } else {
-    prob.aggiungi(0, "dati della pompa di calore non caricati: il calcolo non e' possibile "
-                     "finche' il file non e' corretto");
+    prob.aggiungi(0, "dati della pompa di calore non caricati: il calcolo non è possibile "
+                     "finché il file non è corretto");
   }
   prob.invia(m);
 }

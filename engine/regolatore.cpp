@@ -31,7 +31,7 @@ void scrivi_ciclo(Calcolo& c, double delta) {
   c.serie_tot[k1] = r.azione_totale;
   c.serie_qent[k1] = c.q_ent / 1000;
   c.serie_qusc[k1] = c.q_usc / 1000;
-  scrivi_riga(c.righe, fi(c.passo_corr - c.primo_passo_stampa + 1, 5) + " " +
+  scrivi_riga_tabella(c.righe, fi(c.passo_corr - c.primo_passo_stampa + 1, 5) + " " +
                            c.data_testo.substr(0, 5) + c.ora_testo + fr(r.t_misura, 6, 2) +
                            fr(c.te, 6, 2) + fr(r.azione_proporzionale, 8, 1) + fr(r.area, 9, 1) +
                            fr(r.azione_integrale, 9, 1) + fr(delta, 9, 3) +

@@ -89,7 +89,7 @@ void riga_nodi(Calcolo& c, const double* nuove) {
   std::string r = c.data_testo.substr(0, 5) + c.ora_testo + fr(c.te, 5, 1);
   for (int i = 1; i <= c.n_nodi; ++i) r += fr(nuove[i], 5, 1);
   r += fr(c.ta, 5, 1);
-  scrivi_riga(c.righe, r);
+  scrivi_riga_tabella(c.righe, r);
 }
 
 // Only a day and month of one or two digits can be written as the five characters that

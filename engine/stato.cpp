@@ -51,13 +51,25 @@ std::int64_t ora_del_giorno_ms() {
   return ((loc.tm_hour * 3600LL + loc.tm_min * 60LL + loc.tm_sec) * 1000LL) + ms;
 }
 
-void avvia_cronometro(Calcolo& c) { c.cronometro_inizio = ora_del_giorno_ms(); }
+void avvia_cronometro(Calcolo& c) {
+  c.cronometro_inizio = ora_del_giorno_ms();
+  c.cronometro_fermo = 0;
+}
 
 double ferma_cronometro(const Calcolo& c) {
   std::int64_t fine = ora_del_giorno_ms();
   // A run that crosses midnight still gets its true duration.
   if (fine < c.cronometro_inizio) fine += 24LL * 3600 * 1000;
-  return static_cast<double>(fine - c.cronometro_inizio) / 1000.0;
+  const double s = static_cast<double>(fine - c.cronometro_inizio) / 1000.0 - c.cronometro_fermo;
+  return s > 0 ? s : 0;
+}
+
+void apri_grafico(Calcolo& c, int quale) {
+  if (!c.mostra_grafico) return;
+  const auto inizio = std::chrono::steady_clock::now();
+  c.mostra_grafico(c, quale);
+  c.cronometro_fermo +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
 }
 
 }  // namespace quintaro

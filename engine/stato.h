@@ -173,6 +173,7 @@ struct Calcolo {
   std::uint16_t esempio_in_corso = 0;  // example 1..11 being computed, 0 otherwise
   std::uint16_t giorno_iniziale = 22, mese_iniziale = 12;
   std::int64_t cronometro_inizio = 0;  // ms since midnight
+  double cronometro_fermo = 0;         // s spent showing charts since the start
   // Set by the checks before a run when a wall is refused as unstable: its largest stable
   // dt dividing 3600, which the window offers to run with; 0 otherwise.
   double dt_proposto = 0;
@@ -192,6 +193,10 @@ void imposta_avvio(Calcolo& c);
 // Time of day in milliseconds since midnight.
 std::int64_t ora_del_giorno_ms();
 void avvia_cronometro(Calcolo& c);
+// Seconds since avvia_cronometro, without the time the charts were on screen.
 double ferma_cronometro(const Calcolo& c);
+// Shows chart `quale` through mostra_grafico (when set) with the clock stopped meanwhile:
+// the time a user looks at a chart is not calculation time.
+void apri_grafico(Calcolo& c, int quale);
 
 }  // namespace quintaro

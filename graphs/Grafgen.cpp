@@ -70,12 +70,10 @@ void TForm8::termina() { accept(); }
 
 void TForm8::salva_immagine_click() {
   if (!procedura_disegno) return;
-  const auto scelto = dialoghi_.file_da_salvare(this, "Immagine PNG (*.png);;Disegno SVG (*.svg)",
-                                                QString::fromStdString(nome_proposto));
+  const auto scelto = nome_da_salvare(dialoghi_, this, "Immagine PNG (*.png);;Disegno SVG (*.svg)",
+                                     QString::fromStdString(nome_proposto));
   if (!scelto) return;
-  std::string percorso = scelto->toStdString();
-  const QString min = scelto->toLower();
-  if (!min.endsWith(".png") && !min.endsWith(".svg")) percorso += ".png";
+  const std::string percorso = scelto->toStdString();
   std::string errore;
   if (!salva_immagine_grafico(procedura_disegno, percorso, width(), height(), errore))
     messaggi_.mostra("Immagine non salvata: " + errore);

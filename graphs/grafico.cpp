@@ -217,6 +217,15 @@ Scala scala_asse(double a, double b) {
   return {arrotonda_limite(a, false, passo), arrotonda_limite(b, true, passo), passo};
 }
 
+void ampiezza_minima(double& a, double& b, double minima) {
+  // Equal limits are no swing at all: they keep the widening of the axes (or their
+  // "no data" when both are 0).
+  if (!std::isfinite(a) || !std::isfinite(b) || !(b > a) || b - a >= minima) return;
+  const double centro = a / 2 + b / 2;
+  a = centro - minima / 2;
+  b = centro + minima / 2;
+}
+
 void imposta_assi(Grafico& g, double x_min, double y_min, double x_max, double y_max) {
   g.scala_attiva = false;
   g.finestra.x0 = g.assi_sinistra * g.colonne_margine * g.car_x + g.margine_x;
@@ -400,13 +409,17 @@ void freccia_y(Grafico& g) {
   traccia(g, g.x_asse, ye);
 }
 
+const double rientro_etichette_y = 0.25 * pixel_font(14) + 7 * 0.5 * pixel_font(14) + 3.25;
+
 void asse_y(Grafico& g) {
   const Tfinestra& f = g.finestra;
   const double cx = g.car_x, cy = g.car_y;
   g.x_asse = f.x0 - (f.modo_asse - 1) * g.colonne_margine * cx;
   const auto n = static_cast<long>(std::trunc((f.y_max - f.y_min) / f.passo_y)) + 1;
   freccia_y(g);
-  double xl = g.x_asse - 7 * cx - cy;
+  // The labels' column: seven characters at 14 points (a leading blank of a quarter em,
+  // digits of half an em) are wider than seven cells, and must end before the axis line.
+  double xl = g.x_asse - rientro_etichette_y;
   const double alza = 1.05 * cx;
   for (long j = 0; j <= n; ++j) {
     const double v = f.y_min + j * f.passo_y;
@@ -414,9 +427,10 @@ void asse_y(Grafico& g) {
     if (j % 2 == 1) linea(g, g.x_asse, Y, g.x_asse - 0.75 * cy, Y);
     if (j < n && (j % 2 == 0 || n < 18)) {
       const std::string etichetta = formato_etichetta(g, v, true);
+      const std::string testo = etichetta.substr(1);
       if (xl < 0) xl = 0;
       linea(g, g.x_asse, Y, g.x_asse - cy, Y);
-      scrivi_testo(g, etichetta.substr(1), xl, Y + alza);
+      scrivi_testo(g, testo, xl, Y + alza);
     }
   }
   scrivi_testo(g, f.unita_y, g.x_asse - 7 * cx - cy - 1.5 * cx, g.altezza_area - 1.5 * cy);

@@ -83,6 +83,9 @@ struct Scala {
   double minimo, massimo, passo;
 };
 Scala scala_asse(double a, double b);
+// Widens [a, b] (a < b) about its middle to at least `minima`, so that a swing smaller than the
+// measure's own noise is not drawn across the whole axis.
+void ampiezza_minima(double& a, double& b, double minima);
 void imposta_assi(Grafico& g, double x_min, double y_min, double x_max, double y_max);
 // Both return false, after drawing the frame and `testo_nessun_dato`, when the ranges
 // cannot be scaled (empty after widening, not finite, or too many ticks); nothing
@@ -99,6 +102,8 @@ void asse_x(Grafico& g);
 void tacche_x(Grafico& g);
 void freccia_x(Grafico& g);
 void asse_y(Grafico& g);
+// Distance from a y axis to the left end of its labels (room for seven characters).
+extern const double rientro_etichette_y;
 void freccia_y(Grafico& g);
 std::string formato_etichetta(const Grafico& g, double valore, bool asse_y);
 // The plot area outline and `testo_nessun_dato`, in the current colour.

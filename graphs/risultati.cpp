@@ -1,6 +1,7 @@
 #include "graphs/risultati.h"
 
 #include <algorithm>
+#include <array>
 
 namespace quintaro {
 
@@ -106,10 +107,13 @@ void grafico_andamento(Grafico& g, const Calcolo& c, int grafico_corr) {
     traccia_serie(g, c, 2, 1);
     traccia_serie(g, c, 3, 0);
   }
-  if (asse_secondario(g, 2, "°C", 4, minimo_serie(c, 4), massimo_serie(c, 4)))
-    traccia_serie(g, c, 4, 4);
-  if (asse_secondario(g, 3, "°C", 2, minimo_serie(c, 5), massimo_serie(c, 5)))
-    traccia_serie(g, c, 5, 2);
+  // Temperatures within half a degree are drawn on half a degree: a room held at 20 °C
+  // within 0.005 °C must look flat, not like a swing across the chart.
+  for (const auto& [modo, serie, col] : {std::array<int, 3>{2, 4, 4}, std::array<int, 3>{3, 5, 2}}) {
+    double da = minimo_serie(c, serie), a = massimo_serie(c, serie);
+    ampiezza_minima(da, a, ampiezza_minima_temperature);
+    if (asse_secondario(g, modo, "°C", col, da, a)) traccia_serie(g, c, serie, col);
+  }
 }
 
 void grafico_distribuzione(Grafico& g, const Calcolo& c) {

@@ -25,6 +25,8 @@ inline constexpr const char* legenda_andamento_1 =
     "rosso=t amb,nero=az prop,blu=az integrale, verde=testerna";
 inline constexpr const char* legenda_andamento_2 =
     "rosso=t amb,nero=Qentr,blu=Qusc,verde=temp esterna";
+// Least span of a temperature axis, °C.
+inline constexpr double ampiezza_minima_temperature = 0.5;
 inline constexpr const char* titolo_distribuzione = "distribuzione % potenze di riscaldamento";
 
 // Time-history chart 1 (regulator actions) or 2 (wall energies). The hourly output

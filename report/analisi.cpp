@@ -63,9 +63,9 @@ void fine_ora(Calcolo& c, Tstagione& s) {
       c.serie_prop[k] = c.reg_ambiente.azione_proporzionale;
       c.serie_int[k] = c.reg_ambiente.azione_integrale;
       c.serie_tot[k] = prop_h + int_h > 100 ? 100 : prop_h + int_h;
-      scrivi_riga(c.righe, riga);
+      scrivi_riga_tabella(c.righe, riga);
     }
-    if (c.out_critici && critica) scrivi_riga(c.righe, riga);
+    if (c.out_critici && critica) scrivi_riga_tabella(c.righe, riga);
   }
   if (critica) ++c.ore_critiche;
   if (c.ta < c.t_ambiente_minima) c.t_ambiente_minima = c.ta;
@@ -181,8 +181,8 @@ void analisi_termica(Calcolo& c) {
     c.serie_perc[cl] = perc;
   }
   c.n_classi = 49;
-  if (c.out_orario || c.out_bilanci)
-    if (c.mostra_grafico) c.mostra_grafico(c, 3);
+  // Not while all examples run: two charts an example are enough to look through.
+  if ((c.out_orario || c.out_bilanci) && !c.tutti_esempi) apri_grafico(c, 3);
 }
 
 void bilancio_stagione(Calcolo& c) {

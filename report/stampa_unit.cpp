@@ -1,10 +1,10 @@
 #include "report/stampa_unit.h"
 
+#include <QBuffer>
 #include <QMenu>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/interfaccia.h"
+#include "common/testo.h"
 #include "engine/stato.h"
 
 namespace quintaro {
@@ -66,7 +67,7 @@ void TForm_stampa::inizia() {
   BitBtn1->setText("Esci");
   BitBtn2->setText("&Stampa");
   BitBtn3->setText("salva su &File");
-  const Tabulato t = componi_tabulato(c_.righe, ferma_cronometro(c_), data_ora_corrente());
+  const Tabulato t = componi_tabulato(c_.righe, c_.righe.tempo_calcolo, data_ora_corrente());
   aggiungi(t.righe);
   RichEdit1->setFocus();
 }
@@ -121,12 +122,6 @@ Tabulato TForm_stampa::contenuto() const {
   return t;
 }
 
-QString TForm_stampa::percorso_con_estensione(const QString& scelto) {
-  const QString min = scelto.toLower();
-  for (const char* e : {".rtf", ".pdf", ".html", ".htm", ".txt"})
-    if (min.endsWith(e)) return scelto;
-  return scelto + ".rtf";
-}
 
 namespace {
 
@@ -140,23 +135,22 @@ std::unique_ptr<QTextDocument> da_stampare(const QTextDocument& d) {
 }
 
 bool salva_pdf(const QString& percorso, QTextDocument& doc, std::string& errore) {
-  QSaveFile file(percorso);
-  if (!file.open(QIODevice::WriteOnly)) {
-    errore = "Impossibile salvare il tabulato in " + percorso.toStdString() + ": " +
-             file.errorString().toStdString();
-    return false;
-  }
+  // Drawn in memory, then written by the same atomic writer as the other formats, so a
+  // failure reads the same (and in Italian) whatever the format.
+  QByteArray dati;
   {
-    QPdfWriter pdf(&file);
+    QBuffer buffer(&dati);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageOrientation(QPageLayout::Landscape);
     pdf.setResolution(300);
     pdf.setTitle("tabulato calcolo");
     doc.print(&pdf);
   }
-  if (!file.commit()) {
-    errore = "Impossibile salvare il tabulato in " + percorso.toStdString() + ": " +
-             file.errorString().toStdString();
+  std::string motivo;
+  if (!scrivi_file_atomico(percorso.toStdString(), dati.toStdString(), motivo)) {
+    errore = "Impossibile salvare il tabulato in " + percorso.toStdString() + " (" + motivo + ")";
     return false;
   }
   return true;
@@ -182,18 +176,17 @@ bool TForm_stampa::salva(const QString& percorso) {
 
 void TForm_stampa::BitBtn2Click() {
   QPrinter stampante;
+  // Landscape, like the saved PDF: an hourly row fits one printed line.
+  stampante.setPageOrientation(QPageLayout::Landscape);
   if (!dialoghi_.stampante(this, stampante)) return;
+  if (!destinazione_stampa(dialoghi_, messaggi_, this, stampante, "tabulato.pdf")) return;
   stampante.setDocName(QString());
   da_stampare(*RichEdit1->document())->print(&stampante);
 }
 
 void TForm_stampa::BitBtn3Click() {
-  const auto scelto = dialoghi_.file_da_salvare(
-      this,
-      "Testo formattato (*.rtf);;Documento PDF (*.pdf);;Pagina web (*.html *.htm);;Testo (*.txt)",
-      "tabulato.rtf");
-  if (!scelto) return;
-  salva(percorso_con_estensione(*scelto));
+  const auto scelto = nome_da_salvare(dialoghi_, this, filtri_tabulato, "tabulato.rtf");
+  if (scelto) salva(*scelto);
 }
 
 void TForm_stampa::vai_popup(const QPoint& dove) {

@@ -32,8 +32,9 @@ class TForm_stampa : public FinestraModale {
   Tabulato contenuto() const;
   // Saves the content; the format follows the extension (.rtf .pdf .html/.htm .txt).
   bool salva(const QString& percorso);
-  // The name a save uses: ".rtf" added when no known extension is given.
-  static QString percorso_con_estensione(const QString& scelto);
+  // The file types of "salva su File"; the chosen one gives a name without extension its own.
+  static constexpr const char* filtri_tabulato =
+      "Testo formattato (*.rtf);;Documento PDF (*.pdf);;Pagina web (*.html *.htm);;Testo (*.txt)";
 
   QPlainTextEdit* RichEdit1;  // lays out lazily: a 20 000-line report opens at once
   QPushButton* BitBtn1;  // "Esci"

@@ -91,7 +91,8 @@ std::vector<RigaTabulato> blocco_chiusura(std::uint16_t n_righe, std::uint32_t r
   const auto riga = [&](std::string s) { out.push_back({std::move(s), punti, false}); };
   riga(trattini_39);
   riga(data_ora);
-  riga("tempo di calcolo:" + fr(tempo_calcolo, 6, 3) + " secondi");
+  // A listing was not computed: no time to state.
+  if (tempo_calcolo >= 0) riga("tempo di calcolo:" + fr(tempo_calcolo, 6, 3) + " secondi");
   riga("numero di linee del tabulato:" + fi(n_righe, 4));
   if (righe_perse > 0) {
     const std::string n = std::to_string(righe_perse);

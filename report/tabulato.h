@@ -28,7 +28,8 @@ struct Tabulato {
 std::vector<RigaTabulato> righe_mostrate(const Righe& r, int* punti_finali = nullptr);
 
 // The five closing lines (39 dashes, date and time, calculation time, line count, 39
-// dashes), in the regular style at `punti`; with `righe_perse` > 0 a warning line
+// dashes), in the regular style at `punti`; no time line when `tempo_calcolo` is negative
+// (a listing); with `righe_perse` > 0 a warning line
 // before the last dashes says how many lines the full buffer dropped.
 std::vector<RigaTabulato> blocco_chiusura(std::uint16_t n_righe, std::uint32_t righe_perse,
                                           double tempo_calcolo, const std::string& data_ora,

@@ -42,6 +42,16 @@ struct DialoghiFinti : Dialoghi {
   std::vector<QUrl> esterni;
   QString pdf;  // a confirmed print goes to this PDF
 
+  // The file type chosen with each name (empty: the dialog does not say).
+  std::deque<QString> tipi;
+  std::optional<FileScelto> file_e_tipo_da_salvare(QWidget* g, const QString& f,
+                                                   const QString& p) override {
+    const QString tipo = tipi.empty() ? QString() : tipi.front();
+    if (!tipi.empty()) tipi.pop_front();
+    const auto nome = file_da_salvare(g, f, p);
+    if (!nome) return std::nullopt;
+    return FileScelto{*nome, tipo};
+  }
   std::optional<QString> file_da_salvare(QWidget*, const QString&, const QString&) override {
     if (file.empty()) return std::nullopt;
     const QString f = file.front();
@@ -49,9 +59,13 @@ struct DialoghiFinti : Dialoghi {
     if (f.isEmpty()) return std::nullopt;
     return f;
   }
+  // A confirmed dialog that leaves the system's printer (there is none here) in place.
+  bool senza_stampante = false;
+  std::vector<QPageLayout::Orientation> orientamenti;
   bool stampante(QWidget*, QPrinter& p) override {
     ++stampanti;
-    if (risposta_stampante) {
+    orientamenti.push_back(p.pageLayout().orientation());
+    if (risposta_stampante && !senza_stampante) {
       p.setOutputFormat(QPrinter::PdfFormat);
       p.setOutputFileName(pdf);
     }
@@ -59,7 +73,7 @@ struct DialoghiFinti : Dialoghi {
   }
   bool pagina(QWidget*, QPrinter& p) override {
     ++pagine;
-    if (risposta_pagina) {
+    if (risposta_pagina && !senza_stampante) {
       p.setOutputFormat(QPrinter::PdfFormat);
       p.setOutputFileName(pdf);
     }

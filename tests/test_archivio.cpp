@@ -200,7 +200,7 @@ TEST(Pareti, LetturaSintassiERigheDifettose) {
   for (const char* atteso : {"riga 1: strato prima della prima parete",
                              "riga 7: strato 2 della parete \"Muro\": spessore non numerico: \"abc\"",
                              "riga 8: strato 3 della parete \"Muro\": attesi 5 campi",
-                             "riga 14: la parete \"Muro\" ha piu' di 8 strati"})
+                             "riga 14: la parete \"Muro\" ha più di 8 strati"})
     EXPECT_NE(e.find(atteso), std::string::npos) << atteso << "\n" << e;
 }
 

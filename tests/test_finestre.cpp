@@ -155,7 +155,7 @@ TEST_F(Finestra, EsempiUnoOTuttiELeSceltaNessuna) {
   f.esempio_scelto = 12;
   QTest::mouseClick(w.BitBtn10, Qt::LeftButton);
   EXPECT_EQ(f.aperte, (std::vector<std::string>{"scelta3", "tabulato"}));
-  EXPECT_EQ(f.grafici.size(), 33u);
+  EXPECT_EQ(f.grafici.size(), 22u);  // no power distribution while all examples run
   EXPECT_EQ(c->provincia_corr, 53);
   EXPECT_FALSE(c->tutti_esempi);
 }
@@ -333,7 +333,8 @@ TEST_F(Finestra, SceltaNeiTreModiEClicIgnorati) {
   emit f.ListBox1->itemClicked(f.ListBox1->item(1));
   EXPECT_EQ(c->provincia_corr, 1);
   ASSERT_EQ(messaggi.testi.size(), 1u);
-  EXPECT_EQ(messaggi.testi[0], "hai scelto la provincia:" + dati_spediti().province[1].nome);
+  EXPECT_EQ(messaggi.testi[0],
+            "hai scelto la provincia:" + senza_spazi_finali(dati_spediti().province[1].nome));
   EXPECT_FALSE(f.isVisible());
   ClimaAnno atteso;
   carica_clima_anno(dati_spediti(), 1, atteso);
@@ -393,7 +394,7 @@ TEST_F(Finestra, TabulatoSegniEBloccoDiChiusura) {
   t.svuota();
   t.show();
   const Tabulato k = t.contenuto();
-  ASSERT_EQ(k.righe.size(), 4u + 5u);
+  ASSERT_EQ(k.righe.size(), 4u + 4u);  // no calculation time: nothing was computed
   EXPECT_EQ(k.righe[0].testo, "abc");
   EXPECT_EQ(k.righe[0].punti, 10);
   EXPECT_EQ(k.righe[1].testo, "def");
@@ -402,7 +403,7 @@ TEST_F(Finestra, TabulatoSegniEBloccoDiChiusura) {
   EXPECT_TRUE(k.righe[2].titolo);
   EXPECT_FALSE(k.righe[3].titolo);
   EXPECT_EQ(k.righe[4].testo, std::string(39, '-'));
-  EXPECT_EQ(k.righe[7].testo, "numero di linee del tabulato:   6");
+  EXPECT_EQ(k.righe[6].testo, "numero di linee del tabulato:   6");
   EXPECT_EQ(t.windowTitle(), "tabulato  calcolo");
 }
 
@@ -410,8 +411,8 @@ TEST_F(Finestra, TabulatoVuotoMostraSoloLaChiusura) {
   TForm_stampa t(*c, dialoghi, messaggi);
   t.show();
   const Tabulato k = t.contenuto();
-  ASSERT_EQ(k.righe.size(), 5u);
-  EXPECT_EQ(k.righe[3].testo, "numero di linee del tabulato:   0");
+  ASSERT_EQ(k.righe.size(), 4u);
+  EXPECT_EQ(k.righe[2].testo, "numero di linee del tabulato:   0");
 }
 
 TEST_F(Finestra, TabulatoSalvatoInOgniFormatoConLeModificheDellUtente) {
@@ -469,12 +470,6 @@ TEST_F(Finestra, TabulatoStampaEMenuContestuale) {
   t.RichEdit1->selectAll();
   t.taglia1->trigger();
   EXPECT_TRUE(t.RichEdit1->toPlainText().isEmpty());
-}
-
-TEST(TabulatoNome, EstensioneAggiuntaSoloSeManca) {
-  EXPECT_EQ(TForm_stampa::percorso_con_estensione("/a/b"), "/a/b.rtf");
-  EXPECT_EQ(TForm_stampa::percorso_con_estensione("/a/b.PDF"), "/a/b.PDF");
-  EXPECT_EQ(TForm_stampa::percorso_con_estensione("/a/b.v2"), "/a/b.v2.rtf");
 }
 
 // --- Graph window ---

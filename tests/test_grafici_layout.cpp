@@ -44,7 +44,7 @@ struct Piano {
     return static_cast<int>(g.altezza_area - (g.finestra.y0 - 2.25 * g.car_y));
   }
   int colonna_etichette_y() const {
-    return static_cast<int>(std::max(0.0, g.x_asse - 7 * g.car_x - g.car_y));
+    return static_cast<int>(std::max(0.0, g.x_asse - rientro_etichette_y));
   }
 };
 
@@ -438,4 +438,24 @@ TEST(Font, TimesNewRomanDiventaLiberationSerif) {
   EXPECT_EQ(pixel_font(12), 16);
   EXPECT_EQ(pixel_font(14), 19);
   EXPECT_EQ(pixel_font(8), 11);
+}
+
+TEST(Assi, EtichetteDiSetteCaratteriFinisconoPrimaDellAsse) {
+  // Seven characters at 14 points (digits half an em, the leading blank a quarter) end
+  // before each axis line, the leftmost one included.
+  Piano p;
+  p.g.assi_sinistra = 3;
+  inizio_grafico(p.g);
+  ASSERT_TRUE(diagramma(p.g, "ore", "%", 0, 0, -30, 72, 100));
+  const double em = pixel_font(14);
+  int lunghe = 0;
+  for (int modo : {2, 3}) {
+    ASSERT_TRUE(asse_secondario(p.g, modo, "°C", 2, -12.13, -12.11));
+    for (const auto& t : p.tela.testi()) {
+      if (t.x1 != p.colonna_etichette_y()) continue;
+      if (senza_blanchi(t.testo).size() == 7) ++lunghe;
+      EXPECT_LE(t.x1 + 0.25 * em + 0.5 * em * 7, p.g.x_asse) << t.testo;
+    }
+  }
+  EXPECT_GT(lunghe, 0);
 }

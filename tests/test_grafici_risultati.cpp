@@ -99,7 +99,7 @@ TEST(GraficiRisultati, Grafico1AsseYSempreDaMeno35A105) {
     grafico_andamento(d.g, *r.c, 1);
     // The primary axis labels are the black ones in the column of axis 1.
     std::vector<std::string> nere;
-    const int colonna = static_cast<int>(d.g.finestra.x0 - 7 * d.g.car_x - d.g.car_y);
+    const int colonna = static_cast<int>(d.g.finestra.x0 - rientro_etichette_y);
     for (const auto& t : d.tela.testi())
       if (t.x1 == colonna) nere.push_back(senza_blanchi(t.testo));
     ASSERT_FALSE(nere.empty());
@@ -403,5 +403,27 @@ TEST(FileGrafici, GraficiPrevisti) {
     r.c->out_nodi = c.nodi;
     r.c->out_critici = c.critici;
     EXPECT_EQ(grafici_previsti(*r.c), c.previsti);
+  }
+}
+
+TEST(GraficiRisultati, TemperaturaQuasiCostanteSuMezzoGrado) {
+  // A room held within 0.005 °C is drawn flat on half a degree; a real swing keeps its range.
+  struct Caso {
+    double ampiezza, minima, massima;
+  } casi[] = {{0.0025, 0.5, 0.7}, {0.3, 0.5, 1.0}};
+  for (const Caso& k : casi) {
+    Corsa r;
+    r.orario();
+    for (int i = 1; i <= 72; ++i) r.c->serie_ta[i] = 20 + k.ampiezza * std::sin(i / 2.0);
+    Disegno d;
+    grafico_andamento(d.g, *r.c, 1);
+    const int colonna = static_cast<int>(d.g.finestra.x0 - 72 - rientro_etichette_y);
+    std::vector<double> etichette;
+    for (const auto& t : d.tela.testi())
+      if (t.x1 == colonna && t.colore == Colore{0xFF, 0x00, 0x00}) etichette.push_back(std::stod(t.testo));
+    ASSERT_GE(etichette.size(), 2u) << k.ampiezza;
+    const double campo = etichette.back() - etichette.front();
+    EXPECT_GE(campo, k.minima) << k.ampiezza;
+    EXPECT_LE(campo, k.massima) << k.ampiezza;
   }
 }

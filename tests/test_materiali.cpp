@@ -122,15 +122,15 @@ TEST_F(Archivio, OgniRigaDifettosaInUnSoloMessaggio) {
   };
   const Caso casi[] = {
       {{"", "0.5", "10", "10"}, "manca la descrizione"},
-      {{"a;b", "0.5", "10", "10"}, "non puo' contenere \";\""},
+      {{"a;b", "0.5", "10", "10"}, "non può contenere \";\""},
       {{"riga\ndue", "0.5", "10", "10"}, "a capo"},
       {{std::string(41, 'x'), "0.5", "10", "10"}, "41 caratteri"},
       {{"ε-materiale", "0.5", "10", "10"}, "Windows-1252"},
       {{"zero", "0", "10", "10"}, "lambda/cond deve essere maggiore di 0"},
       {{"negativo", "-0,2", "10", "10"}, "lambda/cond deve essere maggiore di 0"},
-      {{"parola", "abc", "10", "10"}, "lambda/cond \"abc\" non e' un numero"},
-      {{"infinito", "inf", "10", "10"}, "lambda/cond \"inf\" non e' un numero"},
-      {{"due virgole", "0,5,1", "10", "10"}, "non e' un numero"},
+      {{"parola", "abc", "10", "10"}, "lambda/cond \"abc\" non è un numero"},
+      {{"infinito", "inf", "10", "10"}, "lambda/cond \"inf\" non è un numero"},
+      {{"due virgole", "0,5,1", "10", "10"}, "non è un numero"},
       {{"manca", "0.5", "", "10"}, "manca ro"},
       {{"densita", "0.5", "-1", "10"}, "ro deve essere maggiore o uguale a 0"},
       {{"calore", "0.5", "10", "-3"}, "cal sp deve essere maggiore o uguale a 0"},
@@ -164,11 +164,11 @@ TEST_F(Archivio, MaterialeUsatoNonSiSvuota) {
   g[2] = {"", "", "", ""};  // material 3, the last, used by wall 2
   std::vector<Tmateriale> nuovi;
   const std::string msg = controlla_materiali(d, g, nuovi);
-  EXPECT_NE(msg.find("- riga 2: il materiale \"Lana di roccia\" non puo' essere svuotato: "
+  EXPECT_NE(msg.find("- riga 2: il materiale \"Lana di roccia\" non può essere svuotato: "
                      "lo usano le pareti 1 \"MURO ESTERNO\""),
             std::string::npos)
       << msg;
-  EXPECT_NE(msg.find("- riga 3: il materiale \"Mattone pieno\" non puo' essere svuotato: "
+  EXPECT_NE(msg.find("- riga 3: il materiale \"Mattone pieno\" non può essere svuotato: "
                      "lo usano le pareti 2 \"TRAMEZZA\""),
             std::string::npos)
       << msg;

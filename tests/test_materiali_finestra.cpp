@@ -171,7 +171,7 @@ TEST_F(FinestraMateriali, RigheSbagliateInUnMessaggioENullaCambia) {
   ASSERT_EQ(messaggi.testi.size(), 1u);
   const std::string& m = messaggi.testi[0];
   for (const char* voce : {"- riga 2: manca la descrizione", "- riga 5: lambda/cond \"zero\"",
-                           "- riga 76: la descrizione non puo' contenere \";\"",
+                           "- riga 76: la descrizione non può contenere \";\"",
                            "- riga 78: manca la descrizione", "- riga 78: manca ro"})
     EXPECT_NE(m.find(voce), std::string::npos) << voce << "\n" << m;
   EXPECT_EQ(m.find("riga 77"), std::string::npos) << m;  // an empty row is no error
@@ -197,7 +197,7 @@ TEST_F(FinestraMateriali, MaterialeUsatoDaUnaPareteNonSiSvuota) {
   QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
   ASSERT_EQ(messaggi.testi.size(), 1u);
   const std::string& m = messaggi.testi[0];
-  EXPECT_NE(m.find("- riga 10: il materiale \"Mattone pieno\" non puo' essere svuotato: "
+  EXPECT_NE(m.find("- riga 10: il materiale \"Mattone pieno\" non può essere svuotato: "
                    "lo usano le pareti 1 \"" + d.pareti[1].nome + "\""),
             std::string::npos)
       << m;
@@ -254,7 +254,7 @@ TEST_F(FinestraMateriali, StampaDaUnTabulatoNuovoConIlSoloElenco) {
   EXPECT_EQ(dialoghi.stampanti, 1);  // cancelled: the list is shown all the same
   EXPECT_EQ(tabulati, 1);
   const Tabulato k = t.contenuto();
-  ASSERT_EQ(k.righe.size(), 75u + 2u + 5u);
+  ASSERT_EQ(k.righe.size(), 75u + 2u + 4u);  // a listing: no calculation time
   EXPECT_EQ(k.righe[0].testo,
             "Materiale...............................lambda....ro........cs........");
   EXPECT_EQ(k.righe[2].testo.substr(0, 16), " #segno in testa");

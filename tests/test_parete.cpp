@@ -170,7 +170,7 @@ TEST(Parete, PareteRifiutataSenzaToccareLoStato) {
       {{{"MATTONE", 0.8, 900, 1800, 100}}, 2, "La parete 2 non esiste"},
       {{}, 1, "non ha strati"},
       {{{"POLISTIRENE", 0.04, 1450, 25, 100}}, 1, "non ha strati massivi"},
-      {{{"MATTONE", 0.0, 900, 1800, 100}}, 1, "strato 1 (MATTONE) ha conduttivita' nulla"},
+      {{{"MATTONE", 0.0, 900, 1800, 100}}, 1, "strato 1 (MATTONE) ha conduttività nulla"},
       {{{"MATTONE", 0.8, 900, 1800, 100}, {"GAP", 0.0, 0, 0, 20}}, 1, "conduttanza nulla"},
       {{{"A", 1, 1000, 2000, 200}, {"B", 1, 1000, 2000, 200}, {"C", 1, 1000, 2000, 200},
         {"D", 1, 1000, 2000, 200}, {"E", 1, 1000, 2000, 200}, {"F", 1, 1000, 2000, 200},

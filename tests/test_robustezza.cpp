@@ -120,14 +120,14 @@ TEST(Robustezza, ParetiConStratiDannatiRifiutateConLaRiga) {
       {"MATTONE PIENO;0.72;nan;0.347;2\r\n", "riga 10: strato 1 della parete \"DANNATA\": spessore non numerico: \"nan\""},
       {"MATTONE PIENO;0.72;inf;0.347;2\r\n", "spessore non numerico: \"inf\""},
       {"MATTONE PIENO;0.72;1e308;0.347;2\r\n", "spessore = 1e+308"},
-      {"MATTONE PIENO;-0.72;250;0.347;2\r\n", "conduttivita'/conduttanza = -0.72"},
+      {"MATTONE PIENO;-0.72;250;0.347;2\r\n", "conduttività/conduttanza = -0.72"},
       // Read, it would be written back as a line beginning with "#": a wall of its own.
       {";#MATTONE;0.72;250;0.347;2\r\n",
-       "riga 10: strato 1 della parete \"DANNATA\": il testo dello strato non puo' iniziare con \"#\""},
+       "riga 10: strato 1 della parete \"DANNATA\": il testo dello strato non può iniziare con \"#\""},
       {"MATTONE PIENO;0.72;40;0.347;2\r\nMATTONE PIENO;0.72;40;0.347;2\r\nMATTONE PIENO;0.72;40;0.347;2\r\n"
        "MATTONE PIENO;0.72;40;0.347;2\r\nMATTONE PIENO;0.72;40;0.347;2\r\nMATTONE PIENO;0.72;40;0.347;2\r\n"
        "MATTONE PIENO;0.72;40;0.347;2\r\nMATTONE PIENO;0.72;40;0.347;2\r\nMATTONE PIENO;0.72;40;0.347;2\r\n",
-       "riga 18: la parete \"DANNATA\" ha piu' di 8 strati"},
+       "riga 18: la parete \"DANNATA\" ha più di 8 strati"},
   };
   for (const auto& k : casi) {
     SCOPED_TRACE(k.atteso);
@@ -137,7 +137,7 @@ TEST(Robustezza, ParetiConStratiDannatiRifiutateConLaRiga) {
     ASSERT_EQ(c.d->n_pareti, 3);
     EXPECT_NE(c.messaggi().find(k.atteso), std::string::npos) << c.messaggi();
     const std::string e = c.rifiuto(2);
-    EXPECT_NE(e.find("non e' utilizzabile"), std::string::npos) << e;
+    EXPECT_NE(e.find("non è utilizzabile"), std::string::npos) << e;
     EXPECT_NE(e.find(k.atteso), std::string::npos) << e;
     EXPECT_EQ(c.rifiuto(1), "");
     EXPECT_EQ(c.rifiuto(3), "");
@@ -157,7 +157,7 @@ TEST(Robustezza, RigaDiTestataMancanteNonMangiaLaPareteSeguente) {
   EXPECT_EQ(c.d->pareti[2].nome, "BUONO");
   EXPECT_NE(c.messaggi().find("riga 4: manca la riga tipo parete della parete \"CORTA\""),
             std::string::npos) << c.messaggi();
-  EXPECT_NE(c.rifiuto(1).find("non e' utilizzabile"), std::string::npos);
+  EXPECT_NE(c.rifiuto(1).find("non è utilizzabile"), std::string::npos);
   EXPECT_EQ(c.rifiuto(2), "");
 }
 
@@ -180,8 +180,8 @@ TEST(Robustezza, MaterialiIlleggibiliNonUsati) {
   } casi[] = {
       {"MATTONE PIENO;0.72;x;y", "riga 2: materiale \"MATTONE PIENO\": calore specifico non numerico"},
       {"MATTONE PIENO;0.72;840", "riga 2: materiale \"MATTONE PIENO\": attesi 4 campi"},
-      {"MATTONE PIENO;0.72;840;nan", "densita' non numerico: \"nan\""},
-      {"MATTONE PIENO;0.72;840;1e308", "densita' = 1e+308"},
+      {"MATTONE PIENO;0.72;840;nan", "densità non numerico: \"nan\""},
+      {"MATTONE PIENO;0.72;840;1e308", "densità = 1e+308"},
       {"MATTONE PIENO;0;840;1800", "lambda = 0"},
       {"", "riga 2: riga vuota"},
   };
@@ -192,7 +192,7 @@ TEST(Robustezza, MaterialiIlleggibiliNonUsati) {
     ASSERT_EQ(c.d->n_materiali, 3);
     // The brick does not turn into an air gap: the wall made of it is refused.
     const std::string e = c.rifiuto(1);
-    EXPECT_NE(e.find("usa il materiale 2, che non e' utilizzabile"), std::string::npos) << e;
+    EXPECT_NE(e.find("usa il materiale 2, che non è utilizzabile"), std::string::npos) << e;
     EXPECT_NE(e.find(k.atteso), std::string::npos) << e;
     if (*k.riga2) {
       EXPECT_NE(c.messaggi().find(k.atteso), std::string::npos) << c.messaggi();
@@ -354,7 +354,7 @@ TEST(Robustezza, VerificaDiUnParametroPerLaFinestra) {
   } casi[] = {
       {"superficie", 100, nullptr},
       {"superficie", 0, "\"Superfice disperdente[mq]\" (superficie) = 0: ammesso un valore da 0.1 a 100000 m²"},
-      {"superficie", std::nan(""), "(superficie) = nan: non e' un numero finito"},
+      {"superficie", std::nan(""), "(superficie) = nan: non è un numero finito"},
       {"dt", 240, nullptr},
       {"dt", 3601, "(dt) = 3601"},
       {"numero_iterazioni", 12, nullptr},

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "app/esecuzione.h"
 #include "common/messaggi.h"
@@ -347,4 +349,72 @@ TEST(Stagione, SenzaRiscaldamentoNodiVersoTe) {
   EXPECT_LT(c.ta, 0.5);
   for (int i = 1; i <= c.n_nodi; ++i) EXPECT_LT(c.t_nodo[i], 0.5);
   EXPECT_LT(std::fabs(c.q_ent_tot - c.q_usc_tot - c.q_acc_tot), 1e-9 * std::fabs(c.q_ent_tot));
+}
+
+TEST(Esecuzione, TabulatoLungoTagliaLaTabellaMaTieneIRisultati) {
+  auto d = dati_prova();
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
+  c.parete_corr = 1;
+  c.dt = 10;
+  SceltaCalcolo s;
+  s.uscita = Uscita::nodi;
+  s.n_giorni = 3;
+  ASSERT_GT(righe_tabella_previste(s, c.dt), max_righe_tabella);
+  std::string e;
+  ASSERT_TRUE(calcola(c, s, e)) << e;
+  const Righe& r = c.righe;
+  EXPECT_EQ(r.righe_sovrascritte, 0u);
+  const int scritte = conta(c, "22/12") + conta(c, "23/12") + conta(c, "24/12");
+  EXPECT_EQ(scritte + static_cast<int>(r.righe_tabella_omesse), 3 * 8640);
+  EXPECT_GT(r.righe_tabella_omesse, 0u);
+  // The line in place of the cut part, then the season's results whole.
+  std::uint16_t avviso = 0;
+  for (std::uint16_t i = 1; i <= r.n_righe; ++i)
+    if (r.righe[i].rfind("ATTENZIONE: tabella interrotta", 0) == 0) avviso = i;
+  ASSERT_GT(avviso, 0);
+  EXPECT_NE(r.righe[avviso].find(std::to_string(r.righe_tabella_omesse) + " righe non scritte"),
+            std::string::npos);
+  const std::string dopo = [&] {
+    std::string t;
+    for (std::uint16_t i = avviso + 1; i <= r.n_righe; ++i) t += r.righe[i] + "\n";
+    return t;
+  }();
+  for (const char* parte : {"@Analisi termica", "@bilancio energetico", "@Dati della pompa di calore"})
+    EXPECT_NE(dopo.find(parte), std::string::npos) << parte;
+}
+
+TEST(Esecuzione, OgniComandoParteDallaTemperaturaDiRiposo) {
+  auto d = dati_prova();
+  MessaggiRaccolti m;
+  const auto report = [&](const std::function<bool(Calcolo&, std::string&)>& comando,
+                          double ta_lasciata) {
+    Calcolo c(*d, m);
+    c.parete_corr = 1;
+    c.ta = ta_lasciata;  // where an earlier run left the room
+    std::string e;
+    EXPECT_TRUE(comando(c, e)) << e;
+    return righe_unite(c);
+  };
+  const std::function<bool(Calcolo&, std::string&)> comandi[] = {
+      [](Calcolo& c, std::string& e) { return calcola(c, SceltaCalcolo{}, e); },
+      [](Calcolo& c, std::string& e) { return esegui_esempi(c, 1, e); }};
+  for (const auto& comando : comandi) EXPECT_EQ(report(comando, 17.3), report(comando, 20.0));
+}
+
+TEST(Esecuzione, IlTempoDiCalcoloNonContaIGrafici) {
+  auto d = dati_prova();
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
+  c.parete_corr = 1;
+  int grafici = 0;
+  c.mostra_grafico = [&](const Calcolo&, int) {
+    ++grafici;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  };
+  std::string e;
+  ASSERT_TRUE(calcola(c, SceltaCalcolo{}, e)) << e;
+  ASSERT_EQ(grafici, 3);
+  EXPECT_GE(c.righe.tempo_calcolo, 0);
+  EXPECT_LT(c.righe.tempo_calcolo, 1.2);  // 1.2 s were spent looking at charts
 }

@@ -176,3 +176,40 @@ TEST(Tabulato, RigheGrezzeESalvataggio) {
   EXPECT_NE(errore.find("Impossibile salvare il tabulato in " + g), std::string::npos);
   std::filesystem::remove_all(cartella);
 }
+
+TEST(Tabulato, TabellaLungaTagliataConUnaRigaCheDiceDoveEQuanto) {
+  Righe r;
+  for (int i = 0; i < max_righe_tabella - 1; ++i) scrivi_riga(r, "eco " + std::to_string(i));
+  // The table reaches the limit: one more line fits, then a line in place of the rest.
+  for (int i = 1; i <= 5; ++i) scrivi_riga_tabella(r, "22/12   " + std::to_string(i));
+  ASSERT_EQ(r.n_righe, max_righe_tabella + 1);
+  EXPECT_EQ(r.righe[max_righe_tabella], "22/12   1");
+  EXPECT_EQ(r.righe[r.n_righe], avviso_taglio(4, "22/12   2"));
+  EXPECT_NE(r.righe[r.n_righe].find("4 righe non scritte, a partire da \"22/12   2\""),
+            std::string::npos);
+  // What follows the table is written in full, past the table's limit.
+  for (int i = 0; i < 100; ++i) scrivi_riga(r, "risultato " + std::to_string(i));
+  EXPECT_EQ(r.righe[r.n_righe], "risultato 99");
+  // A second table is cut again, with its own line and count.
+  scrivi_riga_tabella(r, "23/12   1");
+  EXPECT_EQ(r.righe[r.n_righe], avviso_taglio(1, "23/12   1"));
+  EXPECT_EQ(r.righe_tabella_omesse, 5u);
+  EXPECT_EQ(r.righe_sovrascritte, 0u);
+  svuota(r);
+  EXPECT_EQ(r.righe_tabella_omesse, 0u);
+  scrivi_riga_tabella(r, "x");
+  EXPECT_EQ(r.righe[1], "x");
+}
+
+TEST(Tabulato, ElencoSenzaTempoDiCalcolo) {
+  // A listing (no calculation) states no time; a run states its own.
+  for (const auto& [tempo, con_tempo] : {std::pair{-1.0, false}, std::pair{0.016, true}}) {
+    const std::string t = testo_tabulato({blocco_chiusura(3, 0, tempo, "x")});
+    EXPECT_EQ(t.find("tempo di calcolo") != std::string::npos, con_tempo) << t;
+    if (con_tempo) EXPECT_NE(t.find("tempo di calcolo: 0.016 secondi"), std::string::npos);
+  }
+  Righe r;
+  scrivi_riga(r, "elenco");
+  svuota(r);
+  EXPECT_LT(r.tempo_calcolo, 0);
+}

@@ -12,8 +12,12 @@
 
 namespace quintaro {
 
-Tmiobrowser::Tmiobrowser(std::string cartella_dati, Dialoghi& dialoghi, QWidget* genitore)
-    : FinestraModale(genitore), cartella_(std::move(cartella_dati)), dialoghi_(dialoghi) {
+Tmiobrowser::Tmiobrowser(std::string cartella_dati, Dialoghi& dialoghi, QWidget* genitore,
+                         Messaggi* messaggi)
+    : FinestraModale(genitore),
+      cartella_(std::move(cartella_dati)),
+      dialoghi_(dialoghi),
+      messaggi_(messaggi ? *messaggi : in_finestra_) {
   SpeedButton2 = new QPushButton(this);
   WebBrowser1 = new QTextBrowser(this);
   BitBtn1 = new QPushButton(this);
@@ -78,6 +82,7 @@ void Tmiobrowser::SpeedButton2Click() { accept(); }
 void Tmiobrowser::BitBtn1Click() {
   QPrinter stampante;
   if (!dialoghi_.pagina(this, stampante)) return;
+  if (!destinazione_stampa(dialoghi_, messaggi_, this, stampante, "manuale.pdf")) return;
   WebBrowser1->document()->print(&stampante);
 }
 

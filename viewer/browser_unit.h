@@ -16,7 +16,9 @@ inline constexpr const char* pagina_documentazione = "quintaro_novembre.htm";
 class Tmiobrowser : public FinestraModale {
   Q_OBJECT
  public:
-  Tmiobrowser(std::string cartella_dati, Dialoghi& dialoghi, QWidget* genitore = nullptr);
+  // Messages in a box when `messaggi` is not given.
+  Tmiobrowser(std::string cartella_dati, Dialoghi& dialoghi, QWidget* genitore = nullptr,
+              Messaggi* messaggi = nullptr);
 
   void inizia() override;
   void disponi(QSize schermo);
@@ -34,6 +36,8 @@ class Tmiobrowser : public FinestraModale {
   private:
   std::string cartella_;
   Dialoghi& dialoghi_;
+  MessaggiFinestra in_finestra_;
+  Messaggi& messaggi_;
 };
 
 // Shows the viewer modally.

@@ -3,6 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPlainTextEdit>
+#include <QPrinterInfo>
+#include <QTextDocument>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -179,9 +184,10 @@ int main(int argc, char** argv) {
     emit f->CheckListBox1->itemClicked(f->CheckListBox1->item(11));
   });
   messaggio("scelta_tutti_conferma");
+  // Two charts an example: no power distribution while all examples run.
   for (int e = 1; e <= 11; ++e) {
     const QString n = "tutti_esempio" + QString::number(e);
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 1; k <= 2; ++k)
       passi.push_back({[] { return modale<TForm8>() != nullptr; },
                        [e, k, n] {
                          TForm8* g = modale<TForm8>();
@@ -193,7 +199,64 @@ int main(int argc, char** argv) {
                          });
                        }});
   }
-  quando<TForm_stampa>("tabulato_tutti", [](TForm_stampa* t) { t->BitBtn1->click(); });
+  // The report saved under a name without extension, the PDF type chosen: the question
+  // is about the file really written, which exists already.
+  quando<TForm_stampa>("tabulato_tutti", [](TForm_stampa* t) {
+    const QString base = QDir::temp().filePath("quintaro_schermate_tabulato");
+    QFile vecchio(base + ".pdf");
+    if (vecchio.open(QIODevice::WriteOnly)) vecchio.write("vecchio");
+    vecchio.close();
+    QTimer::singleShot(0, t->BitBtn3, &QPushButton::click);
+    passi.push_front({[] { return modale<QFileDialog>() != nullptr; }, [base] {
+                        QFileDialog* d = modale<QFileDialog>();
+                        occupato = true;
+                        d->selectNameFilter("Documento PDF (*.pdf)");
+                        d->selectFile(base);
+                        QTimer::singleShot(300, [d] {
+                          cattura("tabulato_salva_tipo_pdf");
+                          occupato = false;
+                          static_cast<QDialog*>(d)->accept();
+                        });
+                      }});
+  });
+  quando<QMessageBox>("tabulato_sostituire", [](QMessageBox* m) {
+    m->button(QMessageBox::No)->click();
+  });
+  quando<TForm_stampa>("tabulato_tutti_dopo", [](TForm_stampa* t) { t->BitBtn1->click(); });
+  // A long run: node temperatures for three days at dt = 10 s. The options window warns;
+  // the report cuts the table and keeps the season's results.
+  fai([&p] {
+    p.calcolo->dt = 10;
+    p.calcolo->parete_corr = 1;
+    QTimer::singleShot(0, p.principale.BitBtn3, &QPushButton::click);
+  });
+  passi.push_back({[] { return modale<TForm4>() != nullptr; }, [] {
+                     TForm4* f = modale<TForm4>();
+                     occupato = true;
+                     f->RadioButton2->setChecked(true);
+                     f->giorni[2]->setChecked(true);
+                     QTimer::singleShot(300, [f] {
+                       cattura("opzioni_tabella_lunga");
+                       occupato = false;
+                       f->BitBtn1->click();
+                     });
+                   }});
+  quando<TForm_stampa>("tabulato_nodi_lungo", [](TForm_stampa* t) {
+    // Scrolled to the cut.
+    QTextDocument* doc = t->RichEdit1->document();
+    const QTextCursor trovato = doc->find("ATTENZIONE: tabella interrotta");
+    if (!trovato.isNull()) {
+      t->RichEdit1->setTextCursor(trovato);
+      t->RichEdit1->centerCursor();
+    }
+    occupato = true;
+    QTimer::singleShot(300, [t] {
+      cattura("tabulato_nodi_taglio");
+      occupato = false;
+      t->BitBtn1->click();
+    });
+  });
+  fai([&p] { p.calcolo->dt = 240; });
   // A refused run: an unstable wall at a large dt, with the offer of the stable dt.
   fai([&p] {
     p.calcolo->dt = 3600;
@@ -262,7 +325,26 @@ int main(int argc, char** argv) {
                    [] { modale<Tkappa>()->BitBtn1->click(); }});
   // Documentation.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn5, &QPushButton::click); });
-  quando<Tmiobrowser>("documentazione", [](Tmiobrowser* b) { b->SpeedButton2->click(); });
+  quando<Tmiobrowser>("documentazione", [](Tmiobrowser* b) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) {
+      b->SpeedButton2->click();
+      return;
+    }
+    // No printer here: "stampa" says so and offers a PDF.
+    QTimer::singleShot(0, b->BitBtn1, &QPushButton::click);
+    passi.push_front({[] { return modale<QMessageBox>() != nullptr; }, [] {
+                        occupato = true;
+                        QTimer::singleShot(300, [] {
+                          cattura("documentazione_senza_stampante");
+                          occupato = false;
+                          modale<QMessageBox>()->button(QMessageBox::No)->click();
+                        });
+                      }});
+    passi.push_front({[] { return modale<QDialog>() != nullptr && modale<Tmiobrowser>() == nullptr; },
+                      [] { modale<QDialog>()->accept(); }});
+  });
+  passi.push_back({[] { return modale<Tmiobrowser>() != nullptr; },
+                   [] { modale<Tmiobrowser>()->SpeedButton2->click(); }});
   // Studies: the window as it opens, then the sizing study computed.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn11, &QPushButton::click); });
   quando<TStudi>("studi", [](TStudi* s) {
