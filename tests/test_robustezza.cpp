@@ -229,7 +229,7 @@ TEST(Robustezza, ProvinceIlleggibiliNonUsate) {
     ASSERT_EQ(c.d->n_province, 3);  // kept in its place: province 3 stays number 3
     EXPECT_NE(c.messaggi().find(k.atteso), std::string::npos) << c.messaggi();
     const std::string e = c.rifiuto(1, 2);
-    EXPECT_NE(e.find("La provincia 2 (PROVA"), std::string::npos) << e;
+    EXPECT_NE(e.find("La provincia 2 (PROVA) "), std::string::npos) << e;  // no padding
     EXPECT_NE(e.find(k.atteso), std::string::npos) << e;
     EXPECT_EQ(c.rifiuto(1, 3), "");
   }
@@ -324,7 +324,9 @@ TEST(Robustezza, ClimaConUnAnnoInPiuOInMenoRifiutatoIntero) {
     EXPECT_NE(c.messaggi().find(k.atteso), std::string::npos) << c.messaggi();
     for (std::uint16_t p = 1; p <= k.province; ++p) {
       EXPECT_FALSE(clima_completo(*c.d, p));
-      EXPECT_NE(c.rifiuto(1, p).find(k.atteso), std::string::npos) << c.rifiuto(1, p);
+      const std::string e = c.rifiuto(1, p);
+      EXPECT_NE(e.find(k.atteso), std::string::npos) << e;
+      EXPECT_NE(e.find("della provincia " + std::to_string(p) + " (PROVA) in"), std::string::npos) << e;
     }
   }
   // One year per province: accepted.
