@@ -32,6 +32,13 @@ std::string_view campo(std::string_view riga, std::size_t da, std::size_t a) {
   return riga.substr(da - 1, fine - da + 1);
 }
 
+// A line far too long that holds CRs: the file's lines end with CR alone, which is said
+// instead of leaving the reader to guess from "a line too long".
+std::string fine_riga_cr(const char* p, std::size_t n) {
+  if (!std::memchr(p, '\r', n)) return {};
+  return " (le righe sembrano terminate dal solo CR, come nei vecchi Mac: servono CR LF o LF)";
+}
+
 bool decodifica(const char* p, std::size_t n, double& t) {
   if (n < 6 || !cifra(p[4]) || !cifra(p[1]) || !cifra(p[3])) return false;
   const int valore = (p[4] - '0') * 100 + (p[1] - '0') * 10 + (p[3] - '0');
@@ -219,7 +226,8 @@ void leggi_fetta(FettaClima& f, double* clima) {
         clima[n] = 0.0;
         if (f.problemi.size() < 100)
           f.problemi.emplace_back(n, "riga di " + std::to_string(l) + " caratteri (al piu' " +
-                                         std::to_string(max_riga_clima) + "): non letta");
+                                         std::to_string(max_riga_clima) + "): non letta" +
+                                         fine_riga_cr(p, l));
         else
           ++f.altri_problemi;
       } else if (decodifica(p, l, t)) {
@@ -316,7 +324,8 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
       } else {
         clima[n] = 0.0;
         g.problemi.emplace_back(n, "riga di oltre " + std::to_string(max_riga_clima) +
-                                       " caratteri: non letta");
+                                       " caratteri: non letta" +
+                                       fine_riga_cr(buf.data() + fine, riporto));
       }
       lette.push_back(std::move(g));
       riporto = 0;

@@ -356,6 +356,21 @@ TEST(Robustezza, RigaClimaticaLunghissimaSegnalataSubito) {
   EXPECT_TRUE(c.d->difetto_clima.empty());
 }
 
+TEST(Robustezza, ClimaConFineRigaSoloCRDettoComeTale) {
+  // Lines ended by CR alone make one huge line: the message names the line ends.
+  for (std::uint32_t anni : {1u, 2u}) {
+    std::string t, r;
+    for (std::uint32_t n = 1; n <= anni * ore_anno; ++n) {
+      codifica_temperatura(5.0, n, r);
+      t += r + "\r";
+    }
+    Caricati c("totalew.txt", t, 2);
+    EXPECT_NE(c.messaggi().find("le righe sembrano terminate dal solo CR"), std::string::npos)
+        << c.messaggi();
+    EXPECT_FALSE(clima_completo(*c.d, 1));
+  }
+}
+
 TEST(Robustezza, ParametriFuoriIntervalloRifiutatiPrimaDelCalcolo) {
   // As the calculation data window would store them: the run names the parameter.
   struct Caso {
