@@ -330,8 +330,7 @@ bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t p
     const Calcolo* prova = prova_parete(c, parete, errore);
     if (!prova) return false;
     if (prova->dt_massimo_stabile <= 0) {
-      errore = "La parete " + std::to_string(parete) + " non si può calcolare: " +
-               motivo_nessun_dt(*prova, parete);
+      errore = motivo_nessun_dt(*prova, parete);
       return false;
     }
     c.dt = std::min(240.0, prova->dt_massimo_stabile);

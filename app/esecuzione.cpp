@@ -241,8 +241,7 @@ bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& err
     const Calcolo* prova = prova_parete(c, w, errore);
     if (!prova) return false;
     if (prova->dt_massimo_stabile <= 0) {
-      errore = "La parete " + std::to_string(w) + " non si può calcolare: " +
-               motivo_nessun_dt(*prova, w);
+      errore = motivo_nessun_dt(*prova, w);
       return false;
     }
     if (prova->parametro_convergenza > 1) {

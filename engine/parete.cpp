@@ -200,7 +200,7 @@ std::string motivo_nessun_dt(const Calcolo& c, std::uint16_t w) {
   }
   const double g_amb = conduttanza_ambiente(c);
   if (nodo == 0 || c.capacita_ambiente / g_amb < limite) {
-    return "nessun intervallo di tempo rende stabile il calcolo: la capacità termica "
+    return "Nessun intervallo di tempo rende stabile il calcolo: la capacità termica "
            "ambiente (" + fr(c.capacita_ambiente, 0, 0) + " J/°C) divisa per la conduttanza "
            "dell'ambiente (" + fr(g_amb, 0, 1) + " W/°C: parete lato ambiente " +
            fr(g_amb - conduttanza_ventilazione(c), 0, 1) + ", ventilazione " +
@@ -211,7 +211,7 @@ std::string motivo_nessun_dt(const Calcolo& c, std::uint16_t w) {
   std::uint16_t strato = 0;
   for (std::uint16_t i = 1; i <= c.n_strati && strato == 0; ++i)
     if (c.primo_nodo[i] != 0 && c.primo_nodo[i] <= nodo && nodo <= c.ultimo_nodo[i]) strato = i;
-  std::string s = "nessun intervallo di tempo rende stabile la parete " + std::to_string(w) +
+  std::string s = "Nessun intervallo di tempo rende stabile la parete " + std::to_string(w) +
                   " \"" + c.dati->pareti[w].nome + "\": il nodo " + std::to_string(nodo);
   if (strato > 0)
     s += " (strato " + std::to_string(strato) + ", " + c.strati[strato].nome + ", " +

@@ -34,8 +34,9 @@ double conduttanza_ventilazione(const Calcolo& c);
 // Everything the room air exchanges with in one step, W/°C: the wall's room side (the last
 // node's conductance, film and any room-side insulation, times the area) and ventilation.
 double conduttanza_ambiente(const Calcolo& c);
-// Why no time step makes wall w (already set up in c) and its room stable: the node or the
-// room that needs less than one second, with its capacity and conductance.
+// Why no time step makes wall w (already set up in c) and its room stable, as a whole
+// sentence: the node or the room that needs less than one second, with its capacity and
+// conductance.
 std::string motivo_nessun_dt(const Calcolo& c, std::uint16_t w);
 
 }  // namespace quintaro

@@ -370,7 +370,7 @@ TEST_F(Batch, AmbienteInstabileRifiutatoOCalcolatoConDtAuto) {
   EXPECT_NE(e.uscita.find("intervallo di tempo di\\ calcolo [sec] :120.000"), std::string::npos);
   e = esegui(opz("--dt auto --param capacita_ambiente=1000 --param superficie=20000"), out);
   EXPECT_EQ(e.stato, 1) << e.uscita;
-  EXPECT_NE(e.uscita.find("nessun intervallo di tempo rende stabile il calcolo"), std::string::npos)
+  EXPECT_NE(e.uscita.find("Nessun intervallo di tempo rende stabile il calcolo"), std::string::npos)
       << e.uscita;
   // The unit the parameter takes is said where it is typed.
   EXPECT_NE(esegui("--help", out).uscita.find("capacita_ambiente\n                         (in J/°C, non kJ/°C"),

@@ -364,7 +364,7 @@ TEST(Esecuzione, AmbienteInstabileRifiutatoConIlSuoDt) {
       {[](Calcolo& c) { c.superficie = 20000; }, 30, "almeno 33606125 J/°C"},
       {[](Calcolo& c) { c.ricambi_orari = 100, c.volume = 10000; }, 12, "ventilazione 340244.4"},
       {[](Calcolo& c) { c.capacita_ambiente = 1000, c.superficie = 20000; }, 0,
-       "nessun intervallo di tempo rende stabile il calcolo: la capacità termica ambiente "
+       "Nessun intervallo di tempo rende stabile il calcolo: la capacità termica ambiente "
        "(1000 J/°C)"},
   };
   for (const auto& k : casi) {
@@ -397,7 +397,7 @@ TEST(Esecuzione, NessunDtPerStratiSottilissimi) {
   c.parete_corr = 1;
   std::string e;
   EXPECT_FALSE(calcola(c, SceltaCalcolo{}, e));
-  EXPECT_NE(e.find("nessun intervallo di tempo rende stabile la parete 1 \"MATTONE 250\": il "
+  EXPECT_NE(e.find("Nessun intervallo di tempo rende stabile la parete 1 \"MATTONE 250\": il "
                    "nodo 1 (strato 1, MATTONE PIENO, 0.000001 mm)"),
             std::string::npos)
       << e;
