@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -57,11 +58,13 @@ const char* aiuto =
     "  --giorno GG/MM         primo giorno delle tabelle dettagliate (22/12)\n"
     "  --giorni 1|2|3         numero di giorni consecutivi (1)\n"
     "  --dt SECONDI|auto      intervallo di tempo di calcolo (240; nelle serie auto); auto:\n"
-    "                         il massimo stabile per la parete che divide 3600, al piu' 240\n"
+    "                         il massimo stabile per la parete e per l'ambiente che divide\n"
+    "                         3600, al piu' 240\n"
     "  --param NOME=VALORE    un parametro di calcolo per nome (ripetibile, controllato\n"
     "                         sull'intervallo fisico del parametro): numero_iterazioni,\n"
-    "                         t_riposo, dt, alfa_interno, alfa_esterno, capacita_ambiente,\n"
-    "                         t_min_reg, t_max_reg, superficie, volume, ricambi_orari,\n"
+    "                         t_riposo, dt, alfa_interno, alfa_esterno, capacita_ambiente\n"
+    "                         (in J/°C, non kJ/°C: 5000000 per 5000 kJ/°C), t_min_reg,\n"
+    "                         t_max_reg, superficie, volume, ricambi_orari,\n"
     "                         t_bilancio_pdc, t_mandata_pdc, modello_nodi (0 nodi come in\n"
     "                         origine, 1 modello raffinato: ogni strato con capacita' termica\n"
     "                         e nodi a un terzo della profondita' di penetrazione)\n"
@@ -121,7 +124,17 @@ struct Opzioni {
   bool caratteristiche = false;
   bool dimensiona = false;
   long ore_critiche = -1;  // -1: not given
+  std::vector<std::string> date;  // the options given, by name, to tell conflicts
 };
+
+// The exit status once standard output is flushed and closed: a lost write is exit 2.
+int fine_uscita(int esito) {
+  std::string errore;
+  if (chiudi_uscita_standard(errore)) return esito;
+  const std::string t = "quintaro-batch: " + errore + "\n";
+  std::fwrite(t.data(), 1, t.size(), stderr);
+  return 2;
+}
 
 [[noreturn]] void errore_uso(const std::string& msg) {
   const std::string t = "quintaro-batch: " + msg + "\n(quintaro-batch --help per le opzioni)\n";
@@ -171,6 +184,57 @@ std::vector<std::uint16_t> lista(const std::string& s, std::uint16_t massimo, co
   return out;
 }
 
+// A file name's extension in lower case: "R.TXT" is a text report too.
+std::string estensione(const std::string& file) {
+  std::string e = std::filesystem::path(file).extension().string();
+  for (char& ch : e)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return e;
+}
+
+bool data(const Opzioni& o, std::string_view nome) {
+  return std::find(o.date.begin(), o.date.end(), nome) != o.date.end();
+}
+
+// A study runs its own seasons and writes its own CSV.
+bool studio(const Opzioni& o) { return o.dimensiona; }
+
+// An option that the chosen kind of run would not use is an error, never silently dropped.
+void verifica_combinazioni(const Opzioni& o) {
+  if (data(o, "--pareti") && o.pareti.empty())
+    errore_uso("--pareti con una lista vuota: indicare ad es. 1-10,12 oppure tutte");
+  if (data(o, "--province") && o.province.empty())
+    errore_uso("--province con una lista vuota: indicare ad es. 38,53 oppure tutte");
+  const bool serie = data(o, "--pareti") || data(o, "--province");
+  auto rifiuta = [&](std::initializer_list<const char*> nomi, const std::string& con,
+                     const std::string& perche) {
+    for (const char* n : nomi)
+      if (data(o, n)) errore_uso(std::string(n) + " non si combina con " + con + ": " + perche);
+  };
+  if (o.caratteristiche)
+    rifiuta({"--esempio", "--province", "--provincia", "--report", "--righe", "--grafici",
+             "--riepilogo", "--uscita", "--giorno", "--giorni", "--dt", "--thread"},
+            "--caratteristiche",
+            "le caratteristiche periodiche delle pareti scelte (--parete o --pareti) vanno "
+            "sull'uscita standard, senza simulazione");
+  if (o.esempio > 0)
+    rifiuta({"--pareti", "--province", "--parete", "--provincia", "--uscita", "--giorno",
+             "--giorni", "--riepilogo", "--thread"},
+            "--esempio", "ogni esempio ha la sua parete, provincia e uscita");
+  if (serie) {
+    const std::string perche =
+        "ogni calcolo della serie da' solo i bilanci globali, in una riga del riepilogo "
+        "(--riepilogo)";
+    rifiuta({"--report", "--righe", "--grafici", "--giorno", "--giorni"},
+            "una serie (--pareti o --province)", perche);
+    if (o.scelta.uscita != Uscita::bilanci_globali)
+      rifiuta({"--uscita"}, "una serie (--pareti o --province)", perche);
+  } else if (!studio(o)) {
+    rifiuta({"--riepilogo", "--thread"}, "un calcolo singolo",
+            "vale solo per una serie di calcoli (--pareti o --province) o per uno studio");
+  }
+}
+
 Opzioni leggi_opzioni(int argc, char** argv) {
   Opzioni o;
   auto valore = [&](int& i) -> std::string {
@@ -179,9 +243,10 @@ Opzioni leggi_opzioni(int argc, char** argv) {
   };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    o.date.push_back(a);
     if (a == "--help" || a == "-h") {
       std::fputs(aiuto, stdout);
-      std::exit(0);
+      std::exit(fine_uscita(0));
     } else if (a == "--dati") {
       o.dati = valore(i);
     } else if (a == "--parete") {
@@ -269,10 +334,11 @@ Opzioni leggi_opzioni(int argc, char** argv) {
                "combina con --esempio, --pareti, --province, --caratteristiche");
   for (const auto& r : o.report) {
     if (r == "-") continue;
-    const auto est = std::filesystem::path(r).extension().string();
+    const auto est = estensione(r);
     if (est != ".txt" && est != ".rtf" && est != ".html" && est != ".htm")
       errore_uso("--report " + r + ": estensione non riconosciuta (.txt, .rtf, .html)");
   }
+  verifica_combinazioni(o);
   return o;
 }
 
@@ -295,7 +361,7 @@ bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t p
     const Calcolo* prova = prova_parete(c, parete, errore);
     if (!prova) return false;
     if (prova->dt_massimo_stabile <= 0) {
-      errore = "nessun dt stabile per la parete " + std::to_string(parete);
+      errore = motivo_nessun_dt(*prova, parete);
       return false;
     }
     c.dt = std::min(240.0, prova->dt_massimo_stabile);
@@ -520,7 +586,7 @@ int stampa_caratteristiche(const Dati& d, const Opzioni& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int esegui_batch(int argc, char** argv) {
   const Opzioni o = leggi_opzioni(argc, argv);
   std::string cartella = o.dati;
   if (cartella.empty()) {
@@ -596,7 +662,7 @@ int main(int argc, char** argv) {
       scrivi_uscita(stdout, testo_tabulato(t));
       continue;
     }
-    const auto est = std::filesystem::path(r).extension().string();
+    const auto est = estensione(r);
     const FormatoTabulato f = est == ".txt"   ? FormatoTabulato::testo
                               : est == ".rtf" ? FormatoTabulato::rtf
                                               : FormatoTabulato::html;
@@ -608,3 +674,5 @@ int main(int argc, char** argv) {
   if (o.report.empty() && o.righe.empty()) scrivi_uscita(stdout, testo_tabulato(t));
   return esito;
 }
+
+int main(int argc, char** argv) { return fine_uscita(esegui_batch(argc, argv)); }

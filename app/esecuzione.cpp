@@ -226,6 +226,7 @@ const Calcolo* prova_parete(Calcolo& c, std::uint16_t w, std::string& errore) {
   prova.superficie = c.superficie;
   prova.volume = c.volume;
   prova.ricambi_orari = c.ricambi_orari;
+  prova.capacita_ambiente = c.capacita_ambiente;
   prova.t_bilancio_pdc = c.t_bilancio_pdc;
   prova.t_mandata_pdc = c.t_mandata_pdc;
   prova.modello_nodi = c.modello_nodi;
@@ -285,12 +286,33 @@ bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& err
     if (w == 0) continue;
     const Calcolo* prova = prova_parete(c, w, errore);
     if (!prova) return false;
+    if (prova->dt_massimo_stabile <= 0) {
+      errore = motivo_nessun_dt(*prova, w);
+      return false;
+    }
     if (prova->parametro_convergenza > 1) {
       errore = "La parete " + std::to_string(w) + " \"" + d.pareti[w].nome +
                "\" non è stabile con dt = " + fr(dt, 0, 0) +
                " s (parametro di convergenza " + fr(prova->parametro_convergenza, 0, 3) +
                " > 1): il calcolo divergerebbe. Usare dt = " +
                fr(prova->dt_massimo_stabile, 0, 0) + " s (dt massimo stabile) o minore.";
+      c.dt_proposto = prova->dt_massimo_stabile;
+      return false;
+    }
+    if (prova->rapporto_ambiente > 1) {
+      // The room air is one explicit node too: too small a capacity for its exchanges
+      // makes it oscillate and then diverge.
+      const double g = conduttanza_ambiente(*prova);
+      errore = "L'ambiente non è stabile con dt = " + fr(dt, 0, 0) +
+               " s: capacità termica ambiente " + fr(c.capacita_ambiente, 0, 0) +
+               " J/°C contro una conduttanza di " + fr(g, 0, 1) +
+               " W/°C (parete lato ambiente " + fr(g - conduttanza_ventilazione(*prova), 0, 1) +
+               ", ventilazione " + fr(conduttanza_ventilazione(*prova), 0, 1) +
+               "), parametro di convergenza " + fr(prova->rapporto_ambiente, 0, 3) +
+               " > 1: il calcolo divergerebbe. Usare dt = " +
+               fr(prova->dt_massimo_stabile, 0, 0) +
+               " s (dt massimo stabile) o minore, oppure una capacità termica ambiente di "
+               "almeno " + fr(std::ceil(g * dt), 0, 0) + " J/°C.";
       c.dt_proposto = prova->dt_massimo_stabile;
       return false;
     }
@@ -339,6 +361,10 @@ bool esegui_pareti(Calcolo& c, const ListaPareti& pareti, std::string& errore,
       esegui_calcolo(c);
     } else {
       esegui_calcolo(c);
+    }
+    if (!c.calcolo_interrotto.empty()) {
+      errore = "Parete " + std::to_string(w) + ": " + c.calcolo_interrotto;
+      return false;
     }
     if ((c.out_bilanci || c.out_orario) && !c.out_critici) {
       apri_grafico(c, 1);

@@ -57,7 +57,7 @@ void GraficiBatch::lavora() {
     p.img = QImage();
     if (!ok) {
       std::lock_guard<std::mutex> l(mutex_);
-      errori_.push_back(errore);
+      aggiungi_errore(std::move(errore));
     }
   }
 }
@@ -87,8 +87,14 @@ void GraficiBatch::scrivi(const Calcolo& c, int quale) {
   scritti_.insert(scritti_.end(), e.file.begin(), e.file.end());
   if (!e.ok) {
     std::lock_guard<std::mutex> l(mutex_);
-    errori_.push_back(e.errore);
+    aggiungi_errore(e.errore);
   }
+}
+
+void GraficiBatch::aggiungi_errore(std::string errore) {
+  // Every chart of a run meets the same folder: its fault is told once, not per chart.
+  if (std::find(errori_.begin(), errori_.end(), errore) == errori_.end())
+    errori_.push_back(std::move(errore));
 }
 
 }  // namespace quintaro

@@ -33,6 +33,7 @@ class GraficiBatch {
   void scrivi(const Calcolo& c, int quale);
   void accoda(QImage img, std::string percorso);
   void lavora();
+  void aggiungi_errore(std::string errore);  // under mutex_
   std::string cartella_;
   int larghezza_, altezza_;
   std::vector<std::string> scritti_;

@@ -9,6 +9,7 @@
 #include "app/esecuzione.h"
 #include "app/interfaccia.h"
 #include "common/formato.h"
+#include "common/limiti.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "engine/stato.h"
@@ -41,6 +42,21 @@ const RigaDati righe_dati[TForm2::righe_valori] = {
 };
 
 double valore(const Calcolo& c, const RigaDati& r) { return valore_parametro(c, r.nome); }
+
+// What the row takes: its unit and range from the table of ranges. The room capacity is
+// typed in J/°C while the report echoes it in kJ/°C: a value meant in kJ would be a
+// thousand times too small.
+QString suggerimento(const RigaDati& r) {
+  const Limite* l = trova_limite(r.nome);
+  if (!l) return {};
+  // Appended piece by piece: GCC 12 misreads chains of + on strings (-Wrestrict).
+  std::string t;
+  if (std::string_view(r.nome) == "capacita_ambiente")
+    t.append("in J/°C, non kJ/°C: 5000000 J/°C = 5000 kJ/°C (il tabulato la riporta in kJ/°C); ");
+  t.append("ammesso da ").append(testo_numero(l->minimo)).append(" a ").append(testo_numero(l->massimo));
+  if (!l->unita.empty()) t.append(" ").append(l->unita);
+  return QString::fromStdString(t);
+}
 
 }  // namespace
 
@@ -81,6 +97,8 @@ void TForm2::inizia() {
     didascalia->setFlags(Qt::ItemIsEnabled);
     auto* cella = new QTableWidgetItem;
     if (r < righe_valori) {
+      didascalia->setToolTip(suggerimento(righe_dati[r]));
+      cella->setToolTip(didascalia->toolTip());
       mostrato_[r] = QString::fromStdString(fr(valore(c_, righe_dati[r]), 7, righe_dati[r].decimali));
       cella->setText(mostrato_[r]);
       cella->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

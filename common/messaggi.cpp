@@ -1,7 +1,9 @@
 #include "common/messaggi.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace quintaro {
 
@@ -40,6 +42,20 @@ void ProblemiFile::invia(Messaggi& m) const {
     t += "... e altri " + std::to_string(n_ - righe_.size()) + " problemi nello stesso file\n";
   t.pop_back();
   m.mostra(t);
+}
+
+bool chiudi_uscita_standard(std::string& errore) {
+  // A failed write leaves the stream's error mark; the flush writes what is still buffered.
+  errno = 0;
+  const bool scritto = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  int causa = errno;
+  const bool chiuso = std::fclose(stdout) == 0;
+  if (scritto && chiuso) return true;
+  if (scritto) causa = errno;
+  errore = "scrittura sull'uscita standard non riuscita";
+  if (causa != 0) errore += " (" + std::string(std::strerror(causa)) + ")";
+  errore += ": l'uscita è incompleta";
+  return false;
 }
 
 }  // namespace quintaro

@@ -48,4 +48,9 @@ class ProblemiFile {
   std::size_t n_ = 0;
 };
 
+// Flushes and closes standard output, the last thing a program that wrote to it does.
+// False, with the reason, when anything written there was lost (a full disk, /dev/full):
+// the output is incomplete and the program must not end as if it were done.
+bool chiudi_uscita_standard(std::string& errore);
+
 }  // namespace quintaro

@@ -32,6 +32,13 @@ std::string_view campo(std::string_view riga, std::size_t da, std::size_t a) {
   return riga.substr(da - 1, fine - da + 1);
 }
 
+// A line far too long that holds CRs: the file's lines end with CR alone, which is said
+// instead of leaving the reader to guess from "a line too long".
+std::string fine_riga_cr(const char* p, std::size_t n) {
+  if (!std::memchr(p, '\r', n)) return {};
+  return " (le righe sembrano terminate dal solo CR, come nei vecchi Mac: servono CR LF o LF)";
+}
+
 bool decodifica(const char* p, std::size_t n, double& t) {
   if (n < 6 || !cifra(p[4]) || !cifra(p[1]) || !cifra(p[3])) return false;
   const int valore = (p[4] - '0') * 100 + (p[1] - '0') * 10 + (p[3] - '0');
@@ -219,7 +226,8 @@ void leggi_fetta(FettaClima& f, double* clima) {
         clima[n] = 0.0;
         if (f.problemi.size() < 100)
           f.problemi.emplace_back(n, "riga di " + std::to_string(l) + " caratteri (al più " +
-                                         std::to_string(max_riga_clima) + "): non letta");
+                                         std::to_string(max_riga_clima) + "): non letta" +
+                                         fine_riga_cr(p, l));
         else
           ++f.altri_problemi;
       } else if (decodifica(p, l, t)) {
@@ -316,7 +324,8 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
       } else {
         clima[n] = 0.0;
         g.problemi.emplace_back(n, "riga di oltre " + std::to_string(max_riga_clima) +
-                                       " caratteri: non letta");
+                                       " caratteri: non letta" +
+                                       fine_riga_cr(buf.data() + fine, riporto));
       }
       lette.push_back(std::move(g));
       riporto = 0;
@@ -348,6 +357,7 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
                   std::to_string(oltre) + " righe oltre le " + std::to_string(max_temperature) +
                       " previste (110 province x 8760 ore) non sono lette");
   d.difetto_clima.clear();
+  d.righe_clima = n;
   if (n % ore_anno != 0) {
     const std::uint32_t k = n / ore_anno;
     d.difetto_clima =
@@ -359,6 +369,28 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
     prob.aggiungi(0, d.difetto_clima.substr(percorso.size() + 2));
   }
   prob.invia(m);
+}
+
+std::string difetto_blocchi_clima(const std::string& percorso, std::uint64_t righe,
+                                  std::uint32_t province) {
+  if (righe == std::uint64_t{province} * ore_anno) return {};
+  const std::uint64_t blocchi = righe / ore_anno;
+  std::string s = percorso + ": " + std::to_string(righe) + " righe";
+  if (righe % ore_anno == 0)
+    s += ", cioè " + std::to_string(blocchi) + (blocchi == 1 ? " provincia" : " province") +
+         " da " + std::to_string(ore_anno) + " ore";
+  return s + ", attese " + std::to_string(std::uint64_t{province} * ore_anno) + " (" +
+         std::to_string(province) + " province di province.csv da " + std::to_string(ore_anno) +
+         " ore): un anno mancante o in più sposta tutte le province che lo seguono e non si "
+         "sa dove sia, quindi nessuna provincia è calcolata";
+}
+
+void verifica_blocchi_clima(Dati& d, const std::string& nome_file, Messaggi& m) {
+  // Nothing to compare when either file is missing or already refused (its own message).
+  if (d.righe_clima == 0 || d.n_province == 0 || !d.difetto_clima.empty()) return;
+  const std::string percorso = d.cartella_dati + nome_file;
+  d.difetto_clima = difetto_blocchi_clima(percorso, d.righe_clima, d.n_province);
+  if (!d.difetto_clima.empty()) m.mostra("Dati climatici non utilizzabili. " + d.difetto_clima + ".");
 }
 
 bool clima_completo(const Dati& d, std::uint16_t p) {
@@ -378,6 +410,11 @@ void carica_clima_anno(const Dati& d, std::uint16_t p, ClimaAnno& anno) {
         anno.ora[k] = static_cast<std::uint8_t>(h);
         anno.temperatura[k] = valida ? d.clima_province[base + k] : 0.0;
       }
+}
+
+std::string nome_provincia(const Tprovincia& p) {
+  const auto fine = p.nome.find_last_not_of(' ');
+  return fine == std::string::npos ? std::string() : p.nome.substr(0, fine + 1);
 }
 
 std::string zona_climatica(std::uint16_t g) {

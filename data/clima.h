@@ -48,10 +48,21 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m);
 // A line of "totalew.txt" longer than this is damage (a valid one has 6 characters and
 // its line end): it is reported at once and not buffered.
 constexpr std::size_t max_riga_clima = 255;
+// After both files are read: "totalew.txt" must hold exactly one 8760-line block per
+// province of the province table. Any other count sets difetto_clima (every province is
+// refused: a block missing or added shifts all that follow) and is reported on `m`.
+void verifica_blocchi_clima(Dati& d, const std::string& nome_file, Messaggi& m);
+// The same rule as a message for `percorso` holding `righe` lines against `province`
+// provinces; empty when they agree.
+std::string difetto_blocchi_clima(const std::string& percorso, std::uint64_t righe,
+                                  std::uint32_t province);
 // True when all 8760 hours of province p were loaded and the file's line count is a
 // whole number of provinces (otherwise every block may be shifted: see difetto_clima).
 bool clima_completo(const Dati& d, std::uint16_t p);
 void carica_clima_anno(const Dati& d, std::uint16_t p, ClimaAnno& anno);
+
+// The province's name without the blanks that pad it to 18 characters (for messages).
+std::string nome_provincia(const Tprovincia& p);
 
 std::string zona_climatica(std::uint16_t gradi_giorno);
 std::string periodo_riscaldamento(const std::string& zona);

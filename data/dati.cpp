@@ -114,6 +114,7 @@ void carica_dati(Dati& d, const std::string& cartella, Messaggi& m) {
   leggi_compressore(d.pdc, d.cartella_dati + "ilmiocompressore.csv", m);
   leggi_temperature(d, "totalew.txt", m);
   leggi_province(d, "province.csv", m);
+  verifica_blocchi_clima(d, "totalew.txt", m);
 }
 
 }  // namespace quintaro

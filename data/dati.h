@@ -30,6 +30,7 @@ struct Dati {
   // Set when "totalew.txt" is not a whole number of provinces: a line too many or too few
   // shifts every later hour, and where it lies cannot be told, so no province is used.
   std::string difetto_clima;
+  std::uint32_t righe_clima = 0;  // lines of "totalew.txt" as read (0: not read)
 
   TabellePdc pdc;
 };

@@ -164,19 +164,68 @@ void stampa_nodi(Calcolo& c) {
   }
   scrivi_riga(r, "parametro convergenza:" + fr(c.parametro_convergenza, 7, 3) +
                      (c.parametro_convergenza <= 1 ? " OK minore di 1" : " OK maggiore di 1"));
+  // The room air is updated by the same explicit rule: its own ratio, not in the table.
+  c.rapporto_ambiente = conduttanza_ambiente(c) * c.dt / c.capacita_ambiente;
   c.dt_massimo_stabile = dt_stabile(c);
   scrivi_riga(r, "dt massimo stabile[sec]:" + fr(c.dt_massimo_stabile, 7, 0));
 }
 
+double conduttanza_ventilazione(const Calcolo& c) {
+  return 1.22 * c.ricambi_orari * c.volume * 1004 / 3600;
+}
+
+double conduttanza_ambiente(const Calcolo& c) {
+  const double parete = c.n_nodi > 0 ? c.cdx[c.n_nodi] * c.superficie : 0.0;
+  return parete + conduttanza_ventilazione(c);
+}
+
 double dt_stabile(const Calcolo& c) {
+  const double g_ambiente = conduttanza_ambiente(c);
   for (int d = 3600; d >= 1; --d) {
     if (3600 % d != 0) continue;
-    bool ok = true;
+    bool ok = !(g_ambiente * d / c.capacita_ambiente > 1);
     for (std::uint16_t k = 1; k <= c.n_nodi && ok; ++k)
       if (c.mcs[k] > 0 && (c.csx[k] + c.cdx[k]) * d / c.mcs[k] > 1) ok = false;
     if (ok) return d;
   }
   return 0;
+}
+
+std::string motivo_nessun_dt(const Calcolo& c, std::uint16_t w) {
+  // The tightest node: the smallest capacity over conductance, i.e. the largest dt it allows.
+  double limite = 1e300;
+  std::uint16_t nodo = 0;
+  for (std::uint16_t k = 1; k <= c.n_nodi; ++k) {
+    const double g = c.csx[k] + c.cdx[k];
+    if (c.mcs[k] > 0 && g > 0 && c.mcs[k] / g < limite) {
+      limite = c.mcs[k] / g;
+      nodo = k;
+    }
+  }
+  const double g_amb = conduttanza_ambiente(c);
+  if (nodo == 0 || c.capacita_ambiente / g_amb < limite) {
+    return "Nessun intervallo di tempo rende stabile il calcolo: la capacità termica "
+           "ambiente (" + fr(c.capacita_ambiente, 0, 0) + " J/°C) divisa per la conduttanza "
+           "dell'ambiente (" + fr(g_amb, 0, 1) + " W/°C: parete lato ambiente " +
+           fr(g_amb - conduttanza_ventilazione(c), 0, 1) + ", ventilazione " +
+           fr(conduttanza_ventilazione(c), 0, 1) + ") dà " + fr(c.capacita_ambiente / g_amb, 0, 3) +
+           " s, meno di 1 s. Aumentare la capacità termica ambiente (in J/°C, non kJ/°C) "
+           "o ridurre superficie, volume o ricambi orari.";
+  }
+  std::uint16_t strato = 0;
+  for (std::uint16_t i = 1; i <= c.n_strati && strato == 0; ++i)
+    if (c.primo_nodo[i] != 0 && c.primo_nodo[i] <= nodo && nodo <= c.ultimo_nodo[i]) strato = i;
+  std::string s = "Nessun intervallo di tempo rende stabile la parete " + std::to_string(w) +
+                  " \"" + c.dati->pareti[w].nome + "\": il nodo " + std::to_string(nodo);
+  if (strato > 0)
+    s += " (strato " + std::to_string(strato) + ", " + c.strati[strato].nome + ", " +
+         fr(c.strati[strato].spessore, 0, 6) + " mm)";
+  s += " ha capacità " + fr(c.mcs[nodo], 0, 6) + " J/(m²·°C) e conduttanze " +
+       fr(c.csx[nodo] + c.cdx[nodo], 0, 1) + " W/(m²·°C): la sua capacità divisa per le "
+       "conduttanze dà " + fr(limite, 0, 6) +
+       " s, meno di 1 s. Lo strato è troppo sottile per lo schema esplicito: aumentarne lo "
+       "spessore o toglierlo dalla parete.";
+  return s;
 }
 
 void stampa_strati(Calcolo& c) {

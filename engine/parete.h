@@ -31,7 +31,17 @@ std::uint32_t nodi_di_strato(const Calcolo& c, const Tstrato& s);
 std::uint32_t nodi_strato_raffinato(const Tstrato& s);
 
 // The largest time step dividing 3600 s for which every node satisfies
-// (csx + cdx) * dt / mcs <= 1; 0 when none does.
+// (csx + cdx) * dt / mcs <= 1, and the room air node likewise
+// conduttanza_ambiente * dt / capacita_ambiente <= 1; 0 when none does.
 double dt_stabile(const Calcolo& c);
+// Ventilation conductance of the room, W/°C.
+double conduttanza_ventilazione(const Calcolo& c);
+// Everything the room air exchanges with in one step, W/°C: the wall's room side (the last
+// node's conductance, film and any room-side insulation, times the area) and ventilation.
+double conduttanza_ambiente(const Calcolo& c);
+// Why no time step makes wall w (already set up in c) and its room stable, as a whole
+// sentence: the node or the room that needs less than one second, with its capacity and
+// conductance.
+std::string motivo_nessun_dt(const Calcolo& c, std::uint16_t w);
 
 }  // namespace quintaro

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "common/formato.h"
 #include "data/clima.h"
@@ -32,6 +33,7 @@ bool ore_stagione(const std::string& zona, std::uint16_t& ora_inizio, std::uint1
 
 void esegui_calcolo(Calcolo& c) {
   simula_stagione(c);
+  if (!c.calcolo_interrotto.empty()) return;  // nothing to sum: the run is refused
   bilancio_stagione(c);
   stampa_dati_pdc(c);
 }
@@ -45,8 +47,10 @@ void simula_stagione(Calcolo& c) {
   c.ore_critiche = 0;
   c.cicli_stagione = static_cast<std::int32_t>((8760 - s.ora_inizio + 1) * 3600 / c.dt) +
                      static_cast<std::int32_t>(s.ora_fine * 3600 / c.dt);
+  c.calcolo_interrotto.clear();
   simula_periodo(c, s, s.ora_inizio, 8760);
-  if (s.ora_fine >= 1) simula_periodo(c, s, 1, s.ora_fine);
+  if (s.ora_fine >= 1 && c.calcolo_interrotto.empty()) simula_periodo(c, s, 1, s.ora_fine);
+  if (!c.calcolo_interrotto.empty()) return;
   scrivi_legenda(c);
   analisi_termica(c);
 }
@@ -103,6 +107,22 @@ bool e_scelto(const Calcolo& c) {
   for (const std::string* s : {&c.data_1, &c.data_2, &c.data_3})
     if (!s->empty() && d == *s) return true;
   return false;
+}
+
+// The run stops at the first temperature that is not a finite number: nothing after it
+// could be trusted, and a report of zeros must never stand for a result.
+void interrompi(Calcolo& c, const Tstagione& s, std::int32_t passo, const double* vecchie) {
+  c.calcolo_interrotto =
+      "calcolo interrotto: al passo " + std::to_string(passo) + " (ora " +
+      std::to_string(c.ora_anno) + " dell'anno, " + std::to_string(s.giorno) + "/" +
+      std::to_string(s.mese) + " ore " + std::to_string(s.ora) +
+      ") la temperatura ambiente non è più un numero finito: lo schema esplicito diverge "
+      "con questi dati (dt " + fr(c.dt, 0, 0) + " s, capacità termica ambiente " +
+      fr(c.capacita_ambiente, 0, 0) + " J/°C). Ridurre dt o aumentare la capacità termica "
+      "ambiente.";
+  // The state keeps the last finite step.
+  if (vecchie != c.t_nodo.data())
+    std::copy(vecchie + 1, vecchie + 1 + c.n_nodi, c.t_nodo.begin() + 1);
 }
 
 }  // namespace
@@ -194,6 +214,12 @@ void simula_periodo(Calcolo& c, Tstagione& s, std::int32_t h1, std::int32_t h2) 
     c.q_ris_tot += q_ris;
     const double ta_nuova = ta + (q_ven + q_usc + q_ris) / capacita;
     c.ta_nuova = ta_nuova;
+    // A wall node that runs away reaches the room within a few steps through q_usc, so
+    // the room temperature alone tells that the scheme has diverged.
+    if (!std::isfinite(ta_nuova)) [[unlikely]] {
+      interrompi(c, s, k, vecchie);
+      return;
+    }
     std::swap(vecchie, nuove);
     ++s.passi_in_ora;
     if (s.passi_in_ora == passi_ora && c.n_ore < max_ore) fine_ora(c, s);

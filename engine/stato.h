@@ -103,7 +103,10 @@ struct Calcolo {
   std::array<std::uint16_t, max_nodi_tab + 1> ultimo_nodo{};
   std::array<std::uint16_t, max_nodi_tab + 1> nodi_strato{};
   double parametro_convergenza = 0;
-  double dt_massimo_stabile = 0;  // largest stable dt dividing 3600 (0: none)
+  // The room air as a node of the same scheme: its conductances times dt over its
+  // capacity (stable when at most 1), set with the node table.
+  double rapporto_ambiente = 0;
+  double dt_massimo_stabile = 0;  // largest stable dt dividing 3600, wall and room (0: none)
 
   // 5. Room and step
   double te = 0, ta = 0, ta_nuova = 0;
@@ -177,6 +180,9 @@ struct Calcolo {
   // Set by the checks before a run when a wall is refused as unstable: its largest stable
   // dt dividing 3600, which the window offers to run with; 0 otherwise.
   double dt_proposto = 0;
+  // Set by the season when a temperature stops being a finite number: the run stops there
+  // and is refused with this text; empty otherwise.
+  std::string calcolo_interrotto;
 
   // Where the charts go: 1 and 2 the time histories, 3 the power distribution. Called at the
   // moments a window would show them; the windows and the batch program set it.

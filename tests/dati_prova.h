@@ -67,9 +67,12 @@ inline std::unique_ptr<Dati> dati_prova(std::uint16_t gradi_giorno = 2500) {
 
 namespace quintaro::test {
 
-// Writes the test data set as a data folder (the same files the program ships).
-inline void scrivi_dati_prova(const std::string& cartella, std::uint16_t gradi_giorno = 2500) {
+// Writes the test data set as a data folder (the same files the program ships); with
+// `province` > 0 only that many provinces, each with its climate year.
+inline void scrivi_dati_prova(const std::string& cartella, std::uint16_t gradi_giorno = 2500,
+                              std::uint16_t province = 0) {
   auto d = dati_prova(gradi_giorno);
+  if (province > 0) d->n_province = province;
   d->cartella_dati = cartella;
   auto scrivi = [&](const std::string& nome, const std::string& testo) {
     std::ofstream f(cartella + nome, std::ios::binary);

@@ -425,3 +425,83 @@ TEST_F(BatchDimensiona, RifiutiComeLaCorsaEOpzioniSbagliate) {
     EXPECT_NE(e.uscita.find(c.messaggio), std::string::npos) << e.uscita;
   }
 }
+
+TEST_F(Batch, OpzioniCheSarebberoIgnorateSonoErrori) {
+  // Each option the chosen run would not use is named with the one it conflicts with.
+  struct Caso {
+    const char* argomenti;
+    const char* messaggio;
+  } casi[] = {
+      {"--pareti \"\"", "--pareti con una lista vuota"},
+      {"--province \"\" --parete 1", "--province con una lista vuota"},
+      {"--riepilogo s.csv", "--riepilogo non si combina con un calcolo singolo"},
+      {"--thread 2", "--thread non si combina con un calcolo singolo"},
+      {"--pareti 1-2 --report r.txt", "--report non si combina con una serie"},
+      {"--province 1 --righe r.righe", "--righe non si combina con una serie"},
+      {"--pareti 1 --grafici g", "--grafici non si combina con una serie"},
+      {"--pareti 1 --uscita orario", "--uscita non si combina con una serie"},
+      {"--pareti 1 --giorno 1/1", "--giorno non si combina con una serie"},
+      {"--caratteristiche --report r.txt", "--report non si combina con --caratteristiche"},
+      {"--caratteristiche --pareti 1 --province 2", "--province non si combina con --caratteristiche"},
+      {"--esempio 1 --pareti 1-2", "--pareti non si combina con --esempio"},
+      {"--esempio 2 --parete 3", "--parete non si combina con --esempio"},
+      {"--esempio 2 --uscita bilanci", "--uscita non si combina con --esempio"},
+  };
+  for (const auto& c : casi) {
+    const Esito e = esegui(opz(c.argomenti), out);
+    EXPECT_EQ(e.stato, 2) << c.argomenti << "\n" << e.uscita;
+    EXPECT_NE(e.uscita.find(c.messaggio), std::string::npos) << c.argomenti << "\n" << e.uscita;
+  }
+  // What agrees with the run stays accepted: a sweep's own output, a report in capitals.
+  EXPECT_EQ(esegui(opz("--pareti 1 --uscita globali --riepilogo " + out.file("s.csv")), out).stato, 0);
+  const Esito r = esegui(opz("--uscita globali --report " + out.file("R.TXT")), out);
+  EXPECT_EQ(r.stato, 0) << r.uscita;
+  EXPECT_NE(out.leggi("R.TXT").find("Dati climatici"), std::string::npos);
+}
+
+TEST_F(Batch, AmbienteInstabileRifiutatoOCalcolatoConDtAuto) {
+  // The room's capacity inside its range but too small for dt 240: refused (exit 1), never
+  // a report of zeros; --dt auto takes the room into account and computes.
+  Esito e = esegui(opz("--uscita globali --param capacita_ambiente=1000"), out);
+  EXPECT_EQ(e.stato, 1) << e.uscita;
+  EXPECT_NE(e.uscita.find("L'ambiente non è stabile con dt = 240 s"), std::string::npos) << e.uscita;
+  e = esegui(opz("--pareti 1 --param capacita_ambiente=1000 --dt 240 --riepilogo -"), out);
+  EXPECT_EQ(e.stato, 1) << e.uscita;
+  EXPECT_EQ(e.uscita.find(";OK"), std::string::npos) << e.uscita;
+  e = esegui(opz("--uscita globali --dt auto --param capacita_ambiente=100000"), out);
+  EXPECT_EQ(e.stato, 0) << e.uscita;
+  EXPECT_NE(e.uscita.find("intervallo di tempo di\\ calcolo [sec] :120.000"), std::string::npos);
+  e = esegui(opz("--dt auto --param capacita_ambiente=1000 --param superficie=20000"), out);
+  EXPECT_EQ(e.stato, 1) << e.uscita;
+  EXPECT_NE(e.uscita.find("Nessun intervallo di tempo rende stabile il calcolo"), std::string::npos)
+      << e.uscita;
+  // The unit the parameter takes is said where it is typed.
+  EXPECT_NE(esegui("--help", out).uscita.find("capacita_ambiente\n                         (in J/°C, non kJ/°C"),
+            std::string::npos);
+}
+
+TEST_F(Batch, UscitaStandardPienaEsceConDue) {
+  // Every output to standard output ends with a checked flush: a lost write is exit 2.
+  for (const std::string a : {"--uscita globali", "--pareti 1 --riepilogo -", "--caratteristiche",
+                              "--help"}) {
+    const std::string cmd = std::string(QUINTARO_BATCH) + " " + opz(a) + " >/dev/full 2>" +
+                            out.file("err.txt");
+    const int r = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(r) ? WEXITSTATUS(r) : -1, 2) << a;
+    EXPECT_NE(out.leggi("err.txt").find("scrittura sull'uscita standard non riuscita"),
+              std::string::npos)
+        << a << "\n" << out.leggi("err.txt");
+  }
+}
+
+TEST_F(Batch, ErroreDeiGraficiDettoUnaVolta) {
+  // A file where the chart folder should be: every chart meets the same fault.
+  out.scrivi("non_cartella", "x");
+  const Esito e = esegui(opz("--grafici " + out.file("non_cartella") + " --report " +
+                             out.file("r.txt")),
+                         out);
+  EXPECT_EQ(e.stato, 2) << e.uscita;
+  const std::string riga = e.uscita.substr(0, e.uscita.find('\n'));
+  ASSERT_FALSE(riga.empty());
+  EXPECT_EQ(e.uscita.find(riga, riga.size()), std::string::npos) << e.uscita;
+}

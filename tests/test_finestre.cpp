@@ -304,6 +304,19 @@ TEST_F(Finestra, DatiCalcoloModelloNodiZeroOUno) {
   EXPECT_NE(messaggi.testi[0].find("riga 13"), std::string::npos);
 }
 
+TEST_F(Finestra, DatiCalcoloDiceLUnitaDellaCapacitaAmbiente) {
+  // Typed in J/°C, echoed in kJ/°C by the report: the row says which, with its range.
+  TForm2 f(*c, messaggi);
+  f.show();
+  EXPECT_EQ(f.StringGrid1->item(5, 0)->text(), "capacità termica ambiente[J/°C]");
+  for (int col : {0, 1}) {
+    const std::string t = f.StringGrid1->item(5, col)->toolTip().toStdString();
+    EXPECT_NE(t.find("in J/°C, non kJ/°C"), std::string::npos) << t;
+    EXPECT_NE(t.find("ammesso da 1000 a 1e+16 J/°C"), std::string::npos) << t;
+  }
+  EXPECT_NE(f.StringGrid1->item(8, 0)->toolTip().toStdString().find("m²"), std::string::npos);
+}
+
 TEST_F(Finestra, DatiCalcoloAccettaUnDtCheIlCalcoloRifiutera) {
   TForm2 f(*c, messaggi);
   f.show();

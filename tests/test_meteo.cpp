@@ -5,7 +5,11 @@
 #include <functional>
 #include <sstream>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "aiuto.h"
@@ -132,17 +136,33 @@ TEST(Meteo, TemporaneiRimastiDaUnImportInterrottoSonoTolti) {
 }
 
 TEST(Meteo, ClimaConRigheSpostateNonToccato) {
-  Cartella c;
-  std::string t = c.dir.leggi("totalew.txt");
-  t.insert(8 * 100, "\r\n");  // an empty line in province 1
-  c.dir.scrivi("totalew.txt", t);
-  c.dir.scrivi("anno.epw", epw(false));
-  std::string out, err;
-  EXPECT_EQ(c.esegui({"--importa", c.dir.file("anno.epw"), "--provincia", "BB"}, &out, &err), 2);
-  EXPECT_NE(err.find(":17521: il file ha 17521 righe, non un numero intero di province"),
-            std::string::npos) << err;
-  EXPECT_EQ(c.dir.leggi("totalew.txt"), t);
-  EXPECT_EQ(c.esegui({"--esporta", "--provincia", "BB"}, &out, &err), 2);
+  // A line or a whole year too many or too few for the two provinces: nothing is
+  // imported or exported by position in such a file.
+  struct Caso {
+    std::function<void(std::string&)> danno;
+    const char* atteso;
+  } casi[] = {
+      {[](std::string& t) { t.insert(8 * 100, "\r\n"); },
+       "totalew.txt: 17521 righe, attese 17520 (2 province di province.csv"},
+      {[](std::string& t) { t.erase(0, 8 * 8760); },
+       "totalew.txt: 8760 righe, cioè 1 provincia da 8760 ore, attese 17520"},
+      {[](std::string& t) { t += t.substr(0, 8 * 8760); },
+       "totalew.txt: 26280 righe, cioè 3 province da 8760 ore, attese 17520"},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.atteso);
+    Cartella c;
+    std::string t = c.dir.leggi("totalew.txt");
+    k.danno(t);
+    c.dir.scrivi("totalew.txt", t);
+    c.dir.scrivi("anno.epw", epw(false));
+    std::string out, err;
+    EXPECT_EQ(c.esegui({"--importa", c.dir.file("anno.epw"), "--provincia", "AA"}, &out, &err), 2);
+    EXPECT_NE(err.find(k.atteso), std::string::npos) << err;
+    EXPECT_EQ(c.dir.leggi("totalew.txt"), t);
+    EXPECT_EQ(c.esegui({"--esporta", "--provincia", "AA"}, &out, &err), 2);
+    EXPECT_NE(err.find(k.atteso), std::string::npos) << err;
+  }
 }
 
 TEST(Meteo, GradiGiornoDelPeriodoLegale) {
@@ -185,6 +205,11 @@ TEST(Meteo, FileRifiutatiLascianoTotalewIntatto) {
       // A file cut inside its last temperature: the cut value is not imported.
       {"riga tagliata", [] { std::string s = epw(false); s.erase(s.rfind(",2.0,") - 2); return s; },
        ":8768: riga oraria incompleta: 7 campi"},
+      // The EPW's own marks of a missing value are named as such.
+      {"valore mancante", [] { return epw(false, [](int k) { return k == 100 ? 99.9 : 1.0; }); },
+       ":109: temperatura (campo 7) mancante: il valore 99.9 indica un dato mancante"},
+      {"valore mancante 9999", [] { return epw(false, [](int k) { return k == 3 ? 9999.0 : 1.0; }); },
+       ":12: temperatura (campo 7) mancante: il valore 9999.0 indica un dato mancante"},
   };
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.nome);
@@ -197,6 +222,38 @@ TEST(Meteo, FileRifiutatiLascianoTotalewIntatto) {
     EXPECT_EQ(c.dir.leggi("totalew.txt"), prima);
     EXPECT_EQ(c.dir.leggi("totalew.txt.bak"), "");  // no backup: nothing was replaced
   }
+}
+
+TEST(Meteo, EpwConMarcaDiOrdineOFineRigaSoloCR) {
+  // Saved by an editor with a UTF-8 byte-order mark, or with old Mac line ends: the same
+  // year is imported.
+  const Rifiuto casi[] = {
+      {"marca UTF-8", [] { return "\xEF\xBB\xBF" + epw(false); }, ""},
+      {"solo CR", [] { std::string s = epw(false); std::replace(s.begin(), s.end(), '\n', '\r'); return s; }, ""},
+      {"CR e marca", [] { std::string s = "\xEF\xBB\xBF" + epw(false); std::replace(s.begin(), s.end(), '\n', '\r'); return s; }, ""},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    Cartella c;
+    c.dir.scrivi("anno.epw", caso.file());
+    std::string out, err;
+    ASSERT_EQ(c.esegui({"--importa", c.dir.file("anno.epw"), "--provincia", "BB"}, &out, &err), 0) << err;
+    const auto t = esporta(c, "2");
+    ASSERT_EQ(t.size(), 8760u);
+    for (int k = 0; k < 8760; k += 97) ASSERT_NEAR(t[k], valore_ora(k), 0.051) << "ora " << k + 1;
+  }
+}
+
+TEST(Meteo, UscitaStandardPienaEsceConDue) {
+  // The exported year written to a full device: said, exit 2, not a silent cut.
+  Cartella c;
+  const std::string cmd = std::string(QUINTARO_METEO) + " --esporta --provincia AA --cartella " +
+                          c.dir.str() + " >/dev/full 2>" + c.dir.file("err.txt");
+  const int r = std::system(cmd.c_str());
+  EXPECT_EQ(WIFEXITED(r) ? WEXITSTATUS(r) : -1, 2);
+  EXPECT_NE(c.dir.leggi("err.txt").find("scrittura sull'uscita standard non riuscita"),
+            std::string::npos)
+      << c.dir.leggi("err.txt");
 }
 
 TEST(Meteo, RigaDiComandoSbagliata) {

@@ -79,8 +79,8 @@ struct Caricati {
   CartellaTemp dir;
   std::unique_ptr<Dati> d = std::make_unique<Dati>();
   MessaggiRaccolti m;
-  Caricati(const std::string& file, const std::string& testo) {
-    quintaro::test::scrivi_dati_prova(dir.str());
+  Caricati(const std::string& file, const std::string& testo, std::uint16_t province = 0) {
+    quintaro::test::scrivi_dati_prova(dir.str(), 2500, province);
     dir.scrivi(file, testo);
     carica_dati(*d, dir.str(), m);
   }
@@ -225,11 +225,11 @@ TEST(Robustezza, ProvinceIlleggibiliNonUsate) {
   };
   for (const auto& k : casi) {
     SCOPED_TRACE(k.atteso);
-    Caricati c("province.csv", buona + k.riga2 + buona);
+    Caricati c("province.csv", buona + k.riga2 + buona, 3);
     ASSERT_EQ(c.d->n_province, 3);  // kept in its place: province 3 stays number 3
     EXPECT_NE(c.messaggi().find(k.atteso), std::string::npos) << c.messaggi();
     const std::string e = c.rifiuto(1, 2);
-    EXPECT_NE(e.find("La provincia 2 (PROVA"), std::string::npos) << e;
+    EXPECT_NE(e.find("La provincia 2 (PROVA) "), std::string::npos) << e;  // no padding
     EXPECT_NE(e.find(k.atteso), std::string::npos) << e;
     EXPECT_EQ(c.rifiuto(1, 3), "");
   }
@@ -290,7 +290,7 @@ TEST(Robustezza, ClimaConUnaRigaInPiuOInMenoNonSpostaLeProvince) {
       if (n == 5000 && k.delta > 0) t += r + "\r\n";  // a line doubled in province 1
     }
     if (k.delta < 0) t.erase(100 * 8, 8);  // a line lost in province 1
-    Caricati c("totalew.txt", t);
+    Caricati c("totalew.txt", t, 2);
     EXPECT_NE(c.messaggi().find(k.atteso), std::string::npos) << c.messaggi();
     EXPECT_FALSE(clima_completo(*c.d, 1));
     EXPECT_FALSE(clima_completo(*c.d, 2));
@@ -298,6 +298,46 @@ TEST(Robustezza, ClimaConUnaRigaInPiuOInMenoNonSpostaLeProvince) {
     EXPECT_NE(e.find("Mancano i dati climatici orari della provincia 2"), std::string::npos) << e;
     EXPECT_NE(e.find(k.atteso), std::string::npos) << e;
   }
+}
+
+TEST(Robustezza, ClimaConUnAnnoInPiuOInMenoRifiutatoIntero) {
+  // Whole years, but not one per province of the table: a year missing in the middle
+  // would give every later province the next one's climate. Refused as a whole, with
+  // the count found and expected.
+  struct Caso {
+    std::uint16_t anni, province;
+    const char* atteso;
+  } casi[] = {
+      {2, 3, "17520 righe, cioè 2 province da 8760 ore, attese 26280 (3 province di "
+             "province.csv da 8760 ore)"},
+      {3, 2, "26280 righe, cioè 3 province da 8760 ore, attese 17520 (2 province"},
+      {1, 2, "8760 righe, cioè 1 provincia da 8760 ore, attese 17520"},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.atteso);
+    std::string t, r;
+    for (std::uint32_t n = 1; n <= k.anni * ore_anno; ++n) {
+      codifica_temperatura(5.0, n, r);
+      t += r + "\r\n";
+    }
+    Caricati c("totalew.txt", t, k.province);
+    EXPECT_NE(c.messaggi().find(k.atteso), std::string::npos) << c.messaggi();
+    for (std::uint16_t p = 1; p <= k.province; ++p) {
+      EXPECT_FALSE(clima_completo(*c.d, p));
+      const std::string e = c.rifiuto(1, p);
+      EXPECT_NE(e.find(k.atteso), std::string::npos) << e;
+      EXPECT_NE(e.find("della provincia " + std::to_string(p) + " (PROVA) in"), std::string::npos) << e;
+    }
+  }
+  // One year per province: accepted.
+  std::string t, r;
+  for (std::uint32_t n = 1; n <= 2 * ore_anno; ++n) {
+    codifica_temperatura(5.0, n, r);
+    t += r + "\r\n";
+  }
+  Caricati c("totalew.txt", t, 2);
+  EXPECT_TRUE(c.d->difetto_clima.empty()) << c.d->difetto_clima;
+  EXPECT_EQ(c.rifiuto(1, 2), "");
 }
 
 TEST(Robustezza, RigaClimaticaLunghissimaSegnalataSubito) {
@@ -308,12 +348,27 @@ TEST(Robustezza, RigaClimaticaLunghissimaSegnalataSubito) {
     codifica_temperatura(n == 8000 ? 7.5 : 5.0, n, r);
     t += (n == 300 ? std::string(3 << 20, '7') : r) + "\r\n";
   }
-  Caricati c("totalew.txt", t);
+  Caricati c("totalew.txt", t, 1);
   EXPECT_NE(c.messaggi().find("riga 300: riga di oltre 255 caratteri: non letta"), std::string::npos)
       << c.messaggi();
   EXPECT_EQ(c.d->ore_caricate[1], ore_anno - 1);
   EXPECT_EQ(c.d->clima_province[8000], 7.5);
   EXPECT_TRUE(c.d->difetto_clima.empty());
+}
+
+TEST(Robustezza, ClimaConFineRigaSoloCRDettoComeTale) {
+  // Lines ended by CR alone make one huge line: the message names the line ends.
+  for (std::uint32_t anni : {1u, 2u}) {
+    std::string t, r;
+    for (std::uint32_t n = 1; n <= anni * ore_anno; ++n) {
+      codifica_temperatura(5.0, n, r);
+      t += r + "\r";
+    }
+    Caricati c("totalew.txt", t, 2);
+    EXPECT_NE(c.messaggi().find("le righe sembrano terminate dal solo CR"), std::string::npos)
+        << c.messaggi();
+    EXPECT_FALSE(clima_completo(*c.d, 1));
+  }
 }
 
 TEST(Robustezza, ParametriFuoriIntervalloRifiutatiPrimaDelCalcolo) {

@@ -418,3 +418,83 @@ TEST(Esecuzione, IlTempoDiCalcoloNonContaIGrafici) {
   EXPECT_GE(c.righe.tempo_calcolo, 0);
   EXPECT_LT(c.righe.tempo_calcolo, 1.2);  // 1.2 s were spent looking at charts
 }
+
+TEST(Esecuzione, AmbienteInstabileRifiutatoConIlSuoDt) {
+  // Values inside the table of ranges that make the explicit room update diverge (or, at
+  // 100 000 J/°C, oscillate): the room is a node of the scheme, checked by the same rule.
+  auto d = dati_prova();
+  MessaggiRaccolti m;
+  struct Caso {
+    std::function<void(Calcolo&)> prepara;
+    double dt_proposto;  // 0: no step can make it stable
+    const char* atteso;
+  } casi[] = {
+      {[](Calcolo& c) { c.capacita_ambiente = 1000; }, 1, "L'ambiente non è stabile con dt = 240 s"},
+      {[](Calcolo& c) { c.capacita_ambiente = 100000; }, 120, "parametro di convergenza 1.7"},
+      {[](Calcolo& c) { c.superficie = 20000; }, 30, "almeno 33606125 J/°C"},
+      {[](Calcolo& c) { c.ricambi_orari = 100, c.volume = 10000; }, 12, "ventilazione 340244.4"},
+      {[](Calcolo& c) { c.capacita_ambiente = 1000, c.superficie = 20000; }, 0,
+       "Nessun intervallo di tempo rende stabile il calcolo: la capacità termica ambiente "
+       "(1000 J/°C)"},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.atteso);
+    Calcolo c(*d, m);
+    c.parete_corr = 1;
+    k.prepara(c);
+    std::string e;
+    EXPECT_FALSE(calcola(c, SceltaCalcolo{}, e));
+    EXPECT_NE(e.find(k.atteso), std::string::npos) << e;
+    EXPECT_EQ(c.dt_proposto, k.dt_proposto);
+    if (k.dt_proposto == 0) continue;
+    // The step offered computes, with a finite room temperature everywhere.
+    c.dt = k.dt_proposto;
+    SceltaCalcolo s;
+    s.uscita = Uscita::bilanci_globali;
+    ASSERT_TRUE(calcola(c, s, e)) << e;
+    EXPECT_TRUE(std::isfinite(c.ta) && std::isfinite(c.q_ris_tot) && c.q_ris_tot > 0);
+    EXPECT_LE(conduttanza_ambiente(c) * c.dt / c.capacita_ambiente, 1.0);
+  }
+}
+
+TEST(Esecuzione, NessunDtPerStratiSottilissimi) {
+  // Layers of a millionth of a millimetre: no step of one second or more is stable, and
+  // the message says why instead of offering "dt = 0 s".
+  auto d = dati_prova();
+  d->pareti[1].spessore[1] = 1e-6;
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
+  c.parete_corr = 1;
+  std::string e;
+  EXPECT_FALSE(calcola(c, SceltaCalcolo{}, e));
+  EXPECT_NE(e.find("Nessun intervallo di tempo rende stabile la parete 1 \"MATTONE 250\": il "
+                   "nodo 1 (strato 1, MATTONE PIENO, 0.000001 mm)"),
+            std::string::npos)
+      << e;
+  EXPECT_EQ(e.find("dt = 0 s"), std::string::npos) << e;
+  EXPECT_EQ(c.dt_proposto, 0);
+}
+
+TEST(Stagione, TemperaturaNonFinitaInterrompeIlCalcolo) {
+  // Past the checks (as a runner that skipped them would be): the season stops at the
+  // first non-finite room temperature, and the run driver refuses the result.
+  auto d = dati_prova();
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
+  std::string e;
+  ASSERT_TRUE(prepara_parete(c, 1, e)) << e;
+  carica_clima_anno(*d, 38, *c.clima_anno);
+  c.capacita_ambiente = 1000;
+  c.ta = 20;
+  esegui_calcolo(c);
+  EXPECT_NE(c.calcolo_interrotto.find("la temperatura ambiente non è più un numero finito"),
+            std::string::npos)
+      << c.calcolo_interrotto;
+  EXPECT_EQ(conta(c, "@bilancio energetico"), 0);  // no report of zeros
+  // A stable run after it clears the mark.
+  c.capacita_ambiente = 5e6;
+  c.ta = 20;
+  esegui_calcolo(c);
+  EXPECT_TRUE(c.calcolo_interrotto.empty());
+  EXPECT_TRUE(std::isfinite(c.ta));
+}

@@ -1,6 +1,8 @@
 #include "meteo/meteo.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <cstdio>
 
 #include "clima/clima_strumenti.h"
@@ -41,6 +43,7 @@ struct Provincia {
   int numero = 0;
   std::string sigla, nome;
   std::uint16_t gradi_giorno = 0;
+  std::uint16_t province = 0;  // provinces of the table: one climate year each
 };
 
 // A whole number; its range is checked before the conversion, which is then exact.
@@ -78,6 +81,7 @@ bool trova_provincia(const std::string& cartella, const std::string& chiave, Pro
       p.nome = d.province[k].nome;
       while (!p.nome.empty() && p.nome.back() == ' ') p.nome.pop_back();
       p.gradi_giorno = d.province[k].gradi_giorno;
+      p.province = d.n_province;
       return true;
     }
   }
@@ -86,25 +90,19 @@ bool trova_provincia(const std::string& cartella, const std::string& chiave, Pro
   return false;
 }
 
-// "totalew.txt" as read and as lines; the lines must reach to the end of province `numero`.
-bool righe_clima(const std::string& percorso, int numero, std::string& contenuto,
+// "totalew.txt" as read and as lines: exactly one year per province of the table.
+bool righe_clima(const std::string& percorso, const Provincia& p, std::string& contenuto,
                  std::vector<std::string>& righe, std::ostream& err) {
   if (!leggi_file(percorso, contenuto)) {
     err << percorso << ": file mancante o illeggibile\n";
     return false;
   }
   righe = dividi_righe(contenuto);
-  // A line too many or too few shifts every province after it: nothing is read or
-  // written by position in such a file.
-  if (righe.size() % ore != 0) {
-    err << percorso << ":" << righe.size() << ": il file ha " << righe.size()
-        << " righe, non un numero intero di province da " << ore << " ore\n";
-    return false;
-  }
-  const std::size_t servono = static_cast<std::size_t>(numero) * ore;
-  if (righe.size() < servono) {
-    err << percorso << ":" << righe.size() << ": il file ha " << righe.size()
-        << " righe, ne servono almeno " << servono << " per la provincia " << numero << "\n";
+  // A line or a year too many or too few shifts every province after it: nothing is read
+  // or written by position in such a file.
+  const std::string difetto = difetto_blocchi_clima(percorso, righe.size(), p.province);
+  if (!difetto.empty()) {
+    err << difetto << "\n";
     return false;
   }
   return true;
@@ -131,7 +129,7 @@ int importa(const std::string& cartella, const std::string& epw, const std::stri
   const std::string percorso = cartella + "totalew.txt";
   std::string vecchio;
   std::vector<std::string> righe;
-  if (!righe_clima(percorso, p.numero, vecchio, righe, err)) return 2;
+  if (!righe_clima(percorso, p, vecchio, righe, err)) return 2;
   const std::size_t base = static_cast<std::size_t>(p.numero - 1) * ore;
   std::vector<double> arrotondate(ore);
   for (std::uint32_t h = 0; h < ore; ++h) {
@@ -187,7 +185,7 @@ int esporta(const std::string& cartella, const std::string& chiave, const std::s
   const std::string percorso = cartella + "totalew.txt";
   std::string contenuto;
   std::vector<std::string> righe;
-  if (!righe_clima(percorso, p.numero, contenuto, righe, err)) return 2;
+  if (!righe_clima(percorso, p, contenuto, righe, err)) return 2;
   const std::size_t base = static_cast<std::size_t>(p.numero - 1) * ore;
   std::string csv = "mese;giorno;ora;temperatura\r\n";
   std::size_t k = base;
@@ -220,7 +218,17 @@ int esporta(const std::string& cartella, const std::string& chiave, const std::s
 
 bool leggi_testo_epw(const std::string& testo, const std::string& nome, std::vector<double>& t,
                      std::string& errore) {
-  const std::vector<std::string> righe = dividi_righe(testo);
+  // A byte-order mark before "LOCATION" (files saved by some editors) is not content.
+  std::string_view corpo = testo;
+  if (corpo.substr(0, 3) == "\xEF\xBB\xBF") corpo.remove_prefix(3);
+  // Lines ended by CR alone (old Mac editors) are lines all the same.
+  std::string unito;
+  if (corpo.find('\n') == std::string_view::npos && corpo.find('\r') != std::string_view::npos) {
+    unito.assign(corpo);
+    std::replace(unito.begin(), unito.end(), '\r', '\n');
+    corpo = unito;
+  }
+  const std::vector<std::string> righe = dividi_righe(corpo);
   if (righe.empty() || righe[0].rfind("LOCATION", 0) != 0) {
     errore = nome + ":1: non e' un file meteo EPW (la prima riga deve iniziare con \"LOCATION\")";
     return false;
@@ -277,6 +285,12 @@ bool leggi_testo_epw(const std::string& testo, const std::string& nome, std::vec
     double x = 0;
     if (!leggi_numero(c[6], x)) {
       errore = dove + "temperatura (campo 7) non numerica: \"" + c[6] + "\"";
+      return false;
+    }
+    // The EPW marks a missing dry-bulb temperature with 99.9 (and some writers with 9999).
+    if (x == 99.9 || x == 9999) {
+      errore = dove + "temperatura (campo 7) mancante: il valore " + c[6] +
+               " indica un dato mancante nei file EPW; completare l'ora prima di importare";
       return false;
     }
     if (x < -50 || x > 50) {
