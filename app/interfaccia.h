@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/messaggi.h"
 
@@ -57,6 +58,11 @@ class Dialoghi {
   virtual bool pagina(QWidget* genitore, QPrinter& stampante) = 0;
   // A yes/no question; true for yes.
   virtual bool domanda(QWidget* genitore, const std::string& testo) = 0;
+  // A question answered by one of `bottoni`; returns its index. `predefinito` is the
+  // button Enter and Escape choose: always the safe answer. Without a box to show (a
+  // double that does not answer) the safe answer is the reply.
+  virtual int scegli(QWidget* genitore, const std::string& testo,
+                     const std::vector<std::string>& bottoni, int predefinito);
   // A link that leaves the program: the system browser.
   virtual void apri_esterno(const QUrl& indirizzo) = 0;
 };
@@ -68,6 +74,8 @@ class DialoghiQt : public Dialoghi {
   bool stampante(QWidget* genitore, QPrinter& stampante) override;
   bool pagina(QWidget* genitore, QPrinter& stampante) override;
   bool domanda(QWidget* genitore, const std::string& testo) override;
+  int scegli(QWidget* genitore, const std::string& testo, const std::vector<std::string>& bottoni,
+             int predefinito) override;
   void apri_esterno(const QUrl& indirizzo) override;
 };
 
