@@ -57,6 +57,8 @@ TEST(Pareti, DecimaliCheTreCifreCambierebbero) {
       // A typed resistance: 0.1234 was written 0.123, and 0.0004 as 0.000.
       {0.9, 20, 0.1234, "STRATO; 0.900;20.000;0.1234;  1"},
       {0.9, 20, 0.0004, "STRATO; 0.900;20.000;0.0004;  1"},
+      // Below 0.1 a value can need more than 17 decimals to read back the same.
+      {0.9, 15, 0.015 / 0.9, "STRATO; 0.900;15.000;0.016666666666666666;  1"},
   };
   for (const auto& k : casi) {
     CartellaTemp dir;
