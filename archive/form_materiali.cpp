@@ -137,12 +137,26 @@ void Tmateriali::BitBtn2Click() {
     return;
   }
   std::vector<Tmateriale> prima(d_.materiali.begin() + 1, d_.materiali.begin() + 1 + d_.n_materiali);
-  std::string errore;
-  if (!salva_materiali(d_, nuovi, errore)) {
-    messaggi_.mostra(errore);
+  const Scrittura r = salva_materiali(d_, nuovi);
+  if (r.esito == EsitoScrittura::cambiato_su_disco) {
+    // Another program saved the materials since this one read them. Reloading shows its
+    // materials and drops the edits in the grid: not the default.
+    const int s = dialoghi_.scegli(
+        this,
+        r.messaggio + "\n\nRicaricare il file? Le modifiche nella griglia andrebbero perse; "
+                      "senza ricaricare restano nella finestra.",
+        {"Ricarica il file", "Non ricaricare"}, 1);
+    if (s == 0) {
+      leggi_materiali(d_, "materiali.csv", messaggi_);
+      inizia();
+    }
     return;
   }
-  messaggi_.mostra("Salvato su disco il file:materiali.csv");
+  if (!r.ok()) {
+    messaggi_.mostra(r.messaggio);
+    return;
+  }
+  messaggi_.mostra(r.messaggio);
   modificata_ = false;
   offri_aggiornamento_pareti(prima);
   accept();

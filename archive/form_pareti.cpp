@@ -438,6 +438,10 @@ bool Tkappa::memorizza_parete(std::uint16_t w) {
   calcola_parete();
   p.trasmittanza = parete_.trasmittanza;
   if (nuova_ && w == d_.n_pareti + 1) {
+    if (d_.n_pareti >= max_pareti) {
+      messaggi_.mostra("archivio pareti pieno: " + std::to_string(max_pareti) + " pareti");
+      return false;
+    }
     ++d_.n_pareti;
     nuova_ = false;
   }
@@ -661,9 +665,50 @@ void Tkappa::BitBtn3Click() {
 }
 
 void Tkappa::BitBtn2Click() {
+  const bool era_nuova = nuova_;
   if (!memorizza_se_modificata()) return;
-  if (!salva_pareti(d_, messaggi_)) return;  // the message names the file; the editor stays
+  if (!salva_archivio(era_nuova)) return;  // the message names the file; the editor stays
   QDialog::accept();
+}
+
+bool Tkappa::salva_archivio(bool era_nuova) {
+  Scrittura r = salva_pareti(d_, false);
+  if (r.esito == EsitoScrittura::perdita) {
+    const std::string quante =
+        std::to_string(r.persi) + (r.persi == 1 ? " parete" : " pareti");
+    const int s = dialoghi_.scegli(this, r.messaggio,
+                                   {"Salva e perdi " + quante, "Non salvare"}, 1);
+    if (s != 0) return false;
+    r = salva_pareti(d_, true);
+  }
+  if (r.esito == EsitoScrittura::cambiato_su_disco) {
+    const int s = dialoghi_.scegli(
+        this,
+        r.messaggio +
+            "\n\nRicaricare il file? La parete \"" + Edit1->text().toStdString() +
+            "\" resta nell'editor, da salvare di nuovo; le altre modifiche non salvate di "
+            "questa sessione andrebbero perse.",
+        {"Ricarica il file", "Non ricaricare"}, 0);
+    if (s == 0) ricarica_archivio(era_nuova);
+    return false;
+  }
+  messaggi_.mostra(r.messaggio);
+  return r.ok();
+}
+
+void Tkappa::ricarica_archivio(bool era_nuova) {
+  // The wall in the grid is the user's: it survives the reload as the edit of its wall, or
+  // as a new wall when it was new (its number may now be another user's wall) or its
+  // number no longer exists.
+  const std::uint16_t w = parete_edit;
+  leggi_pareti(d_, "pareti_nuove.csv", messaggi_);
+  if (c_.parete_corr > d_.n_pareti) c_.parete_corr = 1;
+  nuova_ = era_nuova || w > d_.n_pareti;
+  parete_edit = nuova_ ? static_cast<std::uint16_t>(d_.n_pareti + 1) : w;
+  modificata_ = true;
+  titolo_archivio();
+  aggiorna_lista();
+  if (nuova_) setWindowTitle(q("nuova parete indice=" + fi(parete_edit, 3)));
 }
 
 void Tkappa::reject() {

@@ -63,6 +63,12 @@ class Tkappa : public FinestraModale {
   // The panel for the wall the grid holds now (emptied when the grid cannot be read).
   void aggiorna_caratteristiche();
 
+  // Saves the archive to "pareti_nuove.csv" by the data folder's writer rule: a file
+  // holding walls beyond the archive is replaced only when the user confirms; a file
+  // changed on disk since it was read is not replaced, and the user may reload it, the
+  // wall being edited staying in the editor to be stored and saved again.
+  bool salva_archivio(bool era_nuova = false);
+
   // Changes since the last store (grid, name, position, type, material numbers).
   bool modificata() const { return modificata_; }
   // The wall being edited is a new one, not yet in the archive (parete_edit = n_pareti + 1).
@@ -127,6 +133,7 @@ class Tkappa : public FinestraModale {
   void segna_modificata();
   // The wall list refilled with the edited wall highlighted (none for a new wall).
   void aggiorna_lista();
+  void ricarica_archivio(bool era_nuova);
   // Numbers of columns 2..4 of rows 1..8; false, with one message and the bad cells
   // marked, when a cell is neither empty nor a number.
   bool leggi_numeri(double (&valori)[9][5]);

@@ -551,6 +551,81 @@ TEST_F(Editor, DigitazioneVaSempreNellaCellaCliccata) {
   EXPECT_EQ(g->currentRow(), 2);
 }
 
+// Two programs on one data folder: both add a wall and save. The second save is refused
+// (the file changed since it was read), the second user reloads, keeps the wall being
+// edited, saves again: the file holds both walls.
+TEST_F(Editor, DueProgrammiSulloStessoArchivioNullaSiPerde) {
+  MessaggiRaccolti m2;
+  DialoghiFinti dialoghi2;
+  Dati d2;
+  carica_dati(d2, dir.str(), m2);
+  Calcolo c2(d2, m2);
+  Tkappa k2(d2, c2, f, dialoghi2, m2);
+  k2.show();
+  const auto n = d->n_pareti;
+  auto nuova = [](Tkappa& e, const char* nome) {
+    QTest::mouseClick(e.BitBtn3, Qt::LeftButton);
+    e.imposta_cella(1, 1, "MURO");
+    e.imposta_cella(1, 2, "0.9");
+    e.imposta_cella(1, 3, "200");
+    e.Edit1->setText(nome);
+    QTest::mouseClick(e.BitBtn2, Qt::LeftButton);
+  };
+  nuova(*k, "PRIMA");
+  EXPECT_FALSE(k->isVisible());
+  const std::string dopo_la_prima = dir.leggi("pareti_nuove.csv");
+  nuova(k2, "SECONDA");
+  EXPECT_TRUE(k2.isVisible());
+  EXPECT_EQ(dir.leggi("pareti_nuove.csv"), dopo_la_prima);
+  ASSERT_EQ(dialoghi2.domande_scelta.size(), 1u);
+  EXPECT_NE(dialoghi2.domande_scelta[0].find("Ricaricare"), std::string::npos);
+  EXPECT_EQ(dialoghi2.predefiniti[0], 0);  // reloading keeps the wall: the default
+  EXPECT_EQ(d2.n_pareti, n + 1);
+  EXPECT_EQ(d2.pareti[n + 1].nome, "PRIMA");
+  EXPECT_TRUE(k2.nuova());
+  EXPECT_EQ(k2.Edit1->text(), "SECONDA");
+  QTest::mouseClick(k2.BitBtn2, Qt::LeftButton);
+  EXPECT_FALSE(k2.isVisible());
+  Dati r;
+  MessaggiRaccolti mr;
+  carica_dati(r, dir.str(), mr);
+  ASSERT_EQ(r.n_pareti, n + 2);
+  EXPECT_EQ(r.pareti[n + 1].nome, "PRIMA");
+  EXPECT_EQ(r.pareti[n + 2].nome, "SECONDA");
+  EXPECT_EQ(dir.leggi("pareti_nuove.csv.bak"), dopo_la_prima);
+}
+
+// A file holding more walls than the archive: a save that would drop them asks first,
+// naming how many; keeping the file is the default.
+TEST_F(Editor, SalvataggioCheTroncherebbeIlFileChiedeConferma) {
+  const std::string testo = dir.leggi("pareti_nuove.csv");
+  const auto seconda = testo.find("\n#", 1);
+  ASSERT_NE(seconda, std::string::npos);
+  std::string pieno = testo;
+  for (int k = d->n_pareti + 1; k <= max_pareti + 2; ++k)
+    pieno += "#COPIA " + std::to_string(k) + testo.substr(testo.find('\n'), seconda - testo.find('\n')) + "\n";
+  dir.scrivi("pareti_nuove.csv", pieno);
+  messaggi.testi.clear();
+  carica();
+  ASSERT_EQ(d->n_pareti, max_pareti);
+  k->Edit1->setText("RINOMINATA");
+  QTest::mouseClick(k->BitBtn2, Qt::LeftButton);
+  EXPECT_TRUE(k->isVisible());
+  ASSERT_EQ(dialoghi.domande_scelta.size(), 1u);
+  EXPECT_NE(dialoghi.domande_scelta[0].find("2 pareti"), std::string::npos) << dialoghi.domande_scelta[0];
+  EXPECT_EQ(dialoghi.predefiniti[0], 1);
+  EXPECT_EQ(dir.leggi("pareti_nuove.csv"), pieno);
+  dialoghi.scelte = {0};
+  QTest::mouseClick(k->BitBtn2, Qt::LeftButton);
+  EXPECT_FALSE(k->isVisible());
+  EXPECT_EQ(dir.leggi("pareti_nuove.csv.bak"), pieno);
+  Dati r;
+  MessaggiRaccolti mr;
+  carica_dati(r, dir.str(), mr);
+  EXPECT_EQ(r.n_pareti, max_pareti);
+  EXPECT_EQ(r.pareti[1].nome, "RINOMINATA");
+}
+
 TEST(ElencoPareti, RigheDellaParete) {
   Tparete p;
   p.nome = "PROVA";
