@@ -334,6 +334,37 @@ TEST_F(FinestraMateriali, AggiornamentoDellePareteDopoUnaConduttivitaCambiata) {
   }
 }
 
+// Two programs edit the materials of one folder: the second save is refused (the file
+// changed since it was read) and writes nothing; its edits stay in the grid unless the
+// user reloads, which shows the other program's materials.
+TEST_F(FinestraMateriali, DueProgrammiIlSecondoSalvataggioRifiutato) {
+  Dati d2;
+  d2.cartella_dati = dir.str();
+  MessaggiRaccolti m2;
+  DialoghiFinti dialoghi2;
+  leggi_materiali(d2, "materiali.csv", m2);
+  leggi_pareti(d2, "pareti_nuove.csv", m2);
+  Calcolo c2(d2, m2);
+  Tmateriali w2(d2, c2, dialoghi2, m2);
+  w2.show();
+  scrivi(1, 1, "Primo programma");
+  QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+  EXPECT_FALSE(w->isVisible());
+  const std::string salvato = dir.leggi("materiali.csv");
+  w2.StringGrid2->item(1, 1)->setText("Secondo programma");
+  QTest::mouseClick(w2.BitBtn2, Qt::LeftButton);
+  EXPECT_TRUE(w2.isVisible());
+  EXPECT_EQ(dir.leggi("materiali.csv"), salvato);
+  ASSERT_EQ(dialoghi2.domande_scelta.size(), 1u);
+  EXPECT_EQ(dialoghi2.predefiniti[0], 1);  // keeping the grid is the default
+  EXPECT_EQ(w2.StringGrid2->item(1, 1)->text(), "Secondo programma");
+  dialoghi2.scelte = {0};
+  QTest::mouseClick(w2.BitBtn2, Qt::LeftButton);
+  EXPECT_EQ(w2.StringGrid2->item(0, 1)->text(), "Primo programma");
+  EXPECT_EQ(d2.materiali[1].nome, "Primo programma");
+  EXPECT_EQ(dir.leggi("materiali.csv"), salvato);
+}
+
 TEST_F(FinestraMateriali, StampaDaUnTabulatoNuovoConIlSoloElenco) {
   // Lines of an earlier calculation are in the buffer.
   scrivi_riga(c->righe, "@Dati climatici");
