@@ -67,6 +67,8 @@ bool esegui_pareti(Calcolo& c, const ListaPareti& pareti, std::string& errore,
 // "Calcola": the wall parete_corr (1 when 0) with the chosen output and days.
 bool calcola(Calcolo& c, const SceltaCalcolo& s, std::string& errore);
 // "Esempi": example 1..11, or 12 for all of them into one report.
+// The examples compute walls 1..pareti_degli_esempi of the archive, named by number.
+constexpr std::uint16_t pareti_degli_esempi = 10;
 bool esegui_esempi(Calcolo& c, std::uint16_t esempio, std::string& errore);
 // Time step of an example.
 double dt_esempio(std::uint16_t esempio);

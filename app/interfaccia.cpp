@@ -117,6 +117,28 @@ bool DialoghiQt::domanda_prudente(QWidget* genitore, const std::string& testo) {
   return box.exec() == QMessageBox::Yes;
 }
 
+int Dialoghi::scegli(QWidget*, const std::string&, const std::vector<std::string>&,
+                     int predefinito) {
+  return predefinito;
+}
+
+int DialoghiQt::scegli(QWidget* genitore, const std::string& testo,
+                       const std::vector<std::string>& bottoni, int predefinito) {
+  QMessageBox box(QMessageBox::Question, "Quintaro", QString::fromStdString(testo),
+                  QMessageBox::NoButton, genitore);
+  std::vector<QPushButton*> b;
+  for (const std::string& t : bottoni)
+    b.push_back(box.addButton(QString::fromStdString(t), QMessageBox::ActionRole));
+  if (predefinito >= 0 && predefinito < static_cast<int>(b.size())) {
+    box.setDefaultButton(b[static_cast<std::size_t>(predefinito)]);
+    box.setEscapeButton(b[static_cast<std::size_t>(predefinito)]);
+  }
+  box.exec();
+  for (std::size_t i = 0; i < b.size(); ++i)
+    if (box.clickedButton() == b[i]) return static_cast<int>(i);
+  return predefinito;
+}
+
 void DialoghiQt::apri_esterno(const QUrl& indirizzo) { QDesktopServices::openUrl(indirizzo); }
 
 std::vector<QStringList> estensioni_filtri(const QString& filtri) {

@@ -78,6 +78,11 @@ class Dialoghi {
   virtual bool domanda_prudente(QWidget* genitore, const std::string& testo) {
     return domanda(genitore, testo);
   }
+  // A question answered by one of `bottoni`; returns its index. `predefinito` is the
+  // button Enter and Escape choose: always the safe answer. Without a box to show (a
+  // double that does not answer) the safe answer is the reply.
+  virtual int scegli(QWidget* genitore, const std::string& testo,
+                     const std::vector<std::string>& bottoni, int predefinito);
   // A link that leaves the program: the system browser.
   virtual void apri_esterno(const QUrl& indirizzo) = 0;
 };
@@ -92,6 +97,8 @@ class DialoghiQt : public Dialoghi {
                                                    const QString& proposto) override;
   bool domanda(QWidget* genitore, const std::string& testo) override;
   bool domanda_prudente(QWidget* genitore, const std::string& testo) override;
+  int scegli(QWidget* genitore, const std::string& testo, const std::vector<std::string>& bottoni,
+             int predefinito) override;
   void apri_esterno(const QUrl& indirizzo) override;
 };
 

@@ -25,7 +25,7 @@ Programma::Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& 
       finestre(*calcolo, dialoghi, messaggi),
       principale(*calcolo, finestre, dialoghi, messaggi) {
   finestre.crea(&principale);
-  auto* editor = new Tkappa(*dati, *calcolo, finestre, messaggi, &principale);
+  auto* editor = new Tkappa(*dati, *calcolo, finestre, dialoghi, messaggi, &principale);
   finestre.apri_pareti = [editor] { editor->exec(); };
   form_materiali = new Tmateriali(*dati, *calcolo, dialoghi, messaggi, &principale);
   form_materiali->mostra_tabulato = [this] { finestre.tabulato(); };

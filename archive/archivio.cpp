@@ -7,6 +7,7 @@
 #include "common/formato.h"
 #include "common/limiti.h"
 #include "common/messaggi.h"
+#include "common/scrittura.h"
 #include "common/testo.h"
 #include "data/dati.h"
 
@@ -70,6 +71,7 @@ void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob) {
   int j = 0;
   bool salta = false;  // the wall beyond the archive's capacity and its layers
   d.n_pareti = 0;
+  d.pareti_non_lette = 0;
   // A damaged wall is kept (its name and what could be read) but marked: the first
   // problem is its reason, every problem is listed.
   auto guasto = [&](std::size_t n_riga, const std::string& cosa) {
@@ -82,6 +84,7 @@ void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob) {
     const std::string L = riga_utf8(righe[i]);
     if (!L.empty() && L[0] == '#') {
       if (w >= max_pareti) {
+        ++d.pareti_non_lette;
         prob.aggiungi_una_volta("pareti", n_riga,
                                 "oltre " + std::to_string(max_pareti) +
                                     " pareti: questa parete e le seguenti non sono lette");
@@ -168,19 +171,22 @@ void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob) {
 
 namespace {
 
-// A file of the data folder read whole and handed to its text reader; its problems are
-// shown as one message.
-void leggi_archivio(Dati& d, const std::string& nome_file, Messaggi& m,
+// A file of the data folder read whole (within its bound, recording what it was) and
+// handed to its text reader; its problems are shown as one message.
+void leggi_archivio(Dati& d, const std::string& nome_file, Messaggi& m, std::size_t massimo,
+                    Impronta& impronta,
                     void (*leggi_testo)(Dati&, const std::string&, ProblemiFile&)) {
   const std::string percorso = d.cartella_dati + nome_file;
-  if (!file_esiste(percorso)) {
-    m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
-    return;
-  }
-  std::string testo;
-  if (!leggi_file(percorso, testo)) {
-    m.mostra("Impossibile leggere il file " + percorso);
-    return;
+  std::string testo, errore;
+  switch (leggi_file_limitato(percorso, massimo, testo, errore, &impronta)) {
+    case Lettura::manca:
+      m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
+      return;
+    case Lettura::errore:
+      m.mostra("Impossibile leggere il file " + errore);
+      return;
+    case Lettura::letto:
+      break;
   }
   ProblemiFile prob(percorso);
   leggi_testo(d, testo, prob);
@@ -190,7 +196,7 @@ void leggi_archivio(Dati& d, const std::string& nome_file, Messaggi& m,
 }  // namespace
 
 void leggi_pareti(Dati& d, const std::string& nome_file, Messaggi& m) {
-  leggi_archivio(d, nome_file, m, leggi_testo_pareti);
+  leggi_archivio(d, nome_file, m, max_byte_pareti, d.impronta_pareti, leggi_testo_pareti);
 }
 
 void leggi_testo_materiali(Dati& d, const std::string& testo, ProblemiFile& prob) {
@@ -237,7 +243,8 @@ void leggi_testo_materiali(Dati& d, const std::string& testo, ProblemiFile& prob
 }
 
 void leggi_materiali(Dati& d, const std::string& nome_file, Messaggi& m) {
-  leggi_archivio(d, nome_file, m, leggi_testo_materiali);
+  leggi_archivio(d, nome_file, m, max_byte_materiali, d.impronta_materiali,
+                 leggi_testo_materiali);
 }
 
 std::string testo_pareti(const Dati& d) {
@@ -247,16 +254,17 @@ std::string testo_pareti(const Dati& d) {
     out += '#';
     out += maiuscolo(p.nome);
     out += '\n';
-    out += fr(p.trasmittanza, 6, 3) + "\n";
+    out += fr_esatto(p.trasmittanza, 6, 3) + "\n";
     out += std::to_string(p.posizione) + "\n";
     out += std::to_string(p.tipo_parete) + "\n";
     for (int j = 1; j <= max_strati_parete; ++j) {
+      // Every layer with a text, a text that reads as a number too ("12"): the reader
+      // takes the first field as text whatever it holds, and the layer computes.
       const std::string T = maiuscolo(p.materiale[j]);
-      double v = 0;
-      if (T.empty() || leggi_numero(T, v)) continue;
+      if (T.empty()) continue;
       // (6, 3), unless three decimals would change the value (vacuum panels: 0.0045).
       out += T + ";" + fr_esatto(p.lambda_cond[j], 6, 3) + ";" +
-             fr_esatto(p.spessore[j], 6, 3) + ";" + fr(p.resistenza[j], 6, 3) + ";" +
+             fr_esatto(p.spessore[j], 6, 3) + ";" + fr_esatto(p.resistenza[j], 6, 3) + ";" +
              fi(p.codice[j], 3) + "\n";
     }
   }
@@ -265,9 +273,16 @@ std::string testo_pareti(const Dati& d) {
 
 namespace {
 
-// The walls as the next load will read them must be the walls in memory: same count,
-// same layers with the same conductivity, thickness and material. Otherwise the file
-// is not replaced. Returns the first difference, empty when none.
+// A text as the file gives it back: upper case, through Windows-1252, cut to `n` characters.
+std::string come_riletto(const std::string& s, std::size_t n) {
+  return taglia(da_cp1252(a_cp1252(maiuscolo(s))), n);
+}
+
+// The walls as the next load will read them must be the walls in memory, field by field:
+// name, K, position, type and every layer (text, conductivity, thickness, resistance,
+// material), with the documented differences only (upper case, Windows-1252, layer texts
+// of 50 characters, empty layers closing up). Otherwise the file is not replaced.
+// Returns the first difference, empty when none.
 std::string differenza_rilettura(const Dati& d, const std::string& contenuto) {
   auto riletti = std::make_unique<Dati>();
   ProblemiFile prob("pareti_nuove.csv");
@@ -278,32 +293,50 @@ std::string differenza_rilettura(const Dati& d, const std::string& contenuto) {
   for (std::uint16_t w = 1; w <= d.n_pareti; ++w) {
     const Tparete& p = d.pareti[w];
     const Tparete& q = riletti->pareti[w];
+    const std::string parete = "parete " + std::to_string(w) + " \"" + p.nome + "\"";
+    const std::string perche = q.difetto.empty() ? std::string() : " (" + q.difetto + ")";
+    if (q.nome != come_riletto(p.nome, 159))
+      return parete + ": il nome non si rileggerebbe uguale" + perche;
+    if (!(q.trasmittanza == p.trasmittanza && q.posizione == p.posizione &&
+          q.tipo_parete == p.tipo_parete))
+      return parete + ": trasmittanza, posizione o tipo non si rileggerebbero uguali" + perche;
     int k = 0;
     for (int j = 1; j <= max_strati_parete; ++j) {
-      const std::string T = maiuscolo(p.materiale[j]);
-      double v = 0;
-      if (T.empty() || leggi_numero(T, v)) continue;
+      if (maiuscolo(p.materiale[j]).empty()) continue;
       ++k;
-      if (!(q.lambda_cond[k] == p.lambda_cond[j] && q.spessore[k] == p.spessore[j] &&
-            q.codice[k] == p.codice[j]))
-        return "parete " + std::to_string(w) + " \"" + p.nome + "\", strato " +
-               std::to_string(j) + ": i valori non si rileggerebbero uguali" +
-               (q.difetto.empty() ? std::string() : " (" + q.difetto + ")");
+      if (!(q.materiale[k] == come_riletto(p.materiale[j], 50) &&
+            q.lambda_cond[k] == p.lambda_cond[j] && q.spessore[k] == p.spessore[j] &&
+            q.resistenza[k] == p.resistenza[j] && q.codice[k] == p.codice[j]))
+        return parete + ", strato " + std::to_string(j) + ": i valori non si rileggerebbero uguali" +
+               perche;
     }
+    if (k < max_strati_parete && !q.materiale[k + 1].empty())
+      return parete + ": " + std::to_string(k) + " strati scritti, piu' strati riletti" + perche;
   }
   return {};
 }
 
 }  // namespace
 
-bool salva_pareti(const Dati& d, Messaggi& m) {
-  const std::string percorso = d.cartella_dati + "pareti_nuove.csv";
+Scrittura salva_pareti(Dati& d, bool conferma_perdita) {
+  const std::string non_salvato = "Archivio pareti NON salvato (il file precedente resta invariato): ";
+  Scrittura r;
+  if (d.pareti_non_lette > 0 && !conferma_perdita) {
+    r.esito = EsitoScrittura::perdita;
+    r.persi = d.pareti_non_lette;
+    r.messaggio = non_salvato + "il file " + d.cartella_dati + "pareti_nuove.csv contiene " +
+                  std::to_string(d.pareti_non_lette) + (d.pareti_non_lette == 1 ? " parete" : " pareti") +
+                  " oltre le " + std::to_string(max_pareti) +
+                  " che il programma può tenere: salvando andrebbero perse. Confermare per "
+                  "salvare comunque.";
+    return r;
+  }
   std::size_t persi = 0;
   std::string contenuto = a_cp1252(testo_pareti(d), &persi);
   const std::string diversa = differenza_rilettura(d, contenuto);
   if (!diversa.empty()) {
-    m.mostra("Archivio pareti NON salvato (il file precedente resta invariato): " + diversa);
-    return false;
+    r.messaggio = non_salvato + diversa;
+    return r;
   }
   // Windows line ends, as the other data files.
   std::string crlf;
@@ -312,17 +345,28 @@ bool salva_pareti(const Dati& d, Messaggi& m) {
     if (ch == '\n') crlf.push_back('\r');
     crlf.push_back(ch);
   }
-  std::string errore;
-  if (!scrivi_file_atomico(percorso, crlf, errore)) {
-    m.mostra("Archivio pareti NON salvato (il file precedente resta invariato): " + errore);
-    return false;
+  const BloccoCartella blocco(d.cartella_dati);
+  r = sostituisci_file_dati(blocco, "pareti_nuove.csv", crlf, d.impronta_pareti, true);
+  if (!r.ok()) {
+    // A reason that is not about the file itself (the folder's lock) still names it.
+    const std::string file = d.cartella_dati + "pareti_nuove.csv";
+    r.messaggio = non_salvato + (r.messaggio.find("pareti_nuove.csv") == std::string::npos
+                                     ? file + ": " + r.messaggio
+                                     : r.messaggio);
+    return r;
   }
-  std::string msg = "Salvato su disco il file:pareti_nuove.csv";
+  d.pareti_non_lette = 0;
+  r.messaggio = "Salvato su disco il file:pareti_nuove.csv";
   if (persi > 0)
-    msg += "\n(" + std::to_string(persi) +
-           " caratteri non rappresentabili nel file sono stati scritti come \"?\")";
-  m.mostra(msg);
-  return true;
+    r.messaggio += "\n(" + std::to_string(persi) +
+                   " caratteri non rappresentabili nel file sono stati scritti come \"?\")";
+  return r;
+}
+
+bool salva_pareti(Dati& d, Messaggi& m) {
+  const Scrittura r = salva_pareti(d, false);
+  m.mostra(r.messaggio);
+  return r.ok();
 }
 
 void svuota_parete(Dati& d, std::uint16_t w) {

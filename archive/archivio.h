@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/scrittura.h"
+
 namespace quintaro {
 
 class Messaggi;
@@ -43,13 +45,21 @@ struct Tmateriale {
 void leggi_pareti(Dati& d, const std::string& nome_file, Messaggi& m);
 void leggi_materiali(Dati& d, const std::string& nome_file, Messaggi& m);
 
-// Writes walls 1..n_pareti to "pareti_nuove.csv" of the data folder through a temporary
-// file renamed over the old one. Returns false (and reports) when the file could not be
-// written; the old file is then untouched.
-bool salva_pareti(const Dati& d, Messaggi& m);
+// Writes walls 1..n_pareti to "pareti_nuove.csv" of the data folder by the data folder's
+// writer rule (common/scrittura.h): under the folder's lock, only while the file is still
+// the one read (d.impronta_pareti), keeping the previous file as "pareti_nuove.csv.bak",
+// through a temporary renamed over the old file, and only when the text written reads
+// back as the walls in memory, field by field. A file holding walls beyond the archive's
+// capacity (d.pareti_non_lette) is not replaced unless `conferma_perdita` (esito
+// `perdita`, naming how many). On success d.impronta_pareti describes the new file.
+Scrittura salva_pareti(Dati& d, bool conferma_perdita);
+// The same without confirmation, the message (saved, or why not) shown through `m`;
+// true when saved.
+bool salva_pareti(Dati& d, Messaggi& m);
 // The text salva_pareti writes (UTF-8; converted to Windows-1252 when written).
-// Conductivities and thicknesses that three decimals would change are written with as
-// many decimals as read back to the same value; every other number keeps (6, 3).
+// Every layer with a text is written (a numeric text too). K, conductivities, thicknesses
+// and resistances that three decimals would change are written with as many decimals as
+// read back to the same value; every other number keeps (6, 3).
 std::string testo_pareti(const Dati& d);
 // The walls of a "pareti_nuove.csv" text (lines as in the file, Windows-1252) into `d`;
 // problems go to `prob` with their line numbers. leggi_pareti reads a file through it.

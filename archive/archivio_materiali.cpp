@@ -197,40 +197,37 @@ std::string testo_materiali(const std::vector<Tmateriale>& materiali) {
   return out;
 }
 
-bool salva_materiali(Dati& d, const std::vector<Tmateriale>& materiali, std::string& errore) {
+Scrittura salva_materiali(Dati& d, const std::vector<Tmateriale>& materiali) {
   const std::string percorso = d.cartella_dati + "materiali.csv";
   const std::string non_salvato =
       "Archivio materiali NON salvato nel file " + percorso + " (il file resta invariato): ";
+  Scrittura r;
   if (materiali.size() > max_materiali) {
-    errore = non_salvato + "più di " + std::to_string(max_materiali) + " materiali";
-    return false;
+    r.messaggio = non_salvato + "più di " + std::to_string(max_materiali) + " materiali";
+    return r;
   }
   std::string contenuto;
   for (char ch : a_cp1252(testo_materiali(materiali))) {
     if (ch == '\n') contenuto.push_back('\r');
     contenuto.push_back(ch);
   }
-  std::string e;
-  if (file_esiste(percorso)) {
-    std::string precedente;
-    if (!leggi_file(percorso, precedente)) {
-      errore = non_salvato + "impossibile leggere il file precedente per la copia " +
-               percorso + ".bak";
-      return false;
-    }
-    if (!scrivi_file_atomico(percorso + ".bak", precedente, e)) {
-      errore = non_salvato + "copia di sicurezza non scritta: " + e;
-      return false;
-    }
-  }
-  if (!scrivi_file_atomico(percorso, contenuto, e)) {
-    errore = non_salvato + e;
-    return false;
+  const BloccoCartella blocco(d.cartella_dati);
+  r = sostituisci_file_dati(blocco, "materiali.csv", contenuto, d.impronta_materiali, true);
+  if (!r.ok()) {
+    r.messaggio = non_salvato + r.messaggio;
+    return r;
   }
   for (std::uint16_t k = 1; k <= max_materiali; ++k)
     d.materiali[k] = k <= materiali.size() ? materiali[k - 1] : Tmateriale{};
   d.n_materiali = static_cast<std::uint16_t>(materiali.size());
-  return true;
+  r.messaggio = "Salvato su disco il file:materiali.csv";
+  return r;
+}
+
+bool salva_materiali(Dati& d, const std::vector<Tmateriale>& materiali, std::string& errore) {
+  const Scrittura r = salva_materiali(d, materiali);
+  if (!r.ok()) errore = r.messaggio;
+  return r.ok();
 }
 
 std::vector<std::string> elenco_materiali(const Dati& d) {

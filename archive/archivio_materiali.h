@@ -30,10 +30,13 @@ std::string controlla_materiali(const Dati& d, const std::vector<RigaMateriale>&
 // shortest form that reads back to the same value; an empty material is an empty line.
 std::string testo_materiali(const std::vector<Tmateriale>& materiali);
 
-// Rewrites "materiali.csv" of the data folder atomically (Windows-1252, CRLF), keeping the
-// previous file as "materiali.csv.bak", and only then puts the materials into the archive
-// in memory. On failure returns false with `errore` naming the file; the archive in memory
-// and the old file are untouched.
+// Rewrites "materiali.csv" of the data folder by the data folder's writer rule (see
+// common/scrittura.h: lock, only while the file is still the one read, recorded in
+// d.impronta_materiali), keeping the previous file as "materiali.csv.bak", and only then
+// puts the materials into the archive in memory. When nothing is written the archive in
+// memory and the old file are untouched and the message says why, naming the file.
+Scrittura salva_materiali(Dati& d, const std::vector<Tmateriale>& materiali);
+// The same, false with `errore` when not saved.
 bool salva_materiali(Dati& d, const std::vector<Tmateriale>& materiali, std::string& errore);
 
 // The printed list of the archive: heading, one line a material, a closing line of dashes.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "archive/archivio.h"
+#include "archive/trasmittanza.h"
 #include "common/formato.h"
 #include "common/testo.h"
 #include "common/messaggi.h"
@@ -113,10 +114,35 @@ bool strati_periodici(const Tparete& p, const Dati& d, std::vector<StratoPeriodi
     errore = "La parete \"" + p.nome + "\" non è utilizzabile: " + p.difetto + ".";
     return false;
   }
+  const auto presente = [&](int j) { return p.codice[j] >= 1 || !p.materiale[j].empty(); };
   for (int j = 1; j <= max_strati_parete; ++j) {
-    if (p.codice[j] < 1) break;
+    if (!presente(j)) {
+      for (int k = j + 1; k <= max_strati_parete; ++k)
+        if (presente(k)) {
+          errore = "La parete \"" + p.nome + "\" ha lo strato " + std::to_string(j) +
+                   " vuoto seguito dallo strato " + std::to_string(k) + ".";
+          return false;
+        }
+      break;
+    }
     const std::string quale = "La parete \"" + p.nome + "\", strato " + std::to_string(j) +
                               " (" + p.materiale[j] + "),";
+    if (p.codice[j] < 1) {
+      // No material, so no mass: a resistance, from thickness and conductivity, from the
+      // conductance, or typed.
+      StratoPeriodico s;
+      s.spessore = p.spessore[j] / 1000;
+      s.lambda = p.lambda_cond[j];
+      s.resistenza = resistenza_strato(p.lambda_cond[j], p.spessore[j], p.resistenza[j]);
+      if (!(s.resistenza > 0) || !std::isfinite(s.resistenza) || s.lambda < 0 ||
+          s.spessore < 0) {
+        errore = quale + " non ha materiale e la sua resistenza non è definita.";
+        return false;
+      }
+      s.spessore = 0;  // no mass, no slab
+      strati.push_back(s);
+      continue;
+    }
     if (p.codice[j] > d.n_materiali) {
       errore = quale + " usa il materiale " + std::to_string(p.codice[j]) +
                ", che non esiste nell'archivio dei materiali (" +

@@ -1,13 +1,16 @@
 #include "archive/form_materiali.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
 
 #include "app/interfaccia.h"
+#include "archive/archivio.h"
 #include "archive/archivio_materiali.h"
+#include "archive/trasmittanza.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
@@ -47,6 +50,9 @@ Tmateriali::Tmateriali(Dati& d, Calcolo& c, Dialoghi& dialoghi, Messaggi& messag
   BitBtn3 = new QPushButton(this);
   for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3}) b->setAutoDefault(false);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+  connect(StringGrid2, &QTableWidget::itemChanged, this, [this] {
+    if (!caricando_) modificata_ = true;
+  });
   connect(BitBtn2, &QPushButton::clicked, this, &Tmateriali::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &Tmateriali::vai_stampa);
 }
@@ -81,6 +87,7 @@ void Tmateriali::inizia() {
   BitBtn1->setText("Esci");
   BitBtn2->setText("Salva ed ESCI");
   BitBtn3->setText("Stampa");
+  caricando_ = true;
   StringGrid2->clearContents();
   for (int r = 1; r <= righe_materiali; ++r) {
     // The number column is the material number walls refer to: not for typing in.
@@ -94,6 +101,8 @@ void Tmateriali::inizia() {
     for (int c = 1; c <= 4; ++c)
       StringGrid2->setItem(r - 1, c, new QTableWidgetItem(QString::fromStdString(*celle[c - 1])));
   }
+  caricando_ = false;
+  modificata_ = false;
   StringGrid2->scrollToTop();
   StringGrid2->setCurrentCell(0, 1);
   setWindowTitle(QString::fromStdString("materiali numero:" + fi(d_.n_materiali, 4)));
@@ -127,13 +136,82 @@ void Tmateriali::BitBtn2Click() {
     messaggi_.mostra(difetti);
     return;
   }
-  std::string errore;
-  if (!salva_materiali(d_, nuovi, errore)) {
-    messaggi_.mostra(errore);
+  std::vector<Tmateriale> prima(d_.materiali.begin() + 1, d_.materiali.begin() + 1 + d_.n_materiali);
+  const Scrittura r = salva_materiali(d_, nuovi);
+  if (r.esito == EsitoScrittura::cambiato_su_disco) {
+    // Another program saved the materials since this one read them. Reloading shows its
+    // materials and drops the edits in the grid: not the default.
+    const int s = dialoghi_.scegli(
+        this,
+        r.messaggio + "\n\nRicaricare il file? Le modifiche nella griglia andrebbero perse; "
+                      "senza ricaricare restano nella finestra.",
+        {"Ricarica il file", "Non ricaricare"}, 1);
+    if (s == 0) {
+      leggi_materiali(d_, "materiali.csv", messaggi_);
+      inizia();
+    }
     return;
   }
-  messaggi_.mostra("Salvato su disco il file:materiali.csv");
+  if (!r.ok()) {
+    messaggi_.mostra(r.messaggio);
+    return;
+  }
+  messaggi_.mostra(r.messaggio);
+  modificata_ = false;
+  offri_aggiornamento_pareti(prima);
   accept();
+}
+
+void Tmateriali::offri_aggiornamento_pareti(const std::vector<Tmateriale>& prima) {
+  // Only the layers of materials whose conductivity this save changed: a difference the
+  // archive already had is not news, and is marked in the wall listing.
+  std::vector<StratoDaAggiornare> strati;
+  for (const StratoDaAggiornare& s : strati_da_aggiornare(d_)) {
+    const auto m = static_cast<std::size_t>(d_.pareti[s.parete].codice[static_cast<std::size_t>(s.strato)]);
+    if (m > prima.size() || prima[m - 1].lambda != d_.materiali[m].lambda) strati.push_back(s);
+  }
+  if (strati.empty()) return;
+  const int r = dialoghi_.scegli(
+      this,
+      "Questi strati delle pareti hanno ancora la conduttività precedente del loro materiale, "
+      "mentre densità e calore specifico vengono dal materiale modificato:\n\n" +
+          elenco_strati_da_aggiornare(d_, strati) +
+          "\nAggiornarli (conduttività, R e K ricalcolati e file \"pareti_nuove.csv\" salvato)?",
+      {"Aggiorna le pareti", "Lascia le pareti come sono"}, 1);
+  if (r != 0) return;
+  Dati& d = d_;
+  // Kept whole so that a refused save leaves the archive in memory as the file.
+  std::vector<Tparete> vecchie;
+  for (const StratoDaAggiornare& s : strati) vecchie.push_back(d.pareti[s.parete]);
+  aggiorna_strati(d, strati);
+  if (!salva_pareti(d, messaggi_)) {
+    for (std::size_t i = strati.size(); i-- > 0;) d.pareti[strati[i].parete] = vecchie[i];
+  }
+}
+
+void Tmateriali::reject() {
+  if (modificata_) {
+    const int r = dialoghi_.scegli(
+        this,
+        "Le modifiche ai materiali non sono state salvate.\n\n"
+        "Salvarle nel file \"materiali.csv\", scartarle, o restare nella finestra?",
+        {"Salva ed esci", "Scarta le modifiche", "Resta"}, 2);
+    if (r == 2) return;
+    if (r == 0) {
+      BitBtn2Click();  // closes the window when the save succeeds
+      return;
+    }
+    modificata_ = false;
+  }
+  QDialog::reject();
+}
+
+void Tmateriali::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    e->accept();
+    return;
+  }
+  FinestraModale::keyPressEvent(e);
 }
 
 }  // namespace quintaro

@@ -1,9 +1,14 @@
 // The materials window: the materials archive in an editable grid, saved back to
-// "materiali.csv" on "Salva ed ESCI", and its list copied into the report window.
+// "materiali.csv" on "Salva ed ESCI" (with the offer to update the walls that keep an old
+// conductivity), and its list copied into the report window.
 #pragma once
 #include "app/interfaccia.h"
 #include <functional>
+#include <vector>
 
+#include "archive/archivio.h"
+
+class QKeyEvent;
 class QTableWidget;
 class QPushButton;
 
@@ -38,12 +43,24 @@ class Tmateriali : public FinestraModale {
  public slots:
   void vai_stampa();
   void BitBtn2Click();
+  // "Esci" and the close box with edits not saved ask whether to save them, discard them or
+  // stay.
+  void reject() override;
+
+ protected:
+  // Escape cancels a cell edit (the cell editor takes it) and never closes the window.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   Dati& d_;
   Calcolo& c_;
   Dialoghi& dialoghi_;
   Messaggi& messaggi_;
+  bool modificata_ = false;
+  bool caricando_ = false;
+  // After the materials are saved: the walls whose layers keep the old conductivity of a
+  // changed material, offered for update (the wall file saved with them).
+  void offri_aggiornamento_pareti(const std::vector<Tmateriale>& prima);
 };
 
 }  // namespace quintaro

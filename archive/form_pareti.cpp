@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QShowEvent>
 #include <QTableWidget>
 
+#include "app/esecuzione.h"
 #include "app/finestre.h"
 #include "app/interfaccia.h"
 #include "archive/archivio.h"
@@ -40,6 +42,14 @@ QRadioButton* aggiungi_voce(QGroupBox* g, QButtonGroup* b, const char* testo, in
   return r;
 }
 
+// The layer grid. Typing always goes to the current cell: a letter typed while a click
+// is still deciding whether to edit must not jump to the row whose text starts with it.
+class GrigliaStrati : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+  void keyboardSearch(const QString&) override {}
+};
+
 void disponi_voci(QGroupBox* g) {
   const auto voci = g->findChildren<QRadioButton*>();
   const int testa = g->fontMetrics().height() + 4;
@@ -50,11 +60,22 @@ void disponi_voci(QGroupBox* g) {
 
 }  // namespace
 
-Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Messaggi& messaggi, QWidget* genitore)
-    : FinestraModale(genitore), d_(dati), c_(c), finestre_(finestre), messaggi_(messaggi) {
-  StringGrid1 = new QTableWidget(10, 6, this);
+Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Dialoghi& dialoghi,
+               Messaggi& messaggi, QWidget* genitore)
+    : FinestraModale(genitore),
+      d_(dati),
+      c_(c),
+      finestre_(finestre),
+      dialoghi_(dialoghi),
+      messaggi_(messaggi) {
+  StringGrid1 = new GrigliaStrati(10, 6, this);
   StringGrid1->verticalHeader()->hide();
-  StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  // No edit on a click of the current cell: that edit waits for the double-click interval,
+  // and a key typed meanwhile would not reach the cell. Typing opens the cell at once.
+  StringGrid1->setEditTriggers(QAbstractItemView::CurrentChanged |
+                               QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
   StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   for (int col = 0; col < 6; ++col)
     StringGrid1->setHorizontalHeaderItem(col, new QTableWidgetItem(intestazioni[col]));
@@ -109,11 +130,19 @@ Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Messaggi& messaggi, Q
   BitBtn1 = new QPushButton(this);
   BitBtn2 = new QPushButton(this);
   BitBtn3 = new QPushButton(this);
-  for (QPushButton* b : {BitBtn4, BitBtn6, BitBtn8, BitBtn7, BitBtn5, BitBtn1, BitBtn2, BitBtn3})
+  Elimina = new QPushButton(this);
+  Duplica = new QPushButton(this);
+  for (QPushButton* b :
+       {BitBtn4, BitBtn6, BitBtn8, BitBtn7, BitBtn5, BitBtn1, BitBtn2, BitBtn3, Elimina, Duplica})
     b->setAutoDefault(false);
   connect(StringGrid1, &QTableWidget::currentCellChanged, this, &Tkappa::ass);
-  connect(StringGrid1, &QTableWidget::itemChanged, this,
-          [this](QTableWidgetItem* it) { it->setData(Qt::BackgroundRole, QVariant()); });
+  connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+    it->setData(Qt::BackgroundRole, QVariant());
+    segna_modificata();
+  });
+  connect(Edit1, &QLineEdit::textChanged, this, [this] { segna_modificata(); });
+  connect(disposizione, &QButtonGroup::idClicked, this, [this] { segna_modificata(); });
+  connect(tipo, &QButtonGroup::idClicked, this, [this] { segna_modificata(); });
   connect(ListBox1, &QListWidget::itemClicked, this, &Tkappa::ListBox1Click);
   connect(ListBox2, &QListWidget::itemClicked, this, &Tkappa::ListBox2Click);
   connect(disposizione, &QButtonGroup::idClicked, this, &Tkappa::RadioGroup1Click);
@@ -126,6 +155,12 @@ Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Messaggi& messaggi, Q
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
   connect(BitBtn2, &QPushButton::clicked, this, &Tkappa::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &Tkappa::BitBtn3Click);
+  connect(Elimina, &QPushButton::clicked, this, &Tkappa::elimina_parete);
+  connect(Duplica, &QPushButton::clicked, this, &Tkappa::duplica_parete);
+}
+
+void Tkappa::segna_modificata() {
+  if (!caricando_) modificata_ = true;
 }
 
 QString Tkappa::cella(int riga, int colonna) const {
@@ -169,8 +204,15 @@ void Tkappa::disponi(QSize schermo) {
   ListBox1->setGeometry(destra_griglia + 5, alto_liste, frazione(0.29, sw), frazione(0.8, sh));
   // The wall list shares its column with the periodic characteristics below it.
   ListBox2->setGeometry(ListBox1->geometry().right() + 1 + 5, alto_liste, frazione(0.22, sw),
-                        frazione(0.36, sh));
-  Label10->setGeometry(ListBox2->x(), ListBox2->geometry().bottom() + 1 + 5, ListBox2->width(),
+                        frazione(0.36, sh) - frazione(0.045, sh));
+  // Removing and duplicating act on the wall list: their buttons sit under it.
+  const int mezza = (ListBox2->width() - 5) / 2;
+  Elimina->setGeometry(ListBox2->x(), ListBox2->geometry().bottom() + 1 + 3, mezza,
+                       frazione(0.04, sh));
+  Duplica->setGeometry(Elimina->geometry().right() + 1 + 5, Elimina->y(),
+                       ListBox2->width() - mezza - 5, Elimina->height());
+  for (QPushButton* b : {Elimina, Duplica}) b->setFont(font_di("VERDANA", 10));
+  Label10->setGeometry(ListBox2->x(), Elimina->geometry().bottom() + 1 + 2, ListBox2->width(),
                        frazione(0.035, sh));
   caratteristiche->setGeometry(ListBox2->x(), Label10->geometry().bottom() + 1,
                                ListBox2->width(),
@@ -243,9 +285,21 @@ void Tkappa::lista_pareti() {
                         fr(d_.pareti[w].trasmittanza, 6, 3)));
 }
 
+void Tkappa::aggiorna_lista() {
+  lista_pareti();
+  if (!nuova_ && parete_edit >= 1 && parete_edit <= d_.n_pareti) {
+    ListBox2->setCurrentRow(parete_edit - 1);
+  } else {
+    ListBox2->setCurrentRow(-1);
+    ListBox2->clearSelection();
+  }
+}
+
 void Tkappa::mostra_parete(std::uint16_t w) {
+  caricando_ = true;
   for (int r = 1; r <= 8; ++r) svuota_riga(r);
-  const Tparete& p = d_.pareti[w];
+  parete_ = d_.pareti[w];
+  const Tparete& p = parete_;
   Edit1->setText(q(p.nome));
   Edit1->setCursorPosition(0);
   {
@@ -266,8 +320,11 @@ void Tkappa::mostra_parete(std::uint16_t w) {
   tipo->button(tp)->setChecked(true);
   RadioGroup1Click();
   RadioGroup2Click();
-  calcola_parete(w);
-  mostra_caratteristiche(d_.pareti[w], w);
+  calcola_parete();
+  mostra_caratteristiche(p);
+  nuova_ = false;
+  modificata_ = false;
+  caricando_ = false;
 }
 
 bool Tkappa::leggi_numeri(double (&valori)[9][5]) {
@@ -300,7 +357,7 @@ double Tkappa::resistenza_liminare() {
   return quintaro::resistenza_liminare(static_cast<std::uint16_t>(pos + 1), 1);
 }
 
-bool Tkappa::calcola_parete(std::uint16_t w) {
+bool Tkappa::calcola_parete() {
   double v[9][5];
   if (!leggi_numeri(v)) return false;
   const std::string nome = Edit1->text().toStdString();
@@ -322,16 +379,27 @@ bool Tkappa::calcola_parete(std::uint16_t w) {
   }
   const double Rs = tipo->checkedId() == 0 ? resistenza_liminare() : 0;
   const double K = S != 0 ? 1 / (S + Rs) : 0;
-  d_.pareti[w].trasmittanza = K;
-  d_.pareti[w].nome = nome;
+  parete_.trasmittanza = K;
   const QSignalBlocker blocco(StringGrid1);
   imposta_cella(10, 1, q("R=" + fr(S, 6, 3) + "  K=" + (S != 0 ? fr(K, 6, 3) : std::string())));
   return true;
 }
 
-bool Tkappa::parete_dalla_griglia(std::uint16_t w, Tparete& p) {
+bool Tkappa::parete_dalla_griglia(Tparete& p, bool in_silenzio) {
   double v[9][5];
-  if (!leggi_numeri(v)) return false;
+  if (in_silenzio) {
+    for (int r = 1; r <= 8; ++r)
+      for (int col = 2; col <= 4; ++col) {
+        std::string t = cella(r, col).trimmed().toStdString();
+        for (char& ch : t)
+          if (ch == ',') ch = '.';
+        double x = 0;
+        if (!t.empty() && !(leggi_numero(t, x) && std::isfinite(x))) return false;
+        v[r][col] = x;
+      }
+  } else if (!leggi_numeri(v)) {
+    return false;
+  }
   std::string difetti;
   const std::string nome = Edit1->text().toStdString();
   if (const std::string e = difetto_nome_parete(nome); !e.empty())
@@ -339,14 +407,16 @@ bool Tkappa::parete_dalla_griglia(std::uint16_t w, Tparete& p) {
   for (int r = 1; r <= 8; ++r) {
     const std::string t = cella(r, 1).toStdString();
     const std::string e = difetto_nome_strato(t);
-    segna(r, 1, !e.empty());
+    if (!in_silenzio) segna(r, 1, !e.empty());
     if (!e.empty()) difetti += "\n- riga " + std::to_string(r) + ": il testo dello strato " + e;
   }
   if (!difetti.empty()) {
-    messaggi_.mostra("La parete non può essere memorizzata:" + difetti);
+    if (!in_silenzio)
+      messaggi_.mostra("La parete \"" + nome + "\" (numero " + std::to_string(parete_edit) +
+                       ") non può essere memorizzata:" + difetti);
     return false;
   }
-  p = d_.pareti[w];  // the material numbers live in the record
+  p = parete_;  // the material numbers live in the copy
   svuota_parete(p);
   p.nome = nome;
   p.posizione = static_cast<std::uint16_t>(disposizione->checkedId() + 1);
@@ -365,15 +435,39 @@ bool Tkappa::parete_dalla_griglia(std::uint16_t w, Tparete& p) {
 
 bool Tkappa::memorizza_parete(std::uint16_t w) {
   Tparete p;
-  if (!parete_dalla_griglia(w, p)) return false;
+  if (!parete_dalla_griglia(p)) return false;
+  calcola_parete();
+  p.trasmittanza = parete_.trasmittanza;
+  if (nuova_ && w == d_.n_pareti + 1) {
+    if (d_.n_pareti >= max_pareti) {
+      messaggi_.mostra("archivio pareti pieno: " + std::to_string(max_pareti) + " pareti");
+      return false;
+    }
+    ++d_.n_pareti;
+    nuova_ = false;
+  }
+  if (w < 1 || w > d_.n_pareti) return false;
   d_.pareti[w] = p;
-  calcola_parete(w);
+  parete_ = p;
+  modificata_ = false;
+  aggiorna_lista();
   return true;
 }
 
-void Tkappa::mostra_caratteristiche(const Tparete& p, std::uint16_t w) {
-  const auto righe =
-      righe_caratteristiche(p, d_, c_.alfa_interno, c_.alfa_esterno, c_.modello_nodi, w);
+bool Tkappa::memorizza_se_modificata() {
+  if (!modificata_) return true;
+  return memorizza_parete(parete_edit);
+}
+
+void Tkappa::aggiorna_caratteristiche() {
+  Tparete p;
+  if (parete_dalla_griglia(p, true)) mostra_caratteristiche(p);
+  else caratteristiche->setRowCount(0);
+}
+
+void Tkappa::mostra_caratteristiche(const Tparete& p) {
+  const auto righe = righe_caratteristiche(p, d_, c_.alfa_interno, c_.alfa_esterno,
+                                          c_.modello_nodi, parete_edit);
   // Headings span both columns; every other row has none (a one-cell span is refused
   // with a warning, so old spans are cleared rather than narrowed).
   caratteristiche->clearSpans();
@@ -434,6 +528,8 @@ void Tkappa::inizia() {
   BitBtn1->setText("&ESCI senza salvare");
   BitBtn2->setText("Esci e sal&Va ");
   BitBtn3->setText("&Nuova parete");
+  Elimina->setText("Elimina parete");
+  Duplica->setText("Duplica parete");
   Memo1->setPlainText(
       "cliccando sulla lista materiali \nl'elemento \nverrà collocato nella\nriga puntata dal "
       "mouse o \nfrecce \nCANC=cancella la riga \ncorrente\n");
@@ -446,7 +542,11 @@ void Tkappa::inizia() {
   for (std::uint16_t m = 1; m <= d_.n_materiali; ++m)
     ListBox1->addItem(q(fi(m, 3) + " " + d_.materiali[m].nome));
   parete_edit = 1;
+  parete_ = Tparete{};
+  nuova_ = false;
   if (d_.n_pareti >= 1) mostra_parete(1);
+  aggiorna_lista();
+  modificata_ = false;
   Label9->setText(q("riga corrente=" + fi(1, 2)));
   riga_corr = 1;
   const QSignalBlocker blocco(StringGrid1);
@@ -472,10 +572,15 @@ void Tkappa::ListBox1Click(QListWidgetItem* voce) {
   const int i = ListBox1->row(voce);
   if (i < 0 || i >= d_.n_materiali) return;
   const auto m = static_cast<std::uint16_t>(i + 1);
-  d_.pareti[parete_edit].codice[riga_corr] = m;
-  imposta_cella(riga_corr, 1, q(d_.materiali[m].nome));
-  imposta_cella(riga_corr, 2, q(fr_esatto(d_.materiali[m].lambda, 6, 3)));
-  imposta_cella(riga_corr, 5, q(fi(m, 3)));
+  parete_.codice[riga_corr] = m;
+  {
+    const QSignalBlocker blocco(StringGrid1);
+    imposta_cella(riga_corr, 1, q(d_.materiali[m].nome));
+    imposta_cella(riga_corr, 2, q(fr_esatto(d_.materiali[m].lambda, 6, 3)));
+    imposta_cella(riga_corr, 5, q(fi(m, 3)));
+  }
+  modificata_ = true;
+  aggiorna_caratteristiche();
 }
 
 void Tkappa::ListBox2Click(QListWidgetItem* voce) {
@@ -483,11 +588,14 @@ void Tkappa::ListBox2Click(QListWidgetItem* voce) {
   const int i = ListBox2->row(voce);
   if (i < 0 || i >= d_.n_pareti) return;
   const QString testo = voce->text();
-  if (!memorizza_parete(parete_edit)) return;
+  if (!memorizza_se_modificata()) {
+    aggiorna_lista();  // the highlight stays on the wall still being edited
+    return;
+  }
   parete_edit = static_cast<std::uint16_t>(i + 1);
   mostra_parete(parete_edit);
-  setWindowTitle("parete corrente:" + testo);
-  lista_pareti();
+  setWindowTitle("parete corrente:" + ListBox2->item(i)->text());
+  aggiorna_lista();
 }
 
 void Tkappa::RadioGroup1Click() {
@@ -499,39 +607,57 @@ void Tkappa::RadioGroup2Click() {
 }
 
 void Tkappa::BitBtn4Click() {
-  if (!calcola_parete(parete_edit)) return;
+  if (!calcola_parete()) return;
   Tparete p;
-  if (parete_dalla_griglia(parete_edit, p)) mostra_caratteristiche(p, parete_edit);
+  if (!parete_dalla_griglia(p)) return;
+  // Computing stores the copy, as a switch of wall does.
+  if (modificata_ && !memorizza_parete(parete_edit)) return;
+  mostra_caratteristiche(p);
 }
 
 void Tkappa::BitBtn5Click() { finestre_.documentazione(); }
 
 void Tkappa::BitBtn6Click() {
-  Tparete& p = d_.pareti[parete_edit];
-  const QSignalBlocker blocco(StringGrid1);
-  for (int k = riga_corr; k <= 7; ++k) {
-    for (int col = 1; col <= 5; ++col) imposta_cella(k, col, cella(k + 1, col));
-    p.codice[k] = p.codice[k + 1];
+  Tparete& p = parete_;
+  {
+    const QSignalBlocker blocco(StringGrid1);
+    for (int k = riga_corr; k <= 7; ++k) {
+      for (int col = 1; col <= 5; ++col) imposta_cella(k, col, cella(k + 1, col));
+      p.codice[k] = p.codice[k + 1];
+    }
+    svuota_riga(8);
+    p.codice[8] = 0;
   }
-  svuota_riga(8);
-  p.codice[8] = 0;
-  calcola_parete(parete_edit);
+  modificata_ = true;
+  calcola_parete();
+  aggiorna_caratteristiche();
 }
 
 void Tkappa::inseriscoriga() {
-  Tparete& p = d_.pareti[parete_edit];
-  const QSignalBlocker blocco(StringGrid1);
-  for (int k = 7; k >= riga_corr; --k) {
-    for (int col = 1; col <= 5; ++col) imposta_cella(k + 1, col, cella(k, col));
-    p.codice[k + 1] = p.codice[k];
+  // Row 8 would be pushed out of the grid and lost.
+  for (int col = 1; col <= 4; ++col)
+    if (!cella(8, col).trimmed().isEmpty()) {
+      messaggi_.mostra("La riga 8 è occupata: una riga inserita la spingerebbe fuori dalla "
+                       "griglia. Cancellare prima la riga 8 (\"CAncella riga corrente\").");
+      return;
+    }
+  Tparete& p = parete_;
+  {
+    const QSignalBlocker blocco(StringGrid1);
+    for (int k = 7; k >= riga_corr; --k) {
+      for (int col = 1; col <= 5; ++col) imposta_cella(k + 1, col, cella(k, col));
+      p.codice[k + 1] = p.codice[k];
+    }
+    svuota_riga(riga_corr);
+    p.codice[riga_corr] = 0;
   }
-  svuota_riga(riga_corr);
-  p.codice[riga_corr] = 0;
-  calcola_parete(parete_edit);
+  modificata_ = true;
+  calcola_parete();
+  aggiorna_caratteristiche();
 }
 
 void Tkappa::BitBtn7Click() {
-  if (!memorizza_parete(parete_edit)) return;
+  if (!memorizza_se_modificata()) return;
   // The listing starts a report of its own.
   svuota(c_.righe);
   stampa_archivio(c_.righe, d_);
@@ -539,28 +665,167 @@ void Tkappa::BitBtn7Click() {
 }
 
 void Tkappa::BitBtn3Click() {
+  if (!memorizza_se_modificata()) return;
   if (d_.n_pareti >= max_pareti) {
     messaggi_.mostra("archivio pareti pieno: " + std::to_string(max_pareti) + " pareti");
     return;
   }
-  if (!memorizza_parete(parete_edit)) return;
-  ++d_.n_pareti;
-  svuota_parete(d_, d_.n_pareti);
-  d_.pareti[d_.n_pareti].codice.fill(0);
-  titolo_archivio();
+  // The new wall joins the archive when it is first stored.
+  caricando_ = true;
+  parete_ = Tparete{};
+  nuova_ = true;
+  parete_edit = static_cast<std::uint16_t>(d_.n_pareti + 1);
   for (int r = 1; r <= 10; ++r) svuota_riga(r);
   caratteristiche->setRowCount(0);
   Edit1->setText("nuova");
   disposizione->button(0)->setChecked(true);
   tipo->button(0)->setChecked(true);
-  parete_edit = d_.n_pareti;
-  setWindowTitle(q("nuova parete indice=" + fi(d_.n_pareti, 3)));
+  RadioGroup1Click();
+  caricando_ = false;
+  modificata_ = false;
+  aggiorna_lista();
+  setWindowTitle(q("nuova parete indice=" + fi(parete_edit, 3)));
 }
 
 void Tkappa::BitBtn2Click() {
-  if (!memorizza_parete(parete_edit)) return;
-  if (!salva_pareti(d_, messaggi_)) return;  // the message names the file; the editor stays
-  accept();
+  const bool era_nuova = nuova_;
+  if (!memorizza_se_modificata()) return;
+  if (!salva_archivio(era_nuova)) return;  // the message names the file; the editor stays
+  QDialog::accept();
+}
+
+bool Tkappa::salva_archivio(bool era_nuova) {
+  Scrittura r = salva_pareti(d_, false);
+  if (r.esito == EsitoScrittura::perdita) {
+    const std::string quante =
+        std::to_string(r.persi) + (r.persi == 1 ? " parete" : " pareti");
+    const int s = dialoghi_.scegli(this, r.messaggio,
+                                   {"Salva e perdi " + quante, "Non salvare"}, 1);
+    if (s != 0) return false;
+    r = salva_pareti(d_, true);
+  }
+  if (r.esito == EsitoScrittura::cambiato_su_disco) {
+    const int s = dialoghi_.scegli(
+        this,
+        r.messaggio +
+            "\n\nRicaricare il file? La parete \"" + Edit1->text().toStdString() +
+            "\" resta nell'editor, da salvare di nuovo; le altre modifiche non salvate di "
+            "questa sessione andrebbero perse.",
+        {"Ricarica il file", "Non ricaricare"}, 0);
+    if (s == 0) ricarica_archivio(era_nuova);
+    return false;
+  }
+  messaggi_.mostra(r.messaggio);
+  return r.ok();
+}
+
+void Tkappa::ricarica_archivio(bool era_nuova) {
+  // The wall in the grid is the user's: it survives the reload as the edit of its wall, or
+  // as a new wall when it was new (its number may now be another user's wall) or its
+  // number no longer exists.
+  const std::uint16_t w = parete_edit;
+  leggi_pareti(d_, "pareti_nuove.csv", messaggi_);
+  if (c_.parete_corr > d_.n_pareti) c_.parete_corr = 1;
+  nuova_ = era_nuova || w > d_.n_pareti;
+  parete_edit = nuova_ ? static_cast<std::uint16_t>(d_.n_pareti + 1) : w;
+  modificata_ = true;
+  titolo_archivio();
+  aggiorna_lista();
+  if (nuova_) setWindowTitle(q("nuova parete indice=" + fi(parete_edit, 3)));
+}
+
+void Tkappa::reject() {
+  if (modificata_) {
+    const std::string nome = Edit1->text().toStdString();
+    const int r = dialoghi_.scegli(
+        this,
+        "La parete \"" + nome + "\" ha modifiche non memorizzate.\n\n"
+        "Memorizzarle nell'archivio in memoria (il file non viene scritto), scartarle, "
+        "o restare nell'editor?",
+        {"Memorizza ed esci", "Scarta le modifiche", "Resta"}, 2);
+    if (r == 2) return;
+    if (r == 0 && !memorizza_parete(parete_edit)) return;
+    if (r == 1) {
+      // The archive was never touched by the copy: dropping it is enough.
+      modificata_ = false;
+      nuova_ = false;
+    }
+  }
+  QDialog::reject();
+}
+
+void Tkappa::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    e->accept();
+    return;
+  }
+  FinestraModale::keyPressEvent(e);
+}
+
+void Tkappa::elimina_parete() {
+  if (nuova_) {
+    // Not in the archive yet: removing it is discarding it.
+    const int r = dialoghi_.scegli(this, "Scartare la nuova parete \"" +
+                                             Edit1->text().toStdString() + "\", non ancora memorizzata?",
+                                   {"Scarta", "Annulla"}, 1);
+    if (r != 0) return;
+    parete_edit = d_.n_pareti >= 1 ? d_.n_pareti : 1;
+    if (d_.n_pareti >= 1) mostra_parete(parete_edit);
+    aggiorna_lista();
+    titolo_archivio();
+    return;
+  }
+  const std::uint16_t w = parete_edit;
+  if (w < 1 || w > d_.n_pareti) return;
+  const std::string nome = d_.pareti[w].nome;
+  // The examples name their walls by number: those walls, and the ones before them whose
+  // removal would renumber them, stay.
+  if (w <= pareti_degli_esempi) {
+    messaggi_.mostra("La parete " + std::to_string(w) + " \"" + nome +
+                     "\" non può essere eliminata: le pareti 1.." +
+                     std::to_string(pareti_degli_esempi) +
+                     " sono usate dagli esempi, che le indicano per numero.");
+    return;
+  }
+  const int r = dialoghi_.scegli(
+      this,
+      "Eliminare la parete " + std::to_string(w) + " \"" + nome + "\" dall'archivio?\n"
+      "Le pareti che la seguono scalano di un numero. Il file \"pareti_nuove.csv\" cambia "
+      "solo con \"Esci e salVa\".",
+      {"Elimina", "Annulla"}, 1);
+  if (r != 0) return;
+  for (std::uint16_t k = w; k < d_.n_pareti; ++k) d_.pareti[k] = d_.pareti[k + 1];
+  d_.pareti[d_.n_pareti] = Tparete{};
+  --d_.n_pareti;
+  // The wall chosen for the calculation keeps pointing at the same wall.
+  if (c_.parete_corr == w) c_.parete_corr = 1;
+  else if (c_.parete_corr > w) --c_.parete_corr;
+  titolo_archivio();
+  parete_edit = w <= d_.n_pareti ? w : d_.n_pareti;
+  if (parete_edit >= 1) mostra_parete(parete_edit);
+  aggiorna_lista();
+}
+
+void Tkappa::duplica_parete() {
+  if (nuova_ && !modificata_) {
+    messaggi_.mostra("La nuova parete è vuota: nulla da duplicare.");
+    return;
+  }
+  if (!memorizza_se_modificata()) return;
+  if (d_.n_pareti >= max_pareti) {
+    messaggi_.mostra("archivio pareti pieno: " + std::to_string(max_pareti) + " pareti");
+    return;
+  }
+  Tparete p = d_.pareti[parete_edit];
+  const std::string coda = " (copia)";
+  p.nome = taglia(p.nome, max_nome_parete - coda.size()) + coda;
+  ++d_.n_pareti;
+  d_.pareti[d_.n_pareti] = p;
+  parete_edit = d_.n_pareti;
+  mostra_parete(parete_edit);
+  titolo_archivio();
+  aggiorna_lista();
+  setWindowTitle(q("parete corrente:" + p.nome));
 }
 
 }  // namespace quintaro

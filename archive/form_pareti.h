@@ -1,11 +1,14 @@
 // The wall editor: walls of the archive composed from layers and materials, their K
-// computed, rows deleted and inserted, walls switched and created, the archive listed and
-// saved to "pareti_nuove.csv".
+// computed, rows deleted and inserted, walls switched, created, duplicated and removed, the
+// archive listed and saved to "pareti_nuove.csv". The editor works on a copy of the wall:
+// the archive changes only when the copy is stored (switch, new wall, compute, print, save).
 #pragma once
 #include "app/interfaccia.h"
+#include "archive/archivio.h"
 #include <cstdint>
 #include <string>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -29,7 +32,7 @@ class Messaggi;
 class Tkappa : public FinestraModale {
   Q_OBJECT
  public:
-  Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Messaggi& messaggi,
+  Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Dialoghi& dialoghi, Messaggi& messaggi,
          QWidget* genitore = nullptr);
 
   std::uint16_t parete_edit = 1;
@@ -40,18 +43,38 @@ class Tkappa : public FinestraModale {
   void titolo_archivio();
   void svuota_riga(int r);
   void lista_pareti();
+  // Shows wall w in the grid and makes a fresh copy of it to edit.
   void mostra_parete(std::uint16_t w);
-  // Stores the grid into wall w; false (with one message, the cells marked) when a cell
-  // or a name cannot be stored, and then nothing is stored.
+  // Stores the grid (and the copy's material numbers) into wall w, appending it when it is
+  // the new wall; false (with one message, the cells marked) when a cell or a name cannot
+  // be stored, and then nothing is stored.
   bool memorizza_parete(std::uint16_t w);
+  // Stores the copy when it has changes since the last store; true when nothing is left
+  // unstored.
+  bool memorizza_se_modificata();
   double resistenza_liminare();
-  // K of the grid into wall w and rows 1..10; false when a number cell is not a number.
-  bool calcola_parete(std::uint16_t w);
-  // The wall the grid holds, as memorizza_parete would store it into wall w, without
-  // storing it; false (with the message) when it cannot be stored.
-  bool parete_dalla_griglia(std::uint16_t w, Tparete& p);
-  // The periodic characteristics of the wall in the grid (or of wall w as archived).
-  void mostra_caratteristiche(const Tparete& p, std::uint16_t w);
+  // K of the grid into rows 1..10 and the copy; false when a number cell is not a number.
+  bool calcola_parete();
+  // The wall the grid holds, as memorizza_parete would store it, without storing it;
+  // false (with the message, unless `in_silenzio`) when it cannot be stored.
+  bool parete_dalla_griglia(Tparete& p, bool in_silenzio = false);
+  // The periodic characteristics of a wall.
+  void mostra_caratteristiche(const Tparete& p);
+  // The panel for the wall the grid holds now (emptied when the grid cannot be read).
+  void aggiorna_caratteristiche();
+
+  // Saves the archive to "pareti_nuove.csv" by the data folder's writer rule: a file
+  // holding walls beyond the archive is replaced only when the user confirms; a file
+  // changed on disk since it was read is not replaced, and the user may reload it, the
+  // wall being edited staying in the editor to be stored and saved again.
+  bool salva_archivio(bool era_nuova = false);
+
+  // Changes since the last store (grid, name, position, type, material numbers).
+  bool modificata() const { return modificata_; }
+  // The wall being edited is a new one, not yet in the archive (parete_edit = n_pareti + 1).
+  bool nuova() const { return nuova_; }
+  // The working copy: material numbers of the layers, and K of the last computation.
+  const Tparete& copia() const { return parete_; }
 
   // Grid cell (row 1..10, column 1..5) as the description counts them.
   QString cella(int riga, int colonna) const;
@@ -80,6 +103,8 @@ class Tkappa : public FinestraModale {
   QPushButton* BitBtn1;  // "&ESCI senza salvare"
   QPushButton* BitBtn2;  // "Esci e sal&Va "
   QPushButton* BitBtn3;  // "&Nuova parete"
+  QPushButton* Elimina;  // "Elimina parete"
+  QPushButton* Duplica;  // "Duplica parete"
 
  public slots:
   void ass(int riga, int colonna, int riga_prima, int colonna_prima);
@@ -94,8 +119,21 @@ class Tkappa : public FinestraModale {
   void BitBtn6Click();
   void BitBtn7Click();
   void inseriscoriga();
+  void elimina_parete();
+  void duplica_parete();
+  // Closing ("ESCI senza salvare", the window's close box) with unstored changes asks
+  // whether to store them, discard them or stay.
+  void reject() override;
 
-  private:
+ protected:
+  // Escape cancels a cell edit (the cell editor takes it) and never closes the window.
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void segna_modificata();
+  // The wall list refilled with the edited wall highlighted (none for a new wall).
+  void aggiorna_lista();
+  void ricarica_archivio(bool era_nuova);
   // Numbers of columns 2..4 of rows 1..8; false, with one message and the bad cells
   // marked, when a cell is neither empty nor a number.
   bool leggi_numeri(double (&valori)[9][5]);
@@ -103,7 +141,12 @@ class Tkappa : public FinestraModale {
   Dati& d_;
   Calcolo& c_;
   Finestre& finestre_;
+  Dialoghi& dialoghi_;
   Messaggi& messaggi_;
+  Tparete parete_;
+  bool modificata_ = false;
+  bool nuova_ = false;
+  bool caricando_ = false;  // the grid is being filled by the program, not typed
 };
 
 }  // namespace quintaro

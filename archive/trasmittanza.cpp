@@ -71,7 +71,42 @@ std::string testo_resistenza_liminare(std::uint16_t posizione) {
   }
 }
 
-void stampa_parete(Righe& r, const Tparete& p) {
+std::vector<StratoDaAggiornare> strati_da_aggiornare(const Dati& d) {
+  std::vector<StratoDaAggiornare> out;
+  for (std::uint16_t w = 1; w <= d.n_pareti; ++w) {
+    const Tparete& p = d.pareti[w];
+    for (int j = 1; j <= max_strati_parete; ++j) {
+      const std::int32_t m = p.codice[j];
+      if (p.materiale[j].empty() || m < 1 || m > d.n_materiali) continue;
+      const Tmateriale& mat = d.materiali[static_cast<std::size_t>(m)];
+      if (!mat.difetto.empty() || !(mat.lambda > 0)) continue;
+      if (p.lambda_cond[j] != mat.lambda) out.push_back({w, j, p.lambda_cond[j], mat.lambda});
+    }
+  }
+  return out;
+}
+
+void aggiorna_strati(Dati& d, const std::vector<StratoDaAggiornare>& strati) {
+  for (const StratoDaAggiornare& s : strati)
+    d.pareti[s.parete].lambda_cond[static_cast<std::size_t>(s.strato)] = s.lambda_materiale;
+  std::uint16_t ultima = 0;
+  for (const StratoDaAggiornare& s : strati)
+    if (s.parete != ultima) {
+      calcola_trasmittanza(d.pareti[s.parete]);
+      ultima = s.parete;
+    }
+}
+
+std::string elenco_strati_da_aggiornare(const Dati& d, const std::vector<StratoDaAggiornare>& s) {
+  std::string out;
+  for (const StratoDaAggiornare& x : s)
+    out += "parete " + std::to_string(x.parete) + " \"" + d.pareti[x.parete].nome + "\", strato " +
+           std::to_string(x.strato) + " (" + d.pareti[x.parete].materiale[static_cast<std::size_t>(x.strato)] +
+           "): lambda " + fr(x.lambda_parete, 0, 3) + " -> " + fr(x.lambda_materiale, 0, 3) + "\n";
+  return out;
+}
+
+void stampa_parete(Righe& r, const Tparete& p, const Dati* d) {
   if (p.nome.empty()) return;
   linea_trattini(r, 56);
   scrivi_riga(r, taglia("Parete:" + p.nome + std::string(35, ' '), 35));
@@ -86,8 +121,14 @@ void stampa_parete(Righe& r, const Tparete& p) {
   scrivi_riga(r, "prog.descrizione...........lam/con........s.....R");
   for (int j = 1; j <= max_strati_parete; ++j) {
     if (p.materiale[j].empty()) continue;
+    std::string segno;
+    if (d && p.codice[j] >= 1 && p.codice[j] <= d->n_materiali) {
+      const Tmateriale& m = d->materiali[static_cast<std::size_t>(p.codice[j])];
+      if (m.difetto.empty() && m.lambda > 0 && m.lambda != p.lambda_cond[j])
+        segno = "  * lambda del materiale " + fr(m.lambda, 0, 3);
+    }
     scrivi_riga(r, campo(fi(j, 1) + "    " + p.materiale[j], 25) + fr(p.lambda_cond[j], 9, 3) +
-                       fr(p.spessore[j], 9, 1) + fr(p.resistenza[j], 9, 3));
+                       fr(p.spessore[j], 9, 1) + fr(p.resistenza[j], 9, 3) + segno);
   }
   if (p.tipo_parete == 1)
     scrivi_riga(r, "resistenze liminari:                           " +
@@ -96,8 +137,11 @@ void stampa_parete(Righe& r, const Tparete& p) {
 
 void stampa_archivio(Righe& r, const Dati& d) {
   scrivi_riga(r, "Archivio pareti");
-  for (std::uint16_t w = 1; w <= d.n_pareti; ++w) stampa_parete(r, d.pareti[w]);
+  for (std::uint16_t w = 1; w <= d.n_pareti; ++w) stampa_parete(r, d.pareti[w], &d);
   linea_trattini(r, 56);
+  if (!strati_da_aggiornare(d).empty())
+    scrivi_riga(r, "* strato con lambda diverso da quello del suo materiale (modificato dopo): "
+                   "aggiornarlo da \"Materiali\"");
 }
 
 std::string difetto_nome_parete(const std::string& nome) {
@@ -106,6 +150,8 @@ std::string difetto_nome_parete(const std::string& nome) {
 }
 
 std::string difetto_nome_strato(const std::string& testo) {
+  // Its line would be read back as the start of a new wall.
+  if (!testo.empty() && testo[0] == '#') return "comincia con \"#\", il segno di inizio parete";
   return difetto_comune(testo, max_nome_strato);
 }
 

@@ -21,6 +21,7 @@ double calcola_trasmittanza(Tparete& p);
 }  // namespace quintaro
 
 #include <string>
+#include <vector>
 
 namespace quintaro {
 
@@ -30,13 +31,28 @@ struct Dati;
 // The surface resistance text of the archive listing for an opaque wall: "0.13", "0.10",
 // "0.11" by position (it differs from the 0.193 K uses for vertical walls); "" otherwise.
 std::string testo_resistenza_liminare(std::uint16_t posizione);
-// The listing of one wall (nothing for a wall with no name).
-void stampa_parete(Righe& r, const Tparete& p);
+// The listing of one wall (nothing for a wall with no name). With the archive `d`, a layer
+// whose conductivity differs from its material's is marked with the material's value.
+void stampa_parete(Righe& r, const Tparete& p, const Dati* d = nullptr);
 // The listing of the whole archive: "Archivio pareti", every wall, 56 dashes.
 void stampa_archivio(Righe& r, const Dati& d);
 
+// A wall layer whose stored conductivity is not its material's: the material was edited
+// after the wall was composed, and the calculation would take the wall's conductivity with
+// the material's density and specific heat.
+struct StratoDaAggiornare {
+  std::uint16_t parete = 0;
+  int strato = 0;
+  double lambda_parete = 0, lambda_materiale = 0;
+};
+std::vector<StratoDaAggiornare> strati_da_aggiornare(const Dati& d);
+// Gives those layers their material's conductivity and recomputes R and K of their walls.
+void aggiorna_strati(Dati& d, const std::vector<StratoDaAggiornare>& strati);
+// "parete 3 "NOME", strato 2 (TESTO): lambda 0.900 -> 0.800", one line a layer.
+std::string elenco_strati_da_aggiornare(const Dati& d, const std::vector<StratoDaAggiornare>& s);
+
 // Why a wall name or a layer text cannot go into the wall file ("" when it can): a ";" or
-// a line break, a wall name beginning with "#", more characters than the file holds,
+// a line break, a name or layer text beginning with "#", more characters than the file holds,
 // characters Windows-1252 cannot write.
 constexpr std::size_t max_nome_parete = 159;  // the "#" line holds 160 characters
 constexpr std::size_t max_nome_strato = 50;

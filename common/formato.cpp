@@ -47,11 +47,13 @@ namespace quintaro {
 
 std::string fr_esatto(double valore, int larghezza, int decimali) {
   if (!std::isfinite(valore)) return fr(valore, larghezza, decimali);
-  for (int d = decimali; d <= 17; ++d) {
+  // 17 significant digits always read back the same; a value below 1 needs its leading
+  // zeros on top (0.016666666666666666 takes 18 decimals), so up to 40 decimals are tried.
+  for (int d = decimali; d <= 40; ++d) {
     const std::string s = fr(valore, larghezza, d);
     if (std::strtod(s.c_str(), nullptr) == valore) return s;
   }
-  return fr(valore, larghezza, 17);
+  return fr(valore, larghezza, 40);
 }
 
 }  // namespace quintaro

@@ -1,5 +1,7 @@
 #include "common/testo.h"
 
+#include "common/scrittura.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -181,15 +183,8 @@ std::size_t sostituisci_controlli(std::string& nome) {
 }
 
 bool leggi_file(const std::string& percorso, std::string& contenuto) {
-  std::FILE* f = std::fopen(percorso.c_str(), "rb");
-  if (!f) return false;
-  contenuto.clear();
-  char buf[1 << 14];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) contenuto.append(buf, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
+  std::string errore;
+  return leggi_file_limitato(percorso, max_byte_testo, contenuto, errore) == Lettura::letto;
 }
 
 std::vector<std::string> dividi_righe(std::string_view tutto) {
@@ -213,55 +208,18 @@ bool leggi_righe_file(const std::string& percorso, std::vector<std::string>& rig
   return true;
 }
 
+bool leggi_righe_file(const std::string& percorso, std::vector<std::string>& righe,
+                      std::size_t massimo, std::string& errore) {
+  std::string tutto;
+  if (leggi_file_limitato(percorso, massimo, tutto, errore) != Lettura::letto) return false;
+  righe = dividi_righe(tutto);
+  return true;
+}
+
 bool file_esiste(const std::string& percorso) {
   struct stat st {};
   return ::stat(percorso.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
-
-namespace {
-
-// The file a path names: symbolic links followed, even to a target not yet there.
-bool risolvi_collegamenti(std::string& percorso, std::string& errore) {
-  for (int k = 0; k < 40; ++k) {
-    struct stat st {};
-    if (::lstat(percorso.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    std::string dest(4096, '\0');
-    const ssize_t n = ::readlink(percorso.c_str(), dest.data(), dest.size());
-    if (n < 0 || static_cast<std::size_t>(n) >= dest.size()) {
-      errore = "collegamento simbolico illeggibile: " + percorso;
-      return false;
-    }
-    dest.resize(static_cast<std::size_t>(n));
-    const auto barra = percorso.rfind('/');
-    percorso = dest[0] == '/' || barra == std::string::npos ? dest
-                                                            : percorso.substr(0, barra + 1) + dest;
-  }
-  errore = "troppi collegamenti simbolici: " + percorso;
-  return false;
-}
-
-// Temporary copies "<file>.tmp<pid>" left by a writer that was killed: its process is gone.
-void togli_temporanei_orfani(const std::string& percorso) {
-  const auto barra = percorso.rfind('/');
-  const std::string cartella = barra == std::string::npos ? "" : percorso.substr(0, barra + 1);
-  const std::string prefisso =
-      (barra == std::string::npos ? percorso : percorso.substr(barra + 1)) + ".tmp";
-  DIR* dir = ::opendir(cartella.empty() ? "." : cartella.c_str());
-  if (!dir) return;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string_view nome(e->d_name);
-    if (nome.size() <= prefisso.size() || nome.substr(0, prefisso.size()) != prefisso) continue;
-    const std::string_view cifre = nome.substr(prefisso.size());
-    if (cifre.size() > 9 || cifre.find_first_not_of("0123456789") != std::string_view::npos)
-      continue;
-    const pid_t pid = static_cast<pid_t>(std::stol(std::string(cifre)));
-    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
-      ::unlink((cartella + std::string(nome)).c_str());
-  }
-  ::closedir(dir);
-}
-
-}  // namespace
 
 std::string senza_spazi_finali(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -290,40 +248,6 @@ std::string motivo_errore(int numero) {
     case ELOOP: return "troppi collegamenti simbolici";
     default: return std::strerror(numero);
   }
-}
-
-bool scrivi_file_atomico(const std::string& percorso_dato, const std::string& contenuto,
-                         std::string& errore) {
-  std::string percorso = percorso_dato;
-  if (!risolvi_collegamenti(percorso, errore)) return false;
-  struct stat st {};
-  if (::stat(percorso.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    errore = percorso + " non è un file regolare (cartella, dispositivo o altro): non sostituito";
-    return false;
-  }
-  togli_temporanei_orfani(percorso);
-  const std::string tmp = percorso + ".tmp" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    errore = "impossibile creare " + tmp + ": " + motivo_errore(errno);
-    return false;
-  }
-  bool ok = std::fwrite(contenuto.data(), 1, contenuto.size(), f) == contenuto.size();
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (::fsync(::fileno(f)) == 0) && ok;
-  int err = errno;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
-    errore = "errore di scrittura su " + tmp + ": " + motivo_errore(err);
-    std::remove(tmp.c_str());
-    return false;
-  }
-  if (std::rename(tmp.c_str(), percorso.c_str()) != 0) {
-    errore = "impossibile sostituire " + percorso + ": " + motivo_errore(errno);
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
 }
 
 bool leggi_numero(std::string_view s, double& valore) {

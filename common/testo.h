@@ -40,19 +40,28 @@ std::string senza_spazi_finali(std::string_view s);
 // text otherwise.
 std::string motivo_errore(int numero);
 
-// Reads a file whole, bytes unchanged.
+// Reads a file whole, bytes unchanged; false also for a file over max_byte_testo (the data
+// files are read through leggi_file_limitato, with their own bounds).
 bool leggi_file(const std::string& percorso, std::string& contenuto);
 // The lines of a text (LF or CRLF ends); no conversion.
 std::vector<std::string> dividi_righe(std::string_view tutto);
 // Reads a text file whole and splits it into lines (LF or CRLF); no conversion.
 // Returns false when the file cannot be opened or read.
 bool leggi_righe_file(const std::string& percorso, std::vector<std::string>& righe);
+// The same for a file no valid copy of which exceeds `massimo` bytes: false, with the reason
+// (the file's size and the bound, or why it could not be read) in `errore`.
+bool leggi_righe_file(const std::string& percorso, std::vector<std::string>& righe,
+                      std::size_t massimo, std::string& errore);
 bool file_esiste(const std::string& percorso);
 
 // Writes `contenuto` to `percorso` atomically: a temporary file in the same folder
-// renamed over the old one. On failure the old file is untouched and `errore` says why.
-// A symbolic link is followed and its target replaced; a target that is not a regular
-// file (a device, a folder) is refused. Temporaries left by killed writers are removed.
+// renamed over the old one. On failure the old file is untouched and `errore` says why,
+// naming `percorso`. The temporary has a random name and is created new, never through
+// a link. A symbolic link is followed only when it belongs to the caller or to the owner
+// of its folder. Refused: a target that is not a regular file, one the caller could not
+// write in place, one with other hard links. The new file keeps the old one's permission
+// bits, owner and group (a new file: the usual ones under the umask). Temporaries left by
+// killed writers are removed. (Implemented in scrittura.cpp.)
 bool scrivi_file_atomico(const std::string& percorso, const std::string& contenuto,
                          std::string& errore);
 

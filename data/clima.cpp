@@ -16,6 +16,7 @@
 #include "common/formato.h"
 #include "common/limiti.h"
 #include "common/messaggi.h"
+#include "common/scrittura.h"
 #include "common/testo.h"
 #include "data/dati.h"
 
@@ -71,15 +72,18 @@ bool codifica_temperatura(double temperatura, std::uint32_t n, std::string& riga
 
 void leggi_province(Dati& d, const std::string& nome_file, Messaggi& m) {
   const std::string percorso = d.cartella_dati + nome_file;
-  std::vector<std::string> righe;
-  if (!file_esiste(percorso)) {
-    m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
-    return;
+  std::string testo, errore;
+  switch (leggi_file_limitato(percorso, max_byte_province, testo, errore)) {
+    case Lettura::manca:
+      m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
+      return;
+    case Lettura::errore:
+      m.mostra("Impossibile leggere il file " + errore);
+      return;
+    case Lettura::letto:
+      break;
   }
-  if (!leggi_righe_file(percorso, righe)) {
-    m.mostra("Impossibile leggere il file " + percorso);
-    return;
-  }
+  const std::vector<std::string> righe = dividi_righe(testo);
   ProblemiFile prob(percorso);
   std::uint16_t k = 0;
   for (std::size_t i = 0; i < righe.size(); ++i) {
@@ -253,7 +257,8 @@ void leggi_fetta(FettaClima& f, double* clima) {
 
 void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
   const std::string percorso = d.cartella_dati + nome_file;
-  if (!file_esiste(percorso)) {
+  struct stat qui {};
+  if (::stat(percorso.c_str(), &qui) != 0) {
     m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
     return;
   }
@@ -264,6 +269,24 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
     m.mostra("Impossibile leggere il file " + percorso);
     return;
   }
+  // No valid file is larger: a bigger one is refused before reading, and one that grows
+  // while read is refused when it passes the bound.
+  auto troppo_grande = [&](const std::string& dimensione) {
+    std::fclose(file);
+    // Nothing of a file this size is trusted.
+    std::fill(d.ore_caricate.begin(), d.ore_caricate.end(), 0);
+    d.difetto_clima = percorso + ": file più grande di qualsiasi file valido";
+    m.mostra("Impossibile leggere il file " + percorso + ": file di " + dimensione +
+             " byte, più grande di qualsiasi file valido (al più " + std::to_string(max_byte_clima) +
+             " byte): nessuna provincia è calcolata");
+  };
+  struct stat st {};
+  if (::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<std::uint64_t>(st.st_size) > max_byte_clima) {
+    troppo_grande(std::to_string(st.st_size));
+    return;
+  }
+  std::size_t letti_in_tutto = 0;
   constexpr std::size_t fetta = std::size_t{1} << 17;
   // A slice plus the longest line carried over; only the bytes read are ever looked at,
   // so the buffer is not cleared first.
@@ -274,12 +297,17 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
   std::size_t riporto = 0;  // a line begun in the previous slice, moved to the front
   std::uint32_t n = 0;
   double* const clima = d.clima_province.data();
-  bool errore = false;
+  bool errore = false, troppo = false;
   bool scarta = false;  // inside a line too long: its bytes are dropped up to its end
   for (;;) {
     const std::size_t letti = std::fread(buf.data() + riporto, 1, fetta, file);
     if (letti < fetta && std::ferror(file)) {
       errore = true;
+      break;
+    }
+    letti_in_tutto += letti;
+    if (letti_in_tutto > max_byte_clima) {
+      troppo = true;
       break;
     }
     const bool fine_file = letti < fetta;
@@ -334,6 +362,10 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
       std::memmove(buf.data(), buf.data() + fine, riporto);
     }
     if (fine_file) break;
+  }
+  if (troppo) {
+    troppo_grande("oltre " + std::to_string(max_byte_clima));
+    return;
   }
   std::fclose(file);
   if (errore) {

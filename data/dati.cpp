@@ -109,6 +109,8 @@ std::string cartella_predefinita() { return trova_cartella_dati().cartella; }
 void carica_dati(Dati& d, const std::string& cartella, Messaggi& m) {
   d.cartella_dati = cartella;
   if (!d.cartella_dati.empty() && d.cartella_dati.back() != '/') d.cartella_dati += '/';
+  // Copies a killed writer left half-written are never data: removed at every start.
+  togli_temporanei_orfani(d.cartella_dati);
   leggi_materiali(d, "materiali.csv", m);
   leggi_pareti(d, "pareti_nuove.csv", m);
   leggi_compressore(d.pdc, d.cartella_dati + "ilmiocompressore.csv", m);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/archivio.h"
+#include "common/scrittura.h"
 #include "data/clima.h"
 #include "engine/pompa_calore.h"
 
@@ -22,6 +23,12 @@ struct Dati {
   std::uint16_t n_materiali = 0;
   std::vector<Tparete> pareti;  // [1..100]
   std::uint16_t n_pareti = 0;
+  // The two archive files as they were read (or last written by this program): a save
+  // replaces a file only while it is still the same (see common/scrittura.h).
+  Impronta impronta_pareti, impronta_materiali;
+  // Walls the wall file holds beyond the archive's capacity: not read, so a save would
+  // drop them unless the caller confirms.
+  std::size_t pareti_non_lette = 0;
 
   std::vector<Tprovincia> province;  // [1..110]
   std::uint16_t n_province = 0;

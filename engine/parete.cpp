@@ -66,18 +66,48 @@ bool leggi_strati_parete(Calcolo& c, const Tparete& p, std::uint16_t w, std::str
   std::array<Tstrato, max_strati + 1> strati{};
   std::uint16_t n = 0;
   std::uint32_t nodi = 0;
+  // A layer is there when it has a material or a text; the first one with neither ends
+  // the wall.
+  const auto presente = [&](std::uint16_t j) {
+    return p.codice[j] >= 1 || !p.materiale[j].empty();
+  };
   for (std::uint16_t j = 1; j <= max_strati_parete; ++j) {
     Tstrato& s = strati[j];
-    if (p.codice[j] < 1) {
-      // Material number 0 ends the wall: a layer after it would be silently lost.
+    if (!presente(j)) {
+      // A layer after an empty one would be silently lost.
       for (std::uint16_t k = j + 1; k <= max_strati_parete; ++k)
-        if (p.codice[k] >= 1) {
+        if (presente(k)) {
           errore = "La " + nome_parete(p, w) + " ha lo strato " + std::to_string(j) +
-                   " senza materiale seguito dallo strato " + std::to_string(k) +
+                   " vuoto seguito dallo strato " + std::to_string(k) +
                    ": gli strati dopo il primo vuoto non sarebbero calcolati.";
           return false;
         }
       break;
+    }
+    if (p.codice[j] < 1) {
+      // No material, so no mass: the layer is a resistance between its neighbours, given
+      // by thickness and conductivity, by its conductance, or typed.
+      const std::string quale = nome_parete(p, w) + ", strato " + std::to_string(j) + " (" +
+                                p.materiale[j] + ")";
+      n = j;
+      s.nome = taglia(p.materiale[j], 50);
+      s.lambda = p.lambda_cond[j];
+      s.spessore = p.spessore[j];
+      if (s.lambda > 0 && s.spessore > 0) {
+        s.tipo = 0;
+      } else if (s.lambda > 0 && s.spessore == 0) {
+        s.tipo = 2;
+      } else if (s.lambda == 0 && s.spessore == 0 && p.resistenza[j] > 0 &&
+                 std::isfinite(p.resistenza[j])) {
+        s.tipo = 3;
+        s.resistenza = p.resistenza[j];
+      } else {
+        errore = "La " + quale +
+                 " non ha materiale e la sua resistenza non è definita: indicare conduttività "
+                 "e spessore, la conduttanza o la resistenza.";
+        return false;
+      }
+      continue;
     }
     const std::string quale = nome_parete(p, w) + ", strato " + std::to_string(j) + " (" +
                               p.materiale[j] + ")";
@@ -238,8 +268,9 @@ void stampa_strati(Calcolo& c) {
   double R = 0, MC = 0;
   for (std::uint16_t i = 1; i <= c.n_strati; ++i) {
     const Tstrato& s = c.strati[i];
-    if (s.codice == 0) continue;
-    const double Ri = s.tipo == 2 ? 1 / s.lambda : 0.001 * s.spessore / s.lambda;
+    const double Ri = s.tipo == 3   ? s.resistenza
+                      : s.tipo == 2 ? 1 / s.lambda
+                                    : 0.001 * s.spessore / s.lambda;
     R += Ri;
     if (s.tipo == 1) MC += s.spessore / 1000 * s.massa_vol * s.calore_spec;
     scrivi_riga(r, "      " + fi(i, 3) + fi(s.codice, 10) + fr(s.lambda, 10, 3) +
@@ -302,6 +333,7 @@ void costruisci_nodi(Calcolo& c) {
   for (std::uint16_t i = 1; i <= n; ++i) {
     if (st[i].tipo == 0) R += st[i].spessore / 1000 / st[i].lambda;
     if (st[i].tipo == 2) R += 1 / st[i].lambda;
+    if (st[i].tipo == 3) R += st[i].resistenza;
     if (st[i].tipo == 1) {
       if (R != 0) c.csx[c.primo_nodo[i]] = 1 / R;
       R = 0;
@@ -312,6 +344,7 @@ void costruisci_nodi(Calcolo& c) {
   for (std::uint16_t i = n; i >= 1; --i) {
     if (st[i].tipo == 0) R += st[i].spessore / 1000 / st[i].lambda;
     if (st[i].tipo == 2) R += 1 / st[i].lambda;
+    if (st[i].tipo == 3) R += st[i].resistenza;
     if (st[i].tipo == 1) {
       if (R != 0) c.cdx[c.ultimo_nodo[i]] = 1 / R;
       R = 0;

@@ -6,6 +6,7 @@
 #include "common/formato.h"
 #include "common/limiti.h"
 #include "common/messaggi.h"
+#include "common/scrittura.h"
 #include "common/testo.h"
 #include "data/dati.h"
 #include "engine/stato.h"
@@ -130,15 +131,18 @@ void estrapola_righe(TabellePdc& t) {
 }
 
 void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m) {
-  if (!file_esiste(percorso)) {
-    m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
-    return;
+  std::string testo, errore;
+  switch (leggi_file_limitato(percorso, max_byte_pdc, testo, errore)) {
+    case Lettura::manca:
+      m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
+      return;
+    case Lettura::errore:
+      m.mostra("Impossibile leggere il file " + errore);
+      return;
+    case Lettura::letto:
+      break;
   }
-  std::vector<std::string> righe;
-  if (!leggi_righe_file(percorso, righe)) {
-    m.mostra("Impossibile leggere il file " + percorso);
-    return;
-  }
+  const std::vector<std::string> righe = dividi_righe(testo);
   ProblemiFile prob(percorso);
   TabellePdc nuova;
   imposta_assi(nuova);

@@ -25,13 +25,15 @@ constexpr std::uint16_t max_punti = 1100;
 constexpr std::uint16_t max_ore = 8760;
 
 struct Tstrato {
-  std::uint8_t tipo = 0;  // 0 isolante, 1 strato massivo, 2 intercapedine
+  // 0 isolante, 1 strato massivo, 2 intercapedine (conductance), 3 resistenza digitata
+  std::uint8_t tipo = 0;
   std::string nome;       // at most 50 characters
   double lambda = 0;
   double calore_spec = 0;
   double massa_vol = 0;
   double spessore = 0;  // mm
   std::uint16_t codice = 0;
+  double resistenza = 0;  // m2.C/W, of a layer given by its resistance (tipo 3)
 };
 
 struct Tregolatore {

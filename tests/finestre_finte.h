@@ -83,6 +83,19 @@ struct DialoghiFinti : Dialoghi {
     domande.push_back(t);
     return risposta_domanda;
   }
+  // Answers of scegli, in order; when none is left, the default (safe) button.
+  std::deque<int> scelte;
+  std::vector<std::string> domande_scelta;
+  std::vector<int> predefiniti;
+  int scegli(QWidget*, const std::string& t, const std::vector<std::string>&,
+             int predefinito) override {
+    domande_scelta.push_back(t);
+    predefiniti.push_back(predefinito);
+    if (scelte.empty()) return predefinito;
+    const int s = scelte.front();
+    scelte.pop_front();
+    return s;
+  }
   void apri_esterno(const QUrl& u) override { esterni.push_back(u); }
 };
 

@@ -26,12 +26,17 @@ TEST(Pareti, FormatoDiSalvataggio) {
   p.spessore[1] = 20;
   p.resistenza[1] = 0.022;
   p.codice[1] = 4;
-  p.materiale[3] = "12";  // a number is not a layer text
+  p.materiale[3] = "12";  // a text that reads as a number is a layer like any other
+  p.lambda_cond[3] = 0.04;
+  p.spessore[3] = 80;
+  p.resistenza[3] = 2;
   p.codice[3] = 5;
   MessaggiRaccolti m;
   ASSERT_TRUE(salva_pareti(d, m));
+  // K with the decimals that read back the same (0.3456, not 0.346).
   EXPECT_EQ(dir.leggi("pareti_nuove.csv"),
-            "#MURO\r\n 0.346\r\n1\r\n1\r\nINTONACO; 0.900;20.000; 0.022;  4\r\n");
+            "#MURO\r\n0.3456\r\n1\r\n1\r\nINTONACO; 0.900;20.000; 0.022;  4\r\n"
+            "12; 0.040;80.000; 2.000;  5\r\n");
   ASSERT_EQ(m.testi.size(), 1u);
   EXPECT_EQ(m.testi[0], "Salvato su disco il file:pareti_nuove.csv");
 }
@@ -41,14 +46,19 @@ TEST(Pareti, DecimaliCheTreCifreCambierebbero) {
   // next load refuses. Such values get the decimals that read back the same; ordinary
   // values keep their layout.
   struct Caso {
-    double lambda, spessore;
+    double lambda, spessore, resistenza;
     const char* riga;
   } casi[] = {
-      {0.9, 20, "STRATO; 0.900;20.000; 0.000;  1"},
-      {0.0045, 20, "STRATO;0.0045;20.000; 0.000;  1"},
-      {0.0004, 12.5, "STRATO;0.0004;12.500; 0.000;  1"},
-      {0.72, 250.0004, "STRATO; 0.720;250.0004; 0.000;  1"},
-      {1.0 / 3.0, 20, "STRATO;0.3333333333333333;20.000; 0.000;  1"},
+      {0.9, 20, 0, "STRATO; 0.900;20.000; 0.000;  1"},
+      {0.0045, 20, 0, "STRATO;0.0045;20.000; 0.000;  1"},
+      {0.0004, 12.5, 0, "STRATO;0.0004;12.500; 0.000;  1"},
+      {0.72, 250.0004, 0, "STRATO; 0.720;250.0004; 0.000;  1"},
+      {1.0 / 3.0, 20, 0, "STRATO;0.3333333333333333;20.000; 0.000;  1"},
+      // A typed resistance: 0.1234 was written 0.123, and 0.0004 as 0.000.
+      {0.9, 20, 0.1234, "STRATO; 0.900;20.000;0.1234;  1"},
+      {0.9, 20, 0.0004, "STRATO; 0.900;20.000;0.0004;  1"},
+      // Below 0.1 a value can need more than 17 decimals to read back the same.
+      {0.9, 15, 0.015 / 0.9, "STRATO; 0.900;15.000;0.016666666666666666;  1"},
   };
   for (const auto& k : casi) {
     CartellaTemp dir;
@@ -58,6 +68,7 @@ TEST(Pareti, DecimaliCheTreCifreCambierebbero) {
     d.pareti[1].materiale[1] = "strato";
     d.pareti[1].lambda_cond[1] = k.lambda;
     d.pareti[1].spessore[1] = k.spessore;
+    d.pareti[1].resistenza[1] = k.resistenza;
     d.pareti[1].codice[1] = 1;
     MessaggiRaccolti m;
     ASSERT_TRUE(salva_pareti(d, m));
@@ -68,6 +79,7 @@ TEST(Pareti, DecimaliCheTreCifreCambierebbero) {
     leggi_pareti(r, "pareti_nuove.csv", m);
     EXPECT_EQ(r.pareti[1].lambda_cond[1], k.lambda);
     EXPECT_EQ(r.pareti[1].spessore[1], k.spessore);
+    EXPECT_EQ(r.pareti[1].resistenza[1], k.resistenza);
     EXPECT_TRUE(r.pareti[1].difetto.empty()) << r.pareti[1].difetto;
   }
 }
@@ -83,6 +95,14 @@ TEST(Pareti, NonSalvaCioCheNonSiRileggerebbe) {
       {"spessore infinito", [](Tparete& p) { p.spessore[1] = INFINITY; }},
       {"a capo nel nome", [](Tparete& p) { p.nome = "DUE\nRIGHE"; }},
       {"strato che sembra una parete", [](Tparete& p) { p.materiale[1] = "#NUOVA"; }},
+      // Every field of every layer is compared after reading back.
+      {"\";\" nel testo dello strato", [](Tparete& p) { p.materiale[1] = "A;B"; }},
+      {"a capo nel testo dello strato", [](Tparete& p) { p.materiale[1] = "A\nB"; }},
+      {"resistenza non finita", [](Tparete& p) { p.resistenza[1] = std::nan(""); }},
+      {"codice fuori intervallo", [](Tparete& p) { p.codice[1] = 999; }},
+      {"trasmittanza infinita", [](Tparete& p) { p.trasmittanza = INFINITY; }},
+      {"posizione fuori intervallo", [](Tparete& p) { p.posizione = 7; }},
+      {"tipo fuori intervallo", [](Tparete& p) { p.tipo_parete = 0; }},
   };
   for (const auto& k : casi) {
     SCOPED_TRACE(k.cosa);
@@ -236,4 +256,36 @@ TEST(Materiali, NumeratiPerRigaAncheVuota) {
   ASSERT_EQ(m.testi.size(), 1u);
   EXPECT_NE(m.testi[0].find("riga 4: materiale \"Sughero\": attesi 4 campi"), std::string::npos);
   EXPECT_NE(m.testi[0].find("riga 5: materiale \"Tufo\": lambda non numerico"), std::string::npos);
+}
+
+TEST(Pareti, OgniStratoLettoSiRiscriveUguale) {
+  // A wall as read, including a layer whose text is a number and a typed resistance, is
+  // written back and read again with every field of every layer unchanged.
+  CartellaTemp dir;
+  const std::string file = "#MURO\r\n0.4567\r\n2\r\n3\r\n"
+                           "INTONACO; 0.900;20.000; 0.022;  1\r\n"
+                           "12; 0.040;80.000;0.1234;  3\r\n"
+                           "   ; 5.560; 0.000;0.0004;  0\r\n";
+  dir.scrivi("pareti_nuove.csv", file);
+  Dati d;
+  d.cartella_dati = dir.str();
+  MessaggiRaccolti m;
+  leggi_pareti(d, "pareti_nuove.csv", m);
+  ASSERT_EQ(d.n_pareti, 1);
+  ASSERT_EQ(d.pareti[1].materiale[2], "12");
+  ASSERT_TRUE(salva_pareti(d, m)) << m.testi.back();
+  EXPECT_EQ(dir.leggi("pareti_nuove.csv"), file);
+  Dati r;
+  r.cartella_dati = dir.str();
+  leggi_pareti(r, "pareti_nuove.csv", m);
+  const Tparete &a = d.pareti[1], &b = r.pareti[1];
+  EXPECT_EQ(b.nome, a.nome);
+  EXPECT_EQ(b.trasmittanza, a.trasmittanza);
+  EXPECT_EQ(b.posizione, a.posizione);
+  EXPECT_EQ(b.tipo_parete, a.tipo_parete);
+  EXPECT_EQ(b.materiale, a.materiale);
+  EXPECT_EQ(b.lambda_cond, a.lambda_cond);
+  EXPECT_EQ(b.spessore, a.spessore);
+  EXPECT_EQ(b.resistenza, a.resistenza);
+  EXPECT_EQ(b.codice, a.codice);
 }

@@ -192,13 +192,15 @@ TEST(Caratteristiche, PareteNonCalcolabile) {
     int codice;
     double lambda, spessore;
     const char* messaggio;
+    const char* testo = "STRATO";
   } casi[] = {{3, 0.72, 100, "non esiste nell'archivio dei materiali"},
               {1, 0, 100, "nulli o negativi"},
               {1, 0.72, -5, "nulli o negativi"},
-              {0, 0.72, 100, "non ha strati"}};
+              {0, 0.72, 100, "non ha strati", ""},
+              {0, 0, 100, "resistenza non è definita"}};
   for (const auto& c : casi) {
     p.codice[1] = c.codice;
-    p.materiale[1] = "STRATO";
+    p.materiale[1] = c.testo;
     p.lambda_cond[1] = c.lambda;
     p.spessore[1] = c.spessore;
     CaratteristichePeriodiche k;
@@ -217,6 +219,43 @@ TEST(Caratteristiche, PareteNonCalcolabile) {
   std::string e;
   ASSERT_TRUE(caratteristiche_periodiche(p, d, k, e)) << e;
   EXPECT_DOUBLE_EQ(k.trasmittanza, 1 / (0.17 + 1 / 5.56));
+}
+
+// A layer without a material (typed resistance, conductance, or conductivity and thickness)
+// is a resistance without mass: the wall computes as with an air gap of that resistance,
+// and the layers after it count.
+TEST(Caratteristiche, StratoSenzaMaterialeComeResistenza) {
+  const auto dati = test::parete_di_strati({{"MATTONE", 0.72, 840, 1800, 100}, {"ARIA", 2, 0, 0, 0}});
+  const Dati& d = *dati;
+  Tparete rif;
+  rif.nome = "RIFERIMENTO";
+  for (int j : {1, 2, 3}) {
+    rif.codice[j] = j == 2 ? 2 : 1;
+    rif.materiale[j] = j == 2 ? "ARIA" : "MATTONE";
+    rif.lambda_cond[j] = j == 2 ? 2 : 0.72;
+    rif.spessore[j] = j == 2 ? 0 : 100;
+  }
+  CaratteristichePeriodiche attese;
+  std::string e;
+  ASSERT_TRUE(caratteristiche_periodiche(rif, d, attese, e)) << e;
+  struct Caso {
+    double lambda, spessore, resistenza;
+  } casi[] = {{0, 0, 0.5}, {2, 0, 0}, {0.04, 20, 0}};
+  for (const Caso& x : casi) {
+    Tparete p = rif;
+    p.codice[2] = 0;
+    p.materiale[2] = "R DIGITATA";
+    p.lambda_cond[2] = x.lambda;
+    p.spessore[2] = x.spessore;
+    p.resistenza[2] = x.resistenza;
+    CaratteristichePeriodiche k;
+    ASSERT_TRUE(caratteristiche_periodiche(p, d, k, e)) << e;
+    EXPECT_DOUBLE_EQ(k.trasmittanza, attese.trasmittanza);
+    EXPECT_DOUBLE_EQ(k.trasmittanza, 1 / (0.17 + 0.2 / 0.72 + 0.5));
+    EXPECT_NEAR(k.yie, attese.yie, 1e-12);
+    EXPECT_NEAR(k.kappa_interna, attese.kappa_interna, 1e-9);
+    EXPECT_DOUBLE_EQ(k.massa_totale, attese.massa_totale);
+  }
 }
 
 TEST(Caratteristiche, RigheDelPannelloEDellaStampa) {

@@ -18,6 +18,9 @@
 #include "app/interfaccia.h"
 #include "app/programma.h"
 #include "archive/form_materiali.h"
+#include "archive/trasmittanza.h"
+#include "report/righe.h"
+#include "report/tabulato.h"
 #include "common/formato.h"
 #include "common/testo.h"
 #include "data/dati.h"
@@ -227,8 +230,10 @@ TEST_F(FinestraMateriali, CartellaDiSolaLetturaLasciaIFileELaFinestraAperta) {
 TEST_F(FinestraMateriali, EsciNonConservaNulla) {
   scrivi(1, 1, "cambiato");
   scrivi(76, 1, "aggiunto");
+  dialoghi.scelte = {1};  // discard the edits
   QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
   EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(dialoghi.domande_scelta.size(), 1u);
   EXPECT_TRUE(messaggi.testi.empty());
   EXPECT_EQ(d.n_materiali, 75);
   EXPECT_EQ(d.materiali[1].nome, "Intonaco di calce e gesso");
@@ -237,6 +242,127 @@ TEST_F(FinestraMateriali, EsciNonConservaNulla) {
   w->show();
   EXPECT_EQ(cella(1, 1), "Intonaco di calce e gesso");
   EXPECT_TRUE(cella(76, 1).isEmpty());
+}
+
+// Closing with edits not saved asks save / discard / stay (stay by default); Escape never
+// closes the window, and inside a cell it only cancels that cell's edit.
+TEST_F(FinestraMateriali, ChiusuraConModificheChiedeEscNonChiude) {
+  struct Caso {
+    int risposta;
+    bool visibile, salvato;
+  } casi[] = {{2, true, false}, {1, false, false}, {0, false, true}};
+  for (const Caso& x : casi) {
+    w->show();
+    scrivi(1, 3, "1234");
+    dialoghi.scelte = {x.risposta};
+    w->close();
+    EXPECT_EQ(w->isVisible(), x.visibile) << x.risposta;
+    EXPECT_EQ(dir.leggi("materiali.csv") != file_spedito, x.salvato) << x.risposta;
+    EXPECT_EQ(dialoghi.predefiniti.back(), 2);
+  }
+  const std::size_t domande = dialoghi.domande_scelta.size();
+  w->show();
+  QTest::keyClick(w.get(), Qt::Key_Escape);
+  EXPECT_TRUE(w->isVisible());
+  const QString era = cella(2, 1);
+  digita(2, 1, "scritto per sbaglio");
+  ASSERT_FALSE(HasFatalFailure());
+  QLineEdit* editore = nullptr;
+  for (QLineEdit* e : w->StringGrid2->viewport()->findChildren<QLineEdit*>())
+    if (e->isVisible()) editore = e;
+  ASSERT_NE(editore, nullptr);
+  QTest::keyClick(editore, Qt::Key_Escape);
+  EXPECT_EQ(cella(2, 1), era);
+  EXPECT_TRUE(w->isVisible());
+  QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(dialoghi.domande_scelta.size(), domande);
+}
+
+// A material's conductivity changed: the walls that keep the old one are listed and, on
+// yes, take the new one with R and K recomputed and the wall file saved; on no nothing
+// else changes. The wall listing marks the layers left behind.
+TEST_F(FinestraMateriali, AggiornamentoDellePareteDopoUnaConduttivitaCambiata) {
+  // The first material some wall layer uses.
+  std::uint16_t parete = 0;
+  int strato = 0;
+  for (std::uint16_t p = 1; p <= d.n_pareti && !parete; ++p)
+    for (int j = 1; j <= max_strati_parete && !parete; ++j)
+      if (d.pareti[p].codice[j] >= 1 && d.pareti[p].spessore[j] > 0) {
+        parete = p;
+        strato = j;
+      }
+  ASSERT_GT(parete, 0);
+  ASSERT_TRUE(strati_da_aggiornare(d).empty());
+  const auto m = static_cast<std::size_t>(d.pareti[parete].codice[strato]);
+  const std::string pareti_file = dir.leggi("pareti_nuove.csv");
+  const Dati prima = d;
+  for (int risposta : {1, 0}) {
+    w->show();
+    const double nuovo = d.materiali[m].lambda * 2;
+    scrivi(static_cast<int>(m), 2, QString::fromStdString(fr_esatto(nuovo, 0, 3)));
+    dialoghi.scelte = {risposta};
+    QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_FALSE(dialoghi.domande_scelta.empty());
+    const std::string& domanda = dialoghi.domande_scelta.back();
+    EXPECT_NE(domanda.find("parete " + std::to_string(parete) + " \"" + d.pareti[parete].nome),
+              std::string::npos) << domanda;
+    EXPECT_EQ(dialoghi.predefiniti.back(), 1);  // leaving the walls is the default
+    if (risposta == 1) {
+      EXPECT_EQ(dir.leggi("pareti_nuove.csv"), pareti_file);
+      EXPECT_EQ(d.pareti[parete].lambda_cond[strato], prima.pareti[parete].lambda_cond[strato]);
+      EXPECT_EQ(d.pareti[parete].trasmittanza, prima.pareti[parete].trasmittanza);
+      Righe r;
+      stampa_archivio(r, d);
+      EXPECT_NE(righe_grezze(r).find("* lambda del materiale " + fr(nuovo, 0, 3)), std::string::npos);
+    } else {
+      EXPECT_EQ(d.pareti[parete].lambda_cond[strato], nuovo);
+      EXPECT_TRUE(strati_da_aggiornare(d).empty());
+      Tparete atteso = d.pareti[parete];
+      calcola_trasmittanza(atteso);
+      EXPECT_EQ(d.pareti[parete].trasmittanza, atteso.trasmittanza);
+      EXPECT_NE(d.pareti[parete].trasmittanza, prima.pareti[parete].trasmittanza);
+      Dati r;
+      r.cartella_dati = dir.str();
+      MessaggiRaccolti mr;
+      leggi_materiali(r, "materiali.csv", mr);
+      leggi_pareti(r, "pareti_nuove.csv", mr);
+      EXPECT_EQ(r.pareti[parete].lambda_cond[strato], nuovo);
+      EXPECT_EQ(fr(r.pareti[parete].trasmittanza, 6, 3), fr(atteso.trasmittanza, 6, 3));
+    }
+  }
+}
+
+// Two programs edit the materials of one folder: the second save is refused (the file
+// changed since it was read) and writes nothing; its edits stay in the grid unless the
+// user reloads, which shows the other program's materials.
+TEST_F(FinestraMateriali, DueProgrammiIlSecondoSalvataggioRifiutato) {
+  Dati d2;
+  d2.cartella_dati = dir.str();
+  MessaggiRaccolti m2;
+  DialoghiFinti dialoghi2;
+  leggi_materiali(d2, "materiali.csv", m2);
+  leggi_pareti(d2, "pareti_nuove.csv", m2);
+  Calcolo c2(d2, m2);
+  Tmateriali w2(d2, c2, dialoghi2, m2);
+  w2.show();
+  scrivi(1, 1, "Primo programma");
+  QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+  EXPECT_FALSE(w->isVisible());
+  const std::string salvato = dir.leggi("materiali.csv");
+  w2.StringGrid2->item(1, 1)->setText("Secondo programma");
+  QTest::mouseClick(w2.BitBtn2, Qt::LeftButton);
+  EXPECT_TRUE(w2.isVisible());
+  EXPECT_EQ(dir.leggi("materiali.csv"), salvato);
+  ASSERT_EQ(dialoghi2.domande_scelta.size(), 1u);
+  EXPECT_EQ(dialoghi2.predefiniti[0], 1);  // keeping the grid is the default
+  EXPECT_EQ(w2.StringGrid2->item(1, 1)->text(), "Secondo programma");
+  dialoghi2.scelte = {0};
+  QTest::mouseClick(w2.BitBtn2, Qt::LeftButton);
+  EXPECT_EQ(w2.StringGrid2->item(0, 1)->text(), "Primo programma");
+  EXPECT_EQ(d2.materiali[1].nome, "Primo programma");
+  EXPECT_EQ(dir.leggi("materiali.csv"), salvato);
 }
 
 TEST_F(FinestraMateriali, StampaDaUnTabulatoNuovoConIlSoloElenco) {

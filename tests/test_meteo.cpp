@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -282,3 +283,34 @@ TEST(Meteo, RigaDiComandoSbagliata) {
 }
 
 }  // namespace
+
+TEST(Meteo, DueImportSimultaneiNonSiPerdono) {
+  // Two imports into one folder at once, into different provinces: the second waits for
+  // the folder's lock and reads the file the first wrote, so both years are there.
+  Cartella c;
+  for (int prova = 1; prova <= 3; ++prova) {
+    const double ta = prova, tb = 10 + prova;
+    c.dir.scrivi("uno.epw", epw(false, [&](int) { return ta; }));
+    c.dir.scrivi("due.epw", epw(false, [&](int) { return tb; }));
+    int rc[2] = {-1, -1};
+    std::string err[2];
+    std::thread a([&] { rc[0] = c.esegui({"--importa", c.dir.file("uno.epw"), "--provincia", "AA"}, nullptr, &err[0]); });
+    std::thread b([&] { rc[1] = c.esegui({"--importa", c.dir.file("due.epw"), "--provincia", "BB"}, nullptr, &err[1]); });
+    a.join();
+    b.join();
+    ASSERT_EQ(rc[0], 0) << err[0];
+    ASSERT_EQ(rc[1], 0) << err[1];
+    for (double v : esporta(c, "AA")) ASSERT_EQ(v, ta);
+    for (double v : esporta(c, "BB")) ASSERT_EQ(v, tb);
+  }
+}
+
+TEST(Meteo, FileMeteoSenzaFineRifiutatoSenzaRiempireLaMemoria) {
+  Cartella c;
+  const std::string prima = c.dir.leggi("totalew.txt");
+  std::string out, err;
+  EXPECT_EQ(c.esegui({"--importa", "/dev/zero", "--provincia", "AA"}, &out, &err), 2);
+  EXPECT_EQ(err, "/dev/zero: file di oltre 16777216 byte, più grande di qualsiasi file valido "
+                 "(al più 16777216 byte): non letto\n");
+  EXPECT_EQ(c.dir.leggi("totalew.txt"), prima);
+}

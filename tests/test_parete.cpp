@@ -6,6 +6,7 @@
 #include "data/dati.h"
 #include "engine/parete.h"
 #include "engine/stato.h"
+#include "report/tabulato.h"
 
 using namespace quintaro;
 
@@ -212,4 +213,59 @@ TEST(Parete, OttoStratiAccettati) {
   EXPECT_EQ(c.n_strati, 8);
   EXPECT_EQ(c.n_nodi, 8 * 5 - 7);
   EXPECT_EQ(c.strati[9].codice, 0);
+}
+
+// A layer without a material (typed resistance, conductance, or conductivity and thickness
+// typed by hand) has no mass: it computes as the resistance between its neighbours, like an
+// air gap of the same resistance.
+TEST(Parete, StratiSenzaMaterialeSonoResistenze) {
+  const std::vector<Strato> riferimento = {{"MATTONE", 0.8, 900, 1800, 100},
+                                          {"INTERCAPEDINE", 2, 0, 0, 0},
+                                          {"MATTONE", 0.8, 900, 1800, 100}};
+  Fixture a(riferimento);
+  Calcolo ca(a.d, a.m);
+  ASSERT_TRUE(prepara(ca).ok);
+  struct Caso {
+    double lambda, spessore, resistenza;
+    int tipo;
+  } casi[] = {{0, 0, 0.5, 3}, {2, 0, 0, 2}, {0.04, 20, 0, 0}};
+  for (const Caso& x : casi) {
+    Fixture f(riferimento);
+    Tparete& p = f.d.pareti[1];
+    p.materiale[2] = "STRATO DIGITATO";
+    p.codice[2] = 0;
+    p.lambda_cond[2] = x.lambda;
+    p.spessore[2] = x.spessore;
+    p.resistenza[2] = x.resistenza;
+    Calcolo c(f.d, f.m);
+    const Esito e = prepara(c);
+    ASSERT_TRUE(e.ok) << e.errore;
+    EXPECT_EQ(c.n_strati, 3);
+    EXPECT_EQ(c.strati[2].tipo, x.tipo);
+    ASSERT_EQ(c.n_nodi, ca.n_nodi);
+    for (std::uint16_t k = 1; k <= c.n_nodi; ++k) {
+      EXPECT_DOUBLE_EQ(c.csx[k], ca.csx[k]) << k;
+      EXPECT_DOUBLE_EQ(c.cdx[k], ca.cdx[k]) << k;
+      EXPECT_EQ(c.mcs[k], ca.mcs[k]) << k;
+    }
+    EXPECT_DOUBLE_EQ(c.kappa, ca.kappa);
+    EXPECT_NE(righe_grezze(c.righe).find("STRATO DIGITATO"), std::string::npos);
+  }
+  // No resistance at all, or a layer after an empty one: refused with the reason.
+  struct Rifiuto {
+    const char* testo;
+    double resistenza;
+    const char* messaggio;
+  } rifiuti[] = {{"STRATO DIGITATO", 0, "non ha materiale"}, {"", 0.5, "vuoto seguito dallo strato 3"}};
+  for (const Rifiuto& x : rifiuti) {
+    Fixture f(riferimento);
+    f.d.pareti[1].materiale[2] = x.testo;
+    f.d.pareti[1].codice[2] = 0;
+    f.d.pareti[1].lambda_cond[2] = 0;
+    f.d.pareti[1].resistenza[2] = x.resistenza;
+    Calcolo c(f.d, f.m);
+    const Esito e = prepara(c);
+    EXPECT_FALSE(e.ok);
+    EXPECT_NE(e.errore.find(x.messaggio), std::string::npos) << e.errore;
+  }
 }

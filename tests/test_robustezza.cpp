@@ -143,12 +143,13 @@ TEST(Robustezza, ParetiConStratiDannatiRifiutateConLaRiga) {
     EXPECT_EQ(c.rifiuto(3), "");
   }
   // A layer without a material (number 0) is what the wall editor writes for a layer typed
-  // by hand: the file keeps it, the run refuses the wall while layers follow it.
+  // by hand: the file keeps it, and the run computes it as a resistance without mass.
   Caricati c("pareti_nuove.csv", std::string(muro_buono) + "#SENZA MATERIALE\r\n 1.000\r\n1\r\n1\r\n"
                                  "MATTONE PIENO;0.72;250;0.347;2\r\nSTRATO R;0.000;0.000;0.500;0\r\n"
                                  "INTONACO;0.9;15;0.017;1\r\n" + muro_buono);
   EXPECT_EQ(c.messaggi().find("riga 11"), std::string::npos) << c.messaggi();
-  EXPECT_NE(c.rifiuto(2).find("strato 2 senza materiale"), std::string::npos) << c.rifiuto(2);
+  EXPECT_EQ(c.rifiuto(2).find("strato 2"), std::string::npos) << c.rifiuto(2);
+  EXPECT_EQ(c.rifiuto(2).find("senza materiale"), std::string::npos) << c.rifiuto(2);
 }
 
 TEST(Robustezza, RigaDiTestataMancanteNonMangiaLaPareteSeguente) {

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   TabellePdc t;
   MessaggiRaccolti m;
   leggi_compressore(t, fuzz::cartella() + "ilmiocompressore.csv", m);
+  fuzz::accettato(t.caricata, "pompa di calore, tabelle caricate");
   if (!t.caricata) {
     fuzz::verifica(!m.testi.empty(), "tabelle rifiutate senza messaggio");
     return 0;

@@ -9,6 +9,7 @@
 #include "common/formato.h"
 #include "common/limiti.h"
 #include "common/messaggi.h"
+#include "common/scrittura.h"
 #include "common/testo.h"
 #include "data/clima.h"
 #include "data/dati.h"
@@ -59,10 +60,7 @@ bool trova_provincia(const std::string& cartella, const std::string& chiave, Pro
                      std::string& errore) {
   const std::string percorso = cartella + "province.csv";
   std::vector<std::string> righe;
-  if (!leggi_righe_file(percorso, righe)) {
-    errore = percorso + ": file mancante o illeggibile";
-    return false;
-  }
+  if (!leggi_righe_file(percorso, righe, max_byte_province, errore)) return false;
   Dati d;
   d.cartella_dati = cartella;
   MessaggiRaccolti m;
@@ -92,9 +90,11 @@ bool trova_provincia(const std::string& cartella, const std::string& chiave, Pro
 
 // "totalew.txt" as read and as lines: exactly one year per province of the table.
 bool righe_clima(const std::string& percorso, const Provincia& p, std::string& contenuto,
-                 std::vector<std::string>& righe, std::ostream& err) {
-  if (!leggi_file(percorso, contenuto)) {
-    err << percorso << ": file mancante o illeggibile\n";
+                 std::vector<std::string>& righe, std::ostream& err,
+                 Impronta* impronta = nullptr) {
+  std::string errore;
+  if (leggi_file_limitato(percorso, max_byte_clima, contenuto, errore, impronta) != Lettura::letto) {
+    err << errore << "\n";
     return false;
   }
   righe = dividi_righe(contenuto);
@@ -118,8 +118,8 @@ int importa(const std::string& cartella, const std::string& epw, const std::stri
     err << errore << "\n";
     return 2;
   }
-  if (!leggi_file(epw, testo_epw)) {
-    err << epw << ": file mancante o illeggibile\n";
+  if (leggi_file_limitato(epw, max_byte_epw, testo_epw, errore) != Lettura::letto) {
+    err << errore << "\n";
     return 2;
   }
   if (!leggi_testo_epw(testo_epw, epw, t, errore)) {
@@ -127,9 +127,17 @@ int importa(const std::string& cartella, const std::string& epw, const std::stri
     return 2;
   }
   const std::string percorso = cartella + "totalew.txt";
+  // The folder stays locked from the reading of the file to its replacement: a second
+  // import waits and then reads the file this one wrote, so neither is lost.
+  const BloccoCartella blocco(cartella);
+  if (!blocco.ok()) {
+    err << percorso << ": non scritto, nulla è stato cambiato: " << blocco.errore() << "\n";
+    return 2;
+  }
   std::string vecchio;
   std::vector<std::string> righe;
-  if (!righe_clima(percorso, p, vecchio, righe, err)) return 2;
+  Impronta letta;
+  if (!righe_clima(percorso, p, vecchio, righe, err, &letta)) return 2;
   const std::size_t base = static_cast<std::size_t>(p.numero - 1) * ore;
   std::vector<double> arrotondate(ore);
   for (std::uint32_t h = 0; h < ore; ++h) {
@@ -146,12 +154,12 @@ int importa(const std::string& cartella, const std::string& epw, const std::stri
     nuovo += r;
     nuovo += "\r\n";
   }
-  if (!scrivi_file_atomico(percorso + ".bak", vecchio, errore)) {
-    err << percorso << ".bak: copia di sicurezza non scritta, nulla e' stato cambiato: " << errore << "\n";
-    return 2;
-  }
-  if (!scrivi_file_atomico(percorso, nuovo, errore)) {
-    err << percorso << ": non scritto (il file precedente resta invariato): " << errore << "\n";
+  vecchio.clear();
+  vecchio.shrink_to_fit();
+  const Scrittura scritto = sostituisci_file_dati(blocco, "totalew.txt", nuovo, letta, true);
+  if (!scritto.ok()) {
+    err << percorso << ": non scritto (il file precedente resta invariato): " << scritto.messaggio
+        << "\n";
     return 2;
   }
   const std::string zona = zona_climatica(p.gradi_giorno);

@@ -117,6 +117,10 @@ int main(int argc, char** argv) {
     for (const auto& t : m.testi) std::cerr << t << "\n";
     return 2;
   }
+  // The wall file is read before it is replaced: the data folder's writer rule replaces
+  // only a file the writer has seen (its walls are all rebuilt below).
+  MessaggiRaccolti vecchie;
+  leggi_pareti(d, "pareti_nuove.csv", vecchie);
   d.n_pareti = 0;
   for (const Modello& mod : modelli) {
     Tparete& p = d.pareti[++d.n_pareti];
@@ -140,7 +144,10 @@ int main(int argc, char** argv) {
     }
     calcola_trasmittanza(p);
   }
-  if (!salva_pareti(d, err)) return 2;
+  // Confirmed: the file is rebuilt whole, walls beyond the archive's capacity included.
+  const Scrittura salvate = salva_pareti(d, true);
+  err.mostra(salvate.messaggio);
+  if (!salvate.ok()) return 2;
 
   Dati caricati;
   MessaggiRaccolti mc;

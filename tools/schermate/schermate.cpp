@@ -2,6 +2,7 @@
 // window into a folder, driving it as a user would (clicks, choices). Meant for Xvfb.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -83,6 +84,16 @@ void fai(std::function<void()> f) {
   passi.push_back({[] { return QApplication::activeModalWidget() == nullptr; }, std::move(f)});
 }
 
+// Clicks the button of a message box that reads `testo`.
+void premi(QMessageBox* m, const QString& testo) {
+  for (QAbstractButton* b : m->buttons())
+    if (b->text() == testo) {
+      b->click();
+      return;
+    }
+  m->reject();
+}
+
 // A message box: capture and close it.
 void messaggio(const QString& nome) {
   quando<QMessageBox>(nome, [](QMessageBox* m) { m->accept(); });
@@ -151,7 +162,34 @@ int main(int argc, char** argv) {
                      QTimer::singleShot(0, f->BitBtn2, &QPushButton::click);
                    }});
   messaggio("materiali_errore");
-  quando<Tmateriali>("materiali_modificata", [](Tmateriali* f) { f->BitBtn1->click(); });
+  quando<Tmateriali>("materiali_modificata",
+                     [](Tmateriali* f) { QTimer::singleShot(0, f->BitBtn1, &QPushButton::click); });
+  quando<QMessageBox>("materiali_modifiche_non_salvate", [](QMessageBox* m) {
+    premi(m, "Scarta le modifiche");
+  });
+  // A conductivity changed: the walls keeping the old one are offered an update (declined),
+  // then the conductivity is put back.
+  static QString lambda_vero;
+  for (int giro = 0; giro < 2; ++giro) {
+    fai([&p] { QTimer::singleShot(0, p.principale.BitBtn9, &QPushButton::click); });
+    passi.push_back({[] { return modale<Tmateriali>() != nullptr; }, [&p, giro] {
+                       Tmateriali* f = modale<Tmateriali>();
+                       const int m = p.dati->pareti[1].codice[1];
+                       QTableWidgetItem* it = f->StringGrid2->item(m - 1, 2);
+                       if (giro == 0) {
+                         lambda_vero = it->text();
+                         it->setText(QString::number(p.dati->materiali[m].lambda * 2));
+                       } else {
+                         it->setText(lambda_vero);
+                       }
+                       QTimer::singleShot(0, f->BitBtn2, &QPushButton::click);
+                     }});
+    messaggio(giro == 0 ? "materiali_salvato" : "materiali_ripristinato");
+    if (giro == 0)
+      quando<QMessageBox>("materiali_aggiorna_pareti", [](QMessageBox* m) {
+        premi(m, "Lascia le pareti come sono");
+      });
+  }
   // Selection window: province, wall.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn6, &QPushButton::click); });
   quando<TForm3>("scelta_provincia", [](TForm3* f) {
@@ -307,8 +345,10 @@ int main(int argc, char** argv) {
                        modale<Tkappa>()->BitBtn1->click();
                      });
                    }});
+  static std::uint16_t pareti_vere = 0;
   fai([&p] {
     // A full archive: the editor refuses a new wall.
+    pareti_vere = p.dati->n_pareti;
     p.dati->n_pareti = 100;
     QTimer::singleShot(0, p.principale.BitBtn8, &QPushButton::click);
   });
@@ -322,6 +362,41 @@ int main(int argc, char** argv) {
                    }});
   quando<QMessageBox>("editor_archivio_pieno", [](QMessageBox* m) { m->accept(); });
   passi.push_back({[] { return modale<Tkappa>() != nullptr; },
+                   [] { modale<Tkappa>()->BitBtn1->click(); }});
+  // Wall editor: closing with changes not stored, removing a wall, a save refused because
+  // another program changed the file.
+  fai([&p] {
+    p.dati->n_pareti = pareti_vere;
+    QTimer::singleShot(0, p.principale.BitBtn8, &QPushButton::click);
+  });
+  passi.push_back({[] { return modale<Tkappa>() != nullptr; }, [] {
+                     Tkappa* k = modale<Tkappa>();
+                     k->imposta_cella(1, 3, "999");
+                     QTimer::singleShot(0, k->BitBtn1, &QPushButton::click);
+                   }});
+  quando<QMessageBox>("editor_modifiche_non_memorizzate", [](QMessageBox* m) {
+    premi(m, "Scarta le modifiche");
+  });
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn8, &QPushButton::click); });
+  passi.push_back({[] { return modale<Tkappa>() != nullptr; }, [] {
+                     Tkappa* k = modale<Tkappa>();
+                     emit k->ListBox2->itemClicked(k->ListBox2->item(11));
+                     QTimer::singleShot(0, k->Elimina, &QPushButton::click);
+                   }});
+  quando<QMessageBox>("editor_elimina_parete", [](QMessageBox* m) { premi(m, "Annulla"); });
+  passi.push_back({[&p] { return modale<Tkappa>() != nullptr && !modale<QMessageBox>(); }, [&p] {
+                     // Another program saves the file meanwhile: its time changes.
+                     const QString f = QString::fromStdString(p.dati->cartella_dati) + "pareti_nuove.csv";
+                     QFile file(f);
+                     if (file.open(QIODevice::ReadWrite))
+                       file.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                        QFileDevice::FileModificationTime);
+                     QTimer::singleShot(0, modale<Tkappa>()->BitBtn2, &QPushButton::click);
+                   }});
+  quando<QMessageBox>("editor_salvataggio_in_conflitto", [](QMessageBox* m) {
+    premi(m, "Non ricaricare");
+  });
+  passi.push_back({[] { return modale<Tkappa>() != nullptr && !modale<QMessageBox>(); },
                    [] { modale<Tkappa>()->BitBtn1->click(); }});
   // Documentation.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn5, &QPushButton::click); });

@@ -1,0 +1,370 @@
+#include "common/scrittura.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/formato.h"
+#include "common/testo.h"
+
+namespace quintaro {
+
+namespace {
+
+std::uint64_t fnv1a(const std::string& s) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+Impronta impronta_di(const struct stat& st, const std::string& contenuto) {
+  Impronta i;
+  i.esiste = true;
+  i.dimensione = contenuto.size();
+  i.secondi = st.st_mtim.tv_sec;
+  i.nanosecondi = st.st_mtim.tv_nsec;
+  i.hash = fnv1a(contenuto);
+  return i;
+}
+
+// The usual system reasons in Italian; the rest as the system gives them.
+std::string motivo(int e) {
+  switch (e) {
+    case ENOENT: return "file o cartella inesistente";
+    case EACCES: case EPERM: return "permesso negato";
+    case ENOSPC: return "spazio esaurito sul disco";
+    case EDQUOT: return "quota del disco superata";
+    case EROFS: return "file system in sola lettura";
+    case EISDIR: return "è una cartella";
+    case ENOTDIR: return "un elemento del percorso non è una cartella";
+    case ELOOP: return "troppi collegamenti simbolici";
+    case EIO: return "errore di ingresso/uscita";
+    default: return std::strerror(e);
+  }
+}
+
+std::string cartella_di(const std::string& percorso) {
+  const auto barra = percorso.rfind('/');
+  return barra == std::string::npos ? std::string() : percorso.substr(0, barra + 1);
+}
+
+bool scrivi_tutto(int fd, const std::string& s) {
+  std::size_t fatto = 0;
+  while (fatto < s.size()) {
+    const ssize_t n = ::write(fd, s.data() + fatto, s.size() - fatto);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    fatto += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The file a path names, symbolic links followed by the kernel's rule for links in shared
+// folders: a link is followed only when it belongs to the caller or to the owner of the
+// folder that holds it, so a link another user planted cannot point a write elsewhere.
+bool risolvi_collegamenti(std::string& percorso, std::string& errore) {
+  const std::string dato = percorso;
+  for (int k = 0; k < 40; ++k) {
+    struct stat st {};
+    if (::lstat(percorso.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    struct stat cartella {};
+    const std::string c = cartella_di(percorso);
+    if (::stat(c.empty() ? "." : c.c_str(), &cartella) != 0) {
+      errore = dato + ": cartella del collegamento simbolico " + percorso + " non leggibile";
+      return false;
+    }
+    if (st.st_uid != ::geteuid() && st.st_uid != cartella.st_uid) {
+      errore = dato + ": il collegamento simbolico " + percorso +
+               " appartiene a un altro utente: non viene seguito";
+      return false;
+    }
+    std::string dest(4096, '\0');
+    const ssize_t n = ::readlink(percorso.c_str(), dest.data(), dest.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= dest.size()) {
+      errore = dato + ": collegamento simbolico illeggibile: " + percorso;
+      return false;
+    }
+    dest.resize(static_cast<std::size_t>(n));
+    percorso = dest[0] == '/' ? dest : c + dest;
+  }
+  errore = dato + ": troppi collegamenti simbolici";
+  return false;
+}
+
+constexpr const char* prefisso_temporaneo = ".tmp";
+
+// "<nome>.tmp<pid>-<16 hex digits>", created new (never an existing name or a link) and
+// readable only by the caller until its permission bits are set.
+int crea_temporaneo(const std::string& percorso, mode_t modo, std::string& tmp) {
+  for (int tentativo = 0; tentativo < 100; ++tentativo) {
+    unsigned char b[8];
+    if (::getrandom(b, sizeof b, 0) != static_cast<ssize_t>(sizeof b)) {
+      // No random bytes: the time and the attempt still make an unused name likely, and
+      // exclusive creation makes a planted one harmless.
+      const auto t = static_cast<std::uint64_t>(
+          std::chrono::steady_clock::now().time_since_epoch().count());
+      for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>((t >> (8 * i)) + tentativo);
+    }
+    static const char esa[] = "0123456789abcdef";
+    std::string coda;
+    for (unsigned char c : b) {
+      coda += esa[c >> 4];
+      coda += esa[c & 15];
+    }
+    tmp = percorso + prefisso_temporaneo + std::to_string(::getpid()) + "-" + coda;
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modo);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// A temporary name of ours: "<x>.tmp<pid>-<16 hex>", or "<x>.tmp<pid>" of earlier writers.
+bool nome_temporaneo(std::string_view nome, pid_t& pid) {
+  const auto p = nome.rfind(prefisso_temporaneo);
+  if (p == std::string_view::npos || p == 0) return false;
+  std::string_view resto = nome.substr(p + 4);
+  const auto trattino = resto.find('-');
+  if (trattino != std::string_view::npos) {
+    const std::string_view coda = resto.substr(trattino + 1);
+    if (coda.size() != 16 || coda.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+      return false;
+    resto = resto.substr(0, trattino);
+  }
+  if (resto.empty() || resto.size() > 9 || resto.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  pid = static_cast<pid_t>(std::stol(std::string(resto)));
+  return pid > 0;
+}
+
+}  // namespace
+
+Lettura leggi_file_limitato(const std::string& percorso, std::size_t massimo,
+                            std::string& contenuto, std::string& errore, Impronta* impronta) {
+  contenuto.clear();
+  if (impronta) *impronta = Impronta{};
+  const int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int e = errno;
+    errore = percorso + ": " + (e == ENOENT ? "il file non esiste" : "impossibile aprire il file (" + motivo(e) + ")");
+    return e == ENOENT ? Lettura::manca : Lettura::errore;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    errore = percorso + ": non è un file leggibile (è una cartella?)";
+    ::close(fd);
+    return Lettura::errore;
+  }
+  auto troppo = [&](const std::string& dimensione) {
+    errore = percorso + ": file di " + dimensione + " byte, più grande di qualsiasi file valido (al più " +
+             std::to_string(massimo) + " byte): non letto";
+    ::close(fd);
+    contenuto.clear();
+    contenuto.shrink_to_fit();
+    return Lettura::errore;
+  };
+  if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > massimo)
+    return troppo(std::to_string(st.st_size));
+  if (S_ISREG(st.st_mode)) contenuto.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      errore = percorso + ": errore di lettura (" + motivo(e) + ")";
+      ::close(fd);
+      return Lettura::errore;
+    }
+    if (n == 0) break;
+    // A file that grows while read, or a device with no size, is cut off at the bound.
+    if (contenuto.size() + static_cast<std::size_t>(n) > massimo)
+      return troppo("oltre " + std::to_string(massimo));
+    contenuto.append(buf, static_cast<std::size_t>(n));
+  }
+  if (impronta) *impronta = impronta_di(st, contenuto);
+  ::close(fd);
+  return Lettura::letto;
+}
+
+BloccoCartella::BloccoCartella(const std::string& cartella, int attesa_ms) : cartella_(cartella) {
+  if (!cartella_.empty() && cartella_.back() != '/') cartella_ += '/';
+  const std::string percorso = cartella_ + "quintaro.lock";
+  const int fd = ::open(percorso.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    errore_ = "impossibile aprire il file di blocco " + percorso + " (" + motivo(errno) + ")";
+    return;
+  }
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(attesa_ms);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      errore_ = "impossibile bloccare la cartella dei dati " + cartella_ + " (" + motivo(errno) + ")";
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= fine) {
+      errore_ = "la cartella dei dati " + cartella_ + " è in uso da un altro programma che sta "
+                "scrivendo (attesa di " + fr_virgola(attesa_ms / 1000.0, 1) +
+                " s): riprovare";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::close(fd);
+}
+
+BloccoCartella::~BloccoCartella() {
+  if (fd_ >= 0) ::close(fd_);  // closing the only descriptor releases the lock
+}
+
+Scrittura sostituisci_file_dati(const BloccoCartella& blocco, const std::string& nome,
+                                const std::string& contenuto, Impronta& letta, bool copia) {
+  Scrittura r;
+  const std::string percorso = blocco.cartella() + nome;
+  if (!blocco.ok()) {
+    r.messaggio = blocco.errore();
+    return r;
+  }
+  std::string attuale, errore;
+  Impronta ora;
+  const Lettura l = leggi_file_limitato(percorso, std::size_t{1} << 30, attuale, errore, &ora);
+  if (l == Lettura::errore) {
+    r.messaggio = errore;
+    return r;
+  }
+  if (!(ora == letta)) {
+    r.esito = EsitoScrittura::cambiato_su_disco;
+    r.messaggio = percorso + (letta.esiste ? (ora.esiste ? " è stato cambiato" : " è stato tolto")
+                                           : " è stato creato") +
+                  " da un altro programma dopo la lettura: nulla è stato scritto, per non "
+                  "perdere le modifiche altrui (ricaricare il file e ripetere)";
+    return r;
+  }
+  if (copia && ora.esiste && !scrivi_file_atomico(percorso + ".bak", attuale, errore)) {
+    r.messaggio = "copia di sicurezza " + percorso + ".bak non scritta: " + errore;
+    return r;
+  }
+  if (!scrivi_file_atomico(percorso, contenuto, errore)) {
+    r.messaggio = errore;
+    return r;
+  }
+  struct stat st {};
+  if (::stat(percorso.c_str(), &st) != 0) {
+    r.messaggio = percorso + ": scritto, ma non più leggibile (" + motivo(errno) + ")";
+    return r;
+  }
+  letta = impronta_di(st, contenuto);
+  r.esito = EsitoScrittura::scritto;
+  return r;
+}
+
+void togli_temporanei_orfani(const std::string& cartella) {
+  DIR* dir = ::opendir(cartella.empty() ? "." : cartella.c_str());
+  if (!dir) return;
+  const std::string base = cartella.empty() || cartella.back() == '/' ? cartella : cartella + "/";
+  const auto adesso = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  while (const dirent* e = ::readdir(dir)) {
+    pid_t pid = 0;
+    if (!nome_temporaneo(e->d_name, pid)) continue;
+    const std::string p = base + e->d_name;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || st.st_uid != ::geteuid()) continue;
+    // A writer keeps its temporary for the moments of one write: a process that is gone,
+    // or a temporary an hour old (the number may belong to a new process), is stray.
+    const bool morto = ::kill(pid, 0) != 0 && errno == ESRCH;
+    if (morto || adesso - st.st_mtim.tv_sec > 3600) ::unlink(p.c_str());
+  }
+  ::closedir(dir);
+}
+
+// Writes `contenuto` to `percorso` atomically; see testo.h.
+bool scrivi_file_atomico(const std::string& percorso_dato, const std::string& contenuto,
+                         std::string& errore) {
+  std::string percorso = percorso_dato;
+  if (!risolvi_collegamenti(percorso, errore)) return false;
+  const std::string non_sostituito = ": non sostituito";
+  struct stat st {};
+  const bool esiste = ::lstat(percorso.c_str(), &st) == 0;
+  if (esiste && !S_ISREG(st.st_mode)) {
+    errore = percorso_dato + " non è un file regolare (cartella, dispositivo o altro)" + non_sostituito;
+    return false;
+  }
+  if (esiste) {
+    // Replaced only if the caller could write it in place: a protected file stays protected.
+    const int prova = ::open(percorso.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (prova < 0) {
+      errore = percorso_dato + " è protetto dalla scrittura (" + motivo(errno) + ")" + non_sostituito;
+      return false;
+    }
+    ::close(prova);
+    if (st.st_nlink > 1) {
+      errore = percorso_dato + " ha " + std::to_string(st.st_nlink) +
+               " collegamenti fisici, che la sostituzione separerebbe" + non_sostituito;
+      return false;
+    }
+  }
+  togli_temporanei_orfani(cartella_di(percorso));
+  std::string tmp;
+  // A new file gets the usual permissions under the umask; a replaced one keeps its own.
+  const int fd = crea_temporaneo(percorso, esiste ? 0600 : 0666, tmp);
+  if (fd < 0) {
+    errore = "impossibile scrivere nella cartella di " + percorso_dato + " (" + motivo(errno) + ")";
+    return false;
+  }
+  auto fallito = [&](const std::string& cosa, int e) {
+    errore = cosa + " " + percorso_dato + " (" + motivo(e) + ")" + non_sostituito;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return false;
+  };
+  if (esiste) {
+    struct stat nuovo {};
+    if (::fstat(fd, &nuovo) != 0) return fallito("errore di scrittura su", errno);
+    if ((nuovo.st_uid != st.st_uid || nuovo.st_gid != st.st_gid) &&
+        ::fchown(fd, st.st_uid, st.st_gid) != 0)
+      return fallito("impossibile dare al nuovo file il proprietario e il gruppo di", errno);
+    if (::fchmod(fd, st.st_mode & 07777) != 0)
+      return fallito("impossibile dare al nuovo file i permessi di", errno);
+  }
+  if (!scrivi_tutto(fd, contenuto)) return fallito("errore di scrittura su", errno);
+  if (::fsync(fd) != 0) return fallito("errore di scrittura su", errno);
+  if (::close(fd) != 0) {
+    const int e = errno;
+    ::unlink(tmp.c_str());
+    errore = "errore di scrittura su " + percorso_dato + " (" + motivo(e) + ")" + non_sostituito;
+    return false;
+  }
+  if (::rename(tmp.c_str(), percorso.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(tmp.c_str());
+    errore = "impossibile sostituire " + percorso_dato + " (" + motivo(e) + ")";
+    return false;
+  }
+  // The new name made durable too, so a crash right now leaves the new file or the old one.
+  const std::string c = cartella_di(percorso);
+  const int dfd = ::open(c.empty() ? "." : c.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace quintaro

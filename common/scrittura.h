@@ -1,0 +1,88 @@
+// Reading and writing the files of the data folder, by one rule for every writer:
+// - every file is read with a bound (no valid file is larger), recording what it was
+//   (size, modification time, content hash: its "impronta");
+// - a writer holds the folder's advisory lock while it reads, changes and writes, and
+//   replaces a file only while it is still the one that was read; otherwise it writes
+//   nothing and says why.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quintaro {
+
+// What a file was when it was read. A default one means "there was no file".
+struct Impronta {
+  bool esiste = false;
+  std::uint64_t dimensione = 0;
+  std::int64_t secondi = 0, nanosecondi = 0;  // modification time
+  std::uint64_t hash = 0;                     // FNV-1a, 64 bits, of the bytes
+  bool operator==(const Impronta&) const = default;
+};
+
+// Largest files the readers accept: no valid file comes near these sizes, so a larger one
+// is refused before it fills the memory (a device such as /dev/zero never ends).
+constexpr std::size_t max_byte_pareti = std::size_t{1} << 20;     // 100 walls of 12 lines of 160 chars: 0.2 MB
+constexpr std::size_t max_byte_materiali = std::size_t{1} << 20;  // 200 lines of 13 fields of 40 chars: 0.1 MB
+constexpr std::size_t max_byte_province = std::size_t{1} << 20;   // 110 lines of about 45 chars
+constexpr std::size_t max_byte_pdc = std::size_t{1} << 16;        // 3 short lines
+// 110 provinces x 8760 lines of 6 characters and CRLF.
+constexpr std::size_t max_byte_clima = std::size_t{110} * 8760 * 8;
+// An EPW year: 8 heading lines and 8784 rows of 35 short fields (about 1.6 MB in practice).
+constexpr std::size_t max_byte_epw = std::size_t{16} << 20;
+// Any other text the programs read (manual, reports read back in tests).
+constexpr std::size_t max_byte_testo = std::size_t{64} << 20;
+
+enum class Lettura { letto, manca, errore };
+// Reads a file whole, bytes unchanged. Stops as soon as it holds more than `massimo` bytes:
+// then `errore` gives both sizes (the file's, when known, and the limit). `manca` when the
+// path names no file (errore says so); the impronta, when asked for, describes the bytes read.
+Lettura leggi_file_limitato(const std::string& percorso, std::size_t massimo,
+                            std::string& contenuto, std::string& errore,
+                            Impronta* impronta = nullptr);
+
+// The advisory lock of a data folder ("quintaro.lock" in it, flock), held while the object
+// lives. Waits for another holder up to `attesa_ms`; ok() false (with errore) when the lock
+// could not be taken in time or the lock file cannot be opened.
+class BloccoCartella {
+ public:
+  explicit BloccoCartella(const std::string& cartella, int attesa_ms = 10000);
+  ~BloccoCartella();
+  BloccoCartella(const BloccoCartella&) = delete;
+  BloccoCartella& operator=(const BloccoCartella&) = delete;
+  bool ok() const { return fd_ >= 0; }
+  const std::string& errore() const { return errore_; }
+  const std::string& cartella() const { return cartella_; }
+
+ private:
+  std::string cartella_;
+  std::string errore_;
+  int fd_ = -1;
+};
+
+enum class EsitoScrittura {
+  scritto,            // the file was replaced
+  cambiato_su_disco,  // the file is no longer the one read: nothing written
+  perdita,            // the save would drop data the file holds (walls beyond the archive)
+  rifiutato,          // any other reason (lock, permissions, disk): nothing written
+};
+struct Scrittura {
+  EsitoScrittura esito = EsitoScrittura::rifiutato;
+  std::string messaggio;  // for the user: what was saved, or why nothing was written
+  std::size_t persi = 0;  // with `perdita`: how many walls would be dropped
+  bool ok() const { return esito == EsitoScrittura::scritto; }
+};
+
+// Replaces `nome` of the locked folder with `contenuto`, provided the file is still the
+// one `letta` describes (a file created or changed since is `cambiato_su_disco`). With
+// `copia` the previous file is first kept as "<nome>.bak". On success `letta` describes
+// the new file, so the same program can write again. `messaggio` is empty on success and
+// otherwise says why nothing was written, naming the file.
+Scrittura sostituisci_file_dati(const BloccoCartella& blocco, const std::string& nome,
+                                const std::string& contenuto, Impronta& letta, bool copia);
+
+// Removes the temporaries that writers killed while writing left in `cartella` (their
+// process is gone, or they are older than an hour); only the caller's own files.
+void togli_temporanei_orfani(const std::string& cartella);
+
+}  // namespace quintaro
