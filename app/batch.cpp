@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/batch_confronto.h"
 #include "app/esecuzione.h"
 #include "app/grafici_batch.h"
 #include "archive/caratteristiche.h"
@@ -64,6 +65,9 @@ const char* aiuto =
     "                         della parete (--parete) o delle pareti (--pareti): U, |Yie|,\n"
     "                         sfasamento, fattore di attenuazione, capacita' areiche k1 e k2,\n"
     "                         massa superficiale, |Yii|; nessuna simulazione\n"
+    "  --sezione              disegna in --grafici la sezione della parete (--parete): strati\n"
+    "                         in scala, esterno a sinistra, profilo di temperatura stazionario\n"
+    "                         fra la temperatura di progetto della provincia e 20 C, fRsi\n"
     "\n"
     "Esempi (come \"Esempi\"):\n"
     "  --esempio N|tutti      esempio 1..11, o tutti in un unico tabulato (ogni esempio ha\n"
@@ -105,6 +109,7 @@ struct Opzioni {
   unsigned thread = 0;
   std::string riepilogo;
   bool caratteristiche = false;
+  bool sezione = false;
 };
 
 [[noreturn]] void errore_uso(const std::string& msg) {
@@ -232,10 +237,14 @@ Opzioni leggi_opzioni(int argc, char** argv) {
       o.riepilogo = valore(i);
     } else if (a == "--caratteristiche") {
       o.caratteristiche = true;
+    } else if (a == "--sezione") {
+      o.sezione = true;
     } else {
       errore_uso("opzione sconosciuta: \"" + a + "\"");
     }
   }
+  if (o.sezione && o.grafici.empty())
+    errore_uso("--sezione richiede --grafici CARTELLA, dove scrivere il disegno");
   if (o.esempio > 0 && o.dt_dato)
     errore_uso("--dt non si combina con --esempio: ogni esempio usa il proprio intervallo "
                "(240 s, 100 s per gli esempi 5 e 6)");
@@ -534,6 +543,13 @@ int main(int argc, char** argv) {
   if (grave) return 2;
 
   if (o.caratteristiche) return stampa_caratteristiche(*dati, o);
+  if (o.sezione) {
+    MessaggiRaccolti msg;
+    auto c = std::make_unique<Calcolo>(*dati, msg);
+    std::string errore;
+    if (!imposta_parametri(*c, o, errore)) errore_uso(errore);
+    return batch_sezione(*c, o.parete, o.provincia, o.grafici);
+  }
   if (!o.pareti.empty() || !o.province.empty()) return esegui_serie(*dati, o);
 
   MessaggiStderr msg;
