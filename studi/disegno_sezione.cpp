@@ -12,9 +12,9 @@ namespace {
 
 int arrotonda(double v) { return static_cast<int>(std::lround(v)); }
 
-// Rough width of a text in the serif face: about half the pixel size per character.
+// Rough width of a text in the serif face: about 0.6 of the pixel size per character (capitals are wide).
 int larghezza_testo(const std::string& s, int px) {
-  return arrotonda(static_cast<double>(n_caratteri(s)) * px * 0.52);
+  return arrotonda(static_cast<double>(n_caratteri(s)) * px * 0.6);
 }
 
 Colore scurisci(Colore c, double f) {
@@ -148,15 +148,23 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
   std::string titolo = "Sezione della parete";
   if (s.parete > 0) titolo += " " + std::to_string(s.parete);
   titolo += ": " + s.nome_parete;
-  t.testo(m, m, titolo);
+  const int px_titolo = pixel_font(punti + 2);
+  t.testo(m, m, taglia(titolo, static_cast<std::size_t>(std::max(10, (W - 2 * m) * 100 / (px_titolo * 60)))));
   t.dimensione_font(punti);
   std::string sotto = "U = " + numero(s.trasmittanza, 3) + " W/m²K    θe = " +
                       numero(s.t_esterna, 1) + " °C" +
                       (s.luogo.empty() ? "" : " (progetto, " + s.luogo + ")") +
-                      "    θi = " + numero(s.t_interna, 1) + " °C    fRsi = (θsi − θe)/(θi − θe) = " +
-                      numero(s.f_rsi, 3);
-  t.testo(m, m + arrotonda(pixel_font(punti + 2) * 1.4), sotto);
-  const int alto = m + arrotonda(pixel_font(punti + 2) * 1.4) + riga + riga / 2;
+                      "    θi = " + numero(s.t_interna, 1) + " °C";
+  const std::string f = "fRsi = (θsi − θe)/(θi − θe) = " + numero(s.f_rsi, 3);
+  int alto = m + arrotonda(px_titolo * 1.4);
+  if (larghezza_testo(sotto + "    " + f, px) <= W - 2 * m) {
+    t.testo(m, alto, sotto + "    " + f);
+  } else {
+    t.testo(m, alto, sotto);
+    alto += riga;
+    t.testo(m, alto, f);
+  }
+  alto += riga + riga / 2;
 
   // Legend below: one line a layer.
   const int n = static_cast<int>(s.strati.size());
@@ -170,7 +178,7 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
   const int x_sin = asse, x_des = W - m;
   const int aria = std::max(larghezza_testo("θse = -20.0 °C", px) + 6, (x_des - x_sin) / 8);
   const int xm1 = x_sin + aria, xm2 = x_des - aria;
-  if (y2 - y1 < 3 * riga || xm2 - xm1 < 20) {
+  if (y2 - y1 < 7 * riga || xm2 - xm1 < 20) {
     t.testo(m, alto, "spazio insufficiente per la sezione");
     return;
   }
@@ -190,9 +198,11 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
   for (double p : {1.0, 2.0, 5.0, 10.0, 20.0})
     if ((tmax0 - tmin0) / p <= 8) { passo = p; break; }
   const double tmin = std::floor(tmin0 / passo) * passo - passo;
-  const double tmax = std::ceil(tmax0 / passo) * passo + passo;
+  const double tmax = std::ceil(tmax0 / passo) * passo;
+  // The scale starts under the two rows of air labels and the room temperature's label.
+  const int y_scala = y1 + 3 * riga + riga / 2;
   const auto y_di = [&](double temp) {
-    return arrotonda(y2 - (temp - tmin) / (tmax - tmin) * (y2 - y1));
+    return arrotonda(y2 - (temp - tmin) / (tmax - tmin) * (y2 - y_scala));
   };
 
   // Air zones and layers.
@@ -242,10 +252,12 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
 
   // Air sides: name, air temperature, surface resistance.
   t.testo(x_sin + 4, y1 + 2, "esterno");
-  t.testo(x_sin + 4, y1 + 2 + riga, "Rse = " + numero(s.rse, 3) + " m²K/W");
+  const bool stretto = W < 900;
+  const std::string unita_r = stretto ? "" : " m²K/W";
+  t.testo(x_sin + 4, y1 + 2 + riga, "Rse = " + numero(s.rse, 3) + unita_r);
   const std::string interno = "interno";
   t.testo(x_des - 4 - larghezza_testo(interno, px), y1 + 2, interno);
-  const std::string rsi = "Rsi = " + numero(s.rsi, 3) + " m²K/W";
+  const std::string rsi = "Rsi = " + numero(s.rsi, 3) + unita_r;
   t.testo(x_des - 4 - larghezza_testo(rsi, px), y1 + 2 + riga, rsi);
 
   // Steady profile: air at θe, the drop across Rse, the layers, the drop across Rsi, θi.
@@ -292,17 +304,23 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
     linea(t, xm1, yb - 3, xm1, yb + 3);
     linea(t, xm1 + lungo, yb - 3, xm1 + lungo, yb + 3);
     t.testo(xm1 + lungo + 6, yb - px / 2,
-            numero(cm, 0) + " cm (spessori in mm; * strato sottile o senza spessore, "
-                             "disegnato più largo della scala)");
+            numero(cm, 0) + (stretto ? " cm (mm; * fuori scala)"
+                                     : " cm (spessori in mm; * strato sottile o senza spessore, "
+                                       "disegnato più largo della scala)"));
   }
 
-  // Legend.
+  // Legend: swatch and number, name, then as much of the layer's figures as the page holds.
   int y = basso + m / 2;
-  const int col_nome = m + 2 * px + 8;
-  const int col_dati = col_nome + std::max(larghezza_testo("X", px) * 34, W / 3);
+  const int col_nome = m + 2 * px + 4 + larghezza_testo("8 ", px);
+  int largo_nome = larghezza_testo("strato (dall'esterno)", px);
+  for (const auto& st : s.strati) largo_nome = std::max(largo_nome, larghezza_testo(st.nome, px));
+  largo_nome = std::min(largo_nome, W * 45 / 100);
+  const int col_dati = col_nome + largo_nome + px;
+  const int spazio = W - m - col_dati;
   t.testo(m, y, "n.");
-  t.testo(col_nome, y, "strato (" + std::string("dall'esterno") + ")");
-  t.testo(col_dati, y, "genere, spessore, λ o conduttanza, R, temperature delle facce");
+  t.testo(col_nome, y, "strato (dall'esterno)");
+  const std::string testa = "genere, spessore, λ o conduttanza, R, temperature delle facce";
+  t.testo(col_dati, y, larghezza_testo(testa, px) <= spazio ? testa : "spessore, R [m²K/W]");
   for (int k = 0; k < n; ++k) {
     y += riga;
     const auto& st = s.strati[static_cast<std::size_t>(k)];
@@ -311,16 +329,24 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
     t.spessore_penna(1);
     contorno(t, m, y + 1, m + 2 * px, y + riga - 3);
     t.testo(m + 2 * px + 3, y, std::to_string(k + 1));
-    t.testo(col_nome + px / 2, y, taglia(st.nome, 40));
-    std::string dati = std::string(nome_genere(st.genere)) + ", ";
+    const std::size_t caratteri = static_cast<std::size_t>(std::max(4, largo_nome * 100 / (px * 60)));
+    t.testo(col_nome, y, taglia(st.nome, caratteri));
+    std::string spessore;
     if (st.genere == GenereStrato::resistenza)
-      dati += "senza spessore, R digitata";
+      spessore = "senza spessore, R digitata";
     else if (st.spessore_mm == 0)
-      dati += "senza spessore, conduttanza " + numero(st.lambda, 2) + " W/m²K";
+      spessore = "senza spessore, conduttanza " + numero(st.lambda, 2) + " W/m²K";
     else
-      dati += numero(st.spessore_mm, st.spessore_mm < 10 ? 1 : 0) + " mm, λ " + numero(st.lambda, 3);
-    dati += ", R " + numero(st.resistenza, 3) + " m²K/W, " + numero(st.t_esterna, 1) + " → " +
-            numero(st.t_interna, 1) + " °C";
+      spessore = numero(st.spessore_mm, st.spessore_mm < 10 ? 1 : 0) + " mm, λ " + numero(st.lambda, 3);
+    std::string dati = std::string(nome_genere(st.genere)) + ", " + spessore + ", R " +
+                       numero(st.resistenza, 3) + " m²K/W, " + numero(st.t_esterna, 1) + " → " +
+                       numero(st.t_interna, 1) + " °C";
+    if (larghezza_testo(dati, px) > spazio)
+      dati = (st.spessore_mm > 0 ? numero(st.spessore_mm, st.spessore_mm < 10 ? 1 : 0) + " mm"
+                                 : std::string(st.genere == GenereStrato::resistenza
+                                                   ? "R digitata"
+                                                   : "conduttanza " + numero(st.lambda, 2))) +
+             ", R " + numero(st.resistenza, 3);
     t.testo(col_dati, y, dati);
   }
 }
