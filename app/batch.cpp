@@ -70,6 +70,13 @@ const char* aiuto =
     "                         in scala, esterno a sinistra, profilo di temperatura stazionario\n"
     "                         fra la temperatura di progetto della provincia e 20 C, fRsi\n"
     "\n"
+    "Confronto pareti:\n"
+    "  --confronta LISTA      da 2 a 6 pareti, ad es. 1,5,16, sulla stessa provincia\n"
+    "                         (--provincia) e con gli stessi dati (--param), ognuna al proprio\n"
+    "                         dt stabile massimo: tabella (uscita standard o --report), grafici\n"
+    "                         e sezioni in --grafici, --riepilogo CSV con le colonne delle serie\n"
+    "                         piu' t_ambiente_minima_C e potenza_massima_W\n"
+    "\n"
     "Esempi (come \"Esempi\"):\n"
     "  --esempio N|tutti      esempio 1..11, o tutti in un unico tabulato (ogni esempio ha\n"
     "                         il suo dt: --dt non e' ammesso)\n"
@@ -111,6 +118,7 @@ struct Opzioni {
   std::string riepilogo;
   bool caratteristiche = false;
   bool sezione = false;
+  std::string confronta;
 };
 
 [[noreturn]] void errore_uso(const std::string& msg) {
@@ -240,6 +248,8 @@ Opzioni leggi_opzioni(int argc, char** argv) {
       o.caratteristiche = true;
     } else if (a == "--sezione") {
       o.sezione = true;
+    } else if (a == "--confronta") {
+      o.confronta = valore(i);
     } else {
       errore_uso("opzione sconosciuta: \"" + a + "\"");
     }
@@ -452,6 +462,14 @@ int main(int argc, char** argv) {
   if (grave) return 2;
 
   if (o.caratteristiche) return stampa_caratteristiche(*dati, o);
+  if (!o.confronta.empty()) {
+    MessaggiRaccolti msg;
+    auto c = std::make_unique<Calcolo>(*dati, msg);
+    std::string errore;
+    if (!imposta_parametri(*c, o, errore)) errore_uso(errore);
+    UsciteConfronto u{o.report, o.grafici, o.riepilogo, o.thread};
+    return batch_confronto(*c, lista(o.confronta, dati->n_pareti, "pareti"), o.provincia, u);
+  }
   if (o.sezione) {
     MessaggiRaccolti msg;
     auto c = std::make_unique<Calcolo>(*dati, msg);
