@@ -150,8 +150,23 @@ void scrivi_confronto(Righe& r, const Confronto& c) {
                      "; ogni parete al proprio dt stabile massimo (al più 240 s)");
   linea_trattini(r, 80);
   for (const auto& col : c.colonne) {
-    std::string riga = "Parete " + std::to_string(col.parete) + ": " + col.nome;
-    if (!col.stagione.ok) riga += "  RIFIUTATA: " + col.stagione.errore;
+    scrivi_riga(r, "Parete " + std::to_string(col.parete) + ": " + col.nome);
+    if (col.stagione.ok) continue;
+    // The reason in lines the report can hold, broken between words.
+    std::string riga = "   RIFIUTATA:";
+    std::size_t i = 0;
+    const std::string& m = col.stagione.errore;
+    while (i < m.size()) {
+      std::size_t j = m.find(' ', i);
+      if (j == std::string::npos) j = m.size();
+      const std::string parola = m.substr(i, j - i);
+      if (n_caratteri(riga) + 1 + n_caratteri(parola) > 78 && riga.size() > 14) {
+        scrivi_riga(r, riga);
+        riga = "             ";
+      }
+      riga += " " + parola;
+      i = j + 1;
+    }
     scrivi_riga(r, riga);
   }
   linea_trattini(r, 80);

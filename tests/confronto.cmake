@@ -1,6 +1,7 @@
 # Wall section and comparison of walls
 add_executable(quintaro_confronto_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_sezione.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_confronto.cpp
 )
 target_link_libraries(quintaro_confronto_tests PRIVATE quintaro_studi_grafici GTest::gtest_main)
 target_compile_definitions(quintaro_confronto_tests PRIVATE
