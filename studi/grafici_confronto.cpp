@@ -28,8 +28,16 @@ void grafico_energie(Grafico& g, const Confronto& c) {
     messaggio_nessun_dato(g);
     return;
   }
-  // Room above the bars for the legend.
-  if (!diagramma(g, "parete", "kWh", 0, 0, 0, n + 1, massimo * 1.3)) return;
+  // Room above the bars for the legend; one tick per wall on the x axis.
+  const Scala sy = scala_asse(0, massimo * 1.3);
+  g.finestra.unita_x = "parete";
+  g.finestra.unita_y = "kWh";
+  g.finestra.modo_asse = 1;
+  g.finestra.passo_x = 1;
+  g.finestra.passo_y = sy.passo;
+  imposta_assi(g, 0, sy.minimo, n + 1, sy.massimo);
+  colore(g, 0);
+  disegna_assi(g);
   g.scala_attiva = true;
   const Colore riscaldamento{230, 120, 40}, elettrica{40, 90, 200};
   for (std::size_t k = 0; k < c.colonne.size(); ++k) {
@@ -49,10 +57,14 @@ void grafico_energie(Grafico& g, const Confronto& c) {
       scrivi_testo(g, fr(col.stagione.energia_elettrica_kWh, 0, 0), x + 0.02,
                    col.stagione.energia_elettrica_kWh + massimo * 0.04);
     }
-    g.tela->dimensione_font(10);
+    // The wall's number over its pair of bars.
+    const double alto = col.stagione.ok
+                            ? std::max(col.stagione.q_riscaldamento_kWh, col.stagione.energia_elettrica_kWh)
+                            : 0;
+    g.tela->dimensione_font(11);
     colore(g, col.stagione.ok ? 0 : 4);
     scrivi_testo(g, "parete " + std::to_string(col.parete) + (col.stagione.ok ? "" : " (rifiutata)"),
-                 x - 0.3, massimo * 0.02 + (col.stagione.ok ? 0 : massimo * 0.1));
+                 x - 0.3, alto + massimo * 0.11);
   }
   // Legend.
   const double xl = 0.15, yl = g.finestra.y_max * 0.97;
