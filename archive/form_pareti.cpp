@@ -168,7 +168,7 @@ void Tkappa::disponi(QSize schermo) {
   const int destra_griglia = StringGrid1->geometry().right() + 1;
   const int alto_liste = frazione(0.05, sh);
   // The materials list leaves the lower part of its column to the section drawing.
-  ListBox1->setGeometry(destra_griglia + 5, alto_liste, frazione(0.29, sw), frazione(0.36, sh));
+  ListBox1->setGeometry(destra_griglia + 5, alto_liste, frazione(0.29, sw), frazione(0.3, sh));
   sezione->setGeometry(ListBox1->x(), ListBox1->geometry().bottom() + 1 + 5, ListBox1->width(),
                        alto_liste + frazione(0.8, sh) - ListBox1->geometry().bottom() - 6);
   // The wall list shares its column with the periodic characteristics below it.

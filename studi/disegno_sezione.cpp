@@ -137,7 +137,7 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
   t.nome_font("TIMES NEW ROMAN");
   t.colore_font({0, 0, 0});
   // Font sized to the page, as a chart's.
-  const int punti = std::clamp(std::min(W / 100, H / 48), 7, 12);
+  const int punti = std::clamp(std::min(W / 75, H / 45), 8, 12);
   const int px = pixel_font(punti);
   const int riga = arrotonda(px * 1.35);
   const int m = std::max(6, px / 2);
@@ -192,15 +192,17 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
     bordo[static_cast<std::size_t>(k) + 1] = k + 1 == n ? xm2 : arrotonda(cum);
   }
 
-  // Temperature scale: whole steps of 1, 2, 5 or 10 °C with some air above and below.
+  // Temperature scale: whole steps of 1, 2, 5, 10 or 20 °C, one label a row at least apart,
+  // under the two rows of air labels and the room temperature's label.
+  const int y_scala = y1 + 3 * riga;
   const double tmin0 = std::min(s.t_esterna, s.t_interna), tmax0 = std::max(s.t_esterna, s.t_interna);
-  double passo = 1;
-  for (double p : {1.0, 2.0, 5.0, 10.0, 20.0})
-    if ((tmax0 - tmin0) / p <= 8) { passo = p; break; }
-  const double tmin = std::floor(tmin0 / passo) * passo - passo;
-  const double tmax = std::ceil(tmax0 / passo) * passo;
-  // The scale starts under the two rows of air labels and the room temperature's label.
-  const int y_scala = y1 + 3 * riga + riga / 2;
+  double passo = 20, tmin = 0, tmax = 0;
+  for (double p : {1.0, 2.0, 5.0, 10.0, 20.0}) {
+    tmin = std::floor(tmin0 / p) * p - p;
+    tmax = std::ceil(tmax0 / p) * p;
+    passo = p;
+    if ((tmax - tmin) / p * riga * 1.3 <= y2 - y_scala) break;
+  }
   const auto y_di = [&](double temp) {
     return arrotonda(y2 - (temp - tmin) / (tmax - tmin) * (y2 - y_scala));
   };
