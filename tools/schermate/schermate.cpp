@@ -2,6 +2,7 @@
 // window into a folder, driving it as a user would (clicks, choices). Meant for Xvfb.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -23,8 +24,6 @@
 #include "app/input_dati.h"
 #include "app/programma.h"
 #include "app/scheda_dimensionamento.h"
-#include <QComboBox>
-
 #include "app/scheda_confronto.h"
 #include "app/studi.h"
 #include "archive/form_materiali.h"
