@@ -103,12 +103,20 @@ void grafico_flussi(Grafico& g, const Confronto& c) {
   }
   // Room above the curves for the legend.
   const double sotto = std::min(0.0, lo);
-  if (!diagramma(g, "ore", "W/m²", 0, 0, sotto, static_cast<double>(ore), hi + (hi - sotto) * 0.45))
+  if (!diagramma(g, "ore", "W/m²", 0, 0, sotto, static_cast<double>(ore), hi + (hi - sotto) * 0.6))
     return;
   g.scala_attiva = true;
   std::vector<double> x(ore + 1), y(ore + 1);
   for (std::size_t h = 0; h <= ore; ++h) x[h] = static_cast<double>(h);
+  // The legend in the room left above the curves: what is drawn, then one line per wall.
+  const double x_legenda = g.finestra.x_min + (g.finestra.x_max - g.finestra.x_min) * 0.02;
+  const double riga_y = (g.finestra.y_max - g.finestra.y_min) * 0.06;
   int riga = 0;
+  g.tela->dimensione_font(12);
+  colore(g, 0);
+  scrivi_testo(g, "flusso dall'ambiente nella parete, giorno " + std::to_string(c.giorno) + "/" +
+                      std::to_string(c.mese),
+               x_legenda, g.finestra.y_max - riga_y * ++riga);
   for (std::size_t k = 0; k < c.colonne.size(); ++k) {
     const auto& col = c.colonne[k];
     const int ic = colori_parete[k % 6];
@@ -122,15 +130,8 @@ void grafico_flussi(Grafico& g, const Confronto& c) {
     colore(g, ic);
     scrivi_testo(g, "parete " + std::to_string(col.parete) + ": " + col.nome.substr(0, 40) +
                         (col.stagione.ok ? "" : " (rifiutata)"),
-                 g.finestra.x_min + (g.finestra.x_max - g.finestra.x_min) * 0.02,
-                 g.finestra.y_max - (g.finestra.y_max - g.finestra.y_min) * 0.06 * ++riga);
+                 x_legenda, g.finestra.y_max - riga_y * ++riga);
   }
-  g.tela->dimensione_font(12);
-  colore(g, 0);
-  scrivi_testo(g, "flusso dall'ambiente nella parete, giorno " + std::to_string(c.giorno) + "/" +
-                      std::to_string(c.mese),
-               g.finestra.x_min + (g.finestra.x_max - g.finestra.x_min) * 0.5,
-               g.finestra.y_max - (g.finestra.y_max - g.finestra.y_min) * 0.06);
 }
 
 }  // namespace
