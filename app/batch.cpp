@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/batch_confronto.h"
 #include "app/esecuzione.h"
 #include "app/grafici_batch.h"
 #include "archive/caratteristiche.h"
@@ -72,6 +73,16 @@ const char* aiuto =
     "                         della parete (--parete) o delle pareti (--pareti): U, |Yie|,\n"
     "                         sfasamento, fattore di attenuazione, capacita' areiche k1 e k2,\n"
     "                         massa superficiale, |Yii|; nessuna simulazione\n"
+    "  --sezione              disegna in --grafici la sezione della parete (--parete): strati\n"
+    "                         in scala, esterno a sinistra, profilo di temperatura stazionario\n"
+    "                         fra la temperatura di progetto della provincia e 20 C, fRsi\n"
+    "\n"
+    "Confronto pareti:\n"
+    "  --confronta LISTA      da 2 a 6 pareti, ad es. 1,5,16, sulla stessa provincia\n"
+    "                         (--provincia) e con gli stessi dati (--param), ognuna al proprio\n"
+    "                         dt stabile massimo: tabella (uscita standard o --report), grafici\n"
+    "                         e sezioni in --grafici, --riepilogo CSV con le colonne delle serie\n"
+    "                         piu' t_ambiente_minima_C e potenza_massima_W\n"
     "\n"
     "Esempi (come \"Esempi\"):\n"
     "  --esempio N|tutti      esempio 1..11, o tutti in un unico tabulato (ogni esempio ha\n"
@@ -122,6 +133,8 @@ struct Opzioni {
   unsigned thread = 0;
   std::string riepilogo;
   bool caratteristiche = false;
+  bool sezione = false;
+  std::string confronta;
   bool dimensiona = false;
   long ore_critiche = -1;  // -1: not given
   std::vector<std::string> date;  // the options given, by name, to tell conflicts
@@ -197,7 +210,7 @@ bool data(const Opzioni& o, std::string_view nome) {
 }
 
 // A study runs its own seasons and writes its own CSV.
-bool studio(const Opzioni& o) { return o.dimensiona; }
+bool studio(const Opzioni& o) { return o.dimensiona || !o.confronta.empty(); }
 
 // An option that the chosen kind of run would not use is an error, never silently dropped.
 void verifica_combinazioni(const Opzioni& o) {
@@ -319,10 +332,16 @@ Opzioni leggi_opzioni(int argc, char** argv) {
         errore_uso("ore critiche non valide: \"" + v + "\" (atteso un intero fra 0 e 8760)");
     } else if (a == "--caratteristiche") {
       o.caratteristiche = true;
+    } else if (a == "--sezione") {
+      o.sezione = true;
+    } else if (a == "--confronta") {
+      o.confronta = valore(i);
     } else {
       errore_uso("opzione sconosciuta: \"" + a + "\"");
     }
   }
+  if (o.sezione && o.grafici.empty())
+    errore_uso("--sezione richiede --grafici CARTELLA, dove scrivere il disegno");
   if (o.esempio > 0 && o.dt_dato)
     errore_uso("--dt non si combina con --esempio: ogni esempio usa il proprio intervallo "
                "(240 s, 100 s per gli esempi 5 e 6)");
@@ -610,6 +629,21 @@ int esegui_batch(int argc, char** argv) {
   if (grave) return 2;
 
   if (o.caratteristiche) return stampa_caratteristiche(*dati, o);
+  if (!o.confronta.empty()) {
+    MessaggiRaccolti msg;
+    auto c = std::make_unique<Calcolo>(*dati, msg);
+    std::string errore;
+    if (!imposta_parametri(*c, o, errore)) errore_uso(errore);
+    UsciteConfronto u{o.report, o.grafici, o.riepilogo, o.thread};
+    return batch_confronto(*c, lista(o.confronta, dati->n_pareti, "pareti"), o.provincia, u);
+  }
+  if (o.sezione) {
+    MessaggiRaccolti msg;
+    auto c = std::make_unique<Calcolo>(*dati, msg);
+    std::string errore;
+    if (!imposta_parametri(*c, o, errore)) errore_uso(errore);
+    return batch_sezione(*c, o.parete, o.provincia, o.grafici);
+  }
   if (!o.pareti.empty() || !o.province.empty()) return esegui_serie(*dati, o);
 
   MessaggiStderr msg;

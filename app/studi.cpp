@@ -6,6 +6,7 @@
 
 #include "app/esecuzione.h"
 #include "app/finestre.h"
+#include "app/scheda_confronto.h"
 #include "app/scheda_dimensionamento.h"
 
 namespace quintaro {
@@ -14,7 +15,7 @@ namespace {
 
 // The tabs, in their order; a study adds its own line here.
 std::vector<SchedaStudio*> crea_schede(ContestoStudi& k, QWidget* genitore) {
-  return {new SchedaDimensionamento(k, genitore)};
+  return {new SchedaDimensionamento(k, genitore), new SchedaConfronto(k, genitore)};
 }
 
 }  // namespace

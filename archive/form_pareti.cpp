@@ -20,6 +20,7 @@
 #include "app/interfaccia.h"
 #include "archive/archivio.h"
 #include "archive/caratteristiche.h"
+#include "archive/pannello_sezione.h"
 #include "archive/trasmittanza.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
@@ -104,6 +105,7 @@ Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Dialoghi& dialoghi,
   Memo1->setReadOnly(true);
   Label10 = new QLabel(this);
   caratteristiche = new QTableWidget(0, 2, this);
+  sezione = new PannelloSezione(messaggi_, this);
   caratteristiche->horizontalHeader()->hide();
   caratteristiche->verticalHeader()->hide();
   caratteristiche->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -201,7 +203,10 @@ void Tkappa::disponi(QSize schermo) {
   StringGrid1->setGeometry(0, 10, larghezza + 2 * StringGrid1->frameWidth(), frazione(14, H));
   const int destra_griglia = StringGrid1->geometry().right() + 1;
   const int alto_liste = frazione(0.05, sh);
-  ListBox1->setGeometry(destra_griglia + 5, alto_liste, frazione(0.29, sw), frazione(0.8, sh));
+  // The materials list leaves the lower part of its column to the section drawing.
+  ListBox1->setGeometry(destra_griglia + 5, alto_liste, frazione(0.29, sw), frazione(0.3, sh));
+  sezione->setGeometry(ListBox1->x(), ListBox1->geometry().bottom() + 1 + 5, ListBox1->width(),
+                       alto_liste + frazione(0.8, sh) - ListBox1->geometry().bottom() - 6);
   // The wall list shares its column with the periodic characteristics below it.
   ListBox2->setGeometry(ListBox1->geometry().right() + 1 + 5, alto_liste, frazione(0.22, sw),
                         frazione(0.36, sh) - frazione(0.045, sh));
@@ -466,6 +471,7 @@ void Tkappa::aggiorna_caratteristiche() {
 }
 
 void Tkappa::mostra_caratteristiche(const Tparete& p) {
+  sezione->mostra_parete(p, parete_edit, d_, c_);
   const auto righe = righe_caratteristiche(p, d_, c_.alfa_interno, c_.alfa_esterno,
                                           c_.modello_nodi, parete_edit);
   // Headings span both columns; every other row has none (a one-cell span is refused
@@ -677,6 +683,7 @@ void Tkappa::BitBtn3Click() {
   parete_edit = static_cast<std::uint16_t>(d_.n_pareti + 1);
   for (int r = 1; r <= 10; ++r) svuota_riga(r);
   caratteristiche->setRowCount(0);
+  sezione->svuota();
   Edit1->setText("nuova");
   disposizione->button(0)->setChecked(true);
   tipo->button(0)->setChecked(true);

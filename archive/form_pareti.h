@@ -28,6 +28,7 @@ struct Tparete;
 class Dialoghi;
 class Finestre;
 class Messaggi;
+class PannelloSezione;
 
 class Tkappa : public FinestraModale {
   Q_OBJECT
@@ -91,6 +92,7 @@ class Tkappa : public FinestraModale {
   QPlainTextEdit* Memo1;
   QLabel* Label10;                 // "caratteristiche dinamiche"
   QTableWidget* caratteristiche;  // label and value of each periodic characteristic
+  PannelloSezione* sezione;       // the wall's section drawing
   QLabel* Label3;
   QLabel* Label4;
   QLabel* Label7;

@@ -44,6 +44,10 @@ void TelaRegistro::ellisse(int x1, int y1, int x2, int y2) {
   chiamate.push_back({Tipo::ellisse, x1, y1, x2, y2, {}, penna_, spessore_});
 }
 
+void TelaRegistro::rettangolo_pieno(int x1, int y1, int x2, int y2, Colore riempimento) {
+  chiamate.push_back({Tipo::rettangolo_pieno, x1, y1, x2, y2, {}, riempimento, 0});
+}
+
 void TelaRegistro::testo(int x, int y, const std::string& utf8) {
   chiamate.push_back({Tipo::testo, x, y, x, y, utf8, font_, dimensione_});
 }

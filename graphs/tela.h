@@ -33,6 +33,9 @@ class Tela {
   virtual void traccia(int x, int y) = 0;
   // Outline of the ellipse inscribed in the box.
   virtual void ellisse(int x1, int y1, int x2, int y2) = 0;
+  // The box with corners (x1, y1) and (x2, y2) filled with a colour, no outline; pen and
+  // font are unchanged.
+  virtual void rettangolo_pieno(int x1, int y1, int x2, int y2, Colore riempimento) = 0;
   virtual void testo(int x, int y, const std::string& utf8) = 0;
   virtual void colore_penna(Colore c) = 0;
   virtual void spessore_penna(int pixel) = 0;
@@ -44,13 +47,13 @@ class Tela {
 // Keeps every call, with the pen or font in effect for the drawing ones.
 class TelaRegistro : public Tela {
  public:
-  enum class Tipo { pulisci, muovi, traccia, ellisse, testo, colore_penna, spessore_penna,
+  enum class Tipo { pulisci, muovi, traccia, ellisse, rettangolo_pieno, testo, colore_penna, spessore_penna,
                     nome_font, dimensione_font, colore_font };
   struct Chiamata {
     Tipo tipo;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // traccia: from (x1,y1) to (x2,y2)
     std::string testo;                   // testo, nome_font
-    Colore colore;                       // pen colour for lines, font colour for texts
+    Colore colore;  // pen colour for lines, font colour for texts, fill of a filled box
     int numero = 0;  // pen width for lines, font size for texts, the value for setters
   };
 
@@ -58,6 +61,7 @@ class TelaRegistro : public Tela {
   void muovi(int x, int y) override;
   void traccia(int x, int y) override;
   void ellisse(int x1, int y1, int x2, int y2) override;
+  void rettangolo_pieno(int x1, int y1, int x2, int y2, Colore riempimento) override;
   void testo(int x, int y, const std::string& utf8) override;
   void colore_penna(Colore c) override;
   void spessore_penna(int pixel) override;

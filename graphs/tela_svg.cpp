@@ -1,5 +1,6 @@
 #include "graphs/tela_svg.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/testo.h"
@@ -51,6 +52,13 @@ void TelaSvg::ellisse(int x1, int y1, int x2, int y2) {
                 "stroke=\"%s\" stroke-width=\"%d\"/>\n",
                 cx, cy, rx, ry, colore_esadecimale(penna_).c_str(), spessore_);
   corpo_ += s;
+}
+
+void TelaSvg::rettangolo_pieno(int x1, int y1, int x2, int y2, Colore riempimento) {
+  chiudi_tracciato();
+  corpo_ += "<rect x=\"" + n(std::min(x1, x2)) + "\" y=\"" + n(std::min(y1, y2)) +
+            "\" width=\"" + n(std::abs(x2 - x1)) + "\" height=\"" + n(std::abs(y2 - y1)) +
+            "\" fill=\"" + colore_esadecimale(riempimento) + "\"/>\n";
 }
 
 void TelaSvg::testo(int x, int y, const std::string& utf8) {

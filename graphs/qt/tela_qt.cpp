@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <cstdlib>
 #include <QString>
 
 namespace quintaro {
@@ -45,6 +46,12 @@ void TelaQt::traccia(int x, int y) {
 
 void TelaQt::ellisse(int x1, int y1, int x2, int y2) {
   p_->drawEllipse(QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized());
+}
+
+void TelaQt::rettangolo_pieno(int x1, int y1, int x2, int y2, Colore riempimento) {
+  // Same extent as the SVG rect: x1..x2 exclusive of the far edge.
+  p_->fillRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1),
+               qcolore(riempimento));
 }
 
 void TelaQt::testo(int x, int y, const std::string& utf8) {

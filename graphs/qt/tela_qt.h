@@ -19,6 +19,7 @@ class TelaQt : public Tela {
   void muovi(int x, int y) override;
   void traccia(int x, int y) override;
   void ellisse(int x1, int y1, int x2, int y2) override;
+  void rettangolo_pieno(int x1, int y1, int x2, int y2, Colore riempimento) override;
   void testo(int x, int y, const std::string& utf8) override;
   void colore_penna(Colore c) override;
   void spessore_penna(int pixel) override;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -29,6 +30,7 @@
 #include "app/input_dati.h"
 #include "app/programma.h"
 #include "app/scheda_dimensionamento.h"
+#include "app/scheda_confronto.h"
 #include "app/studi.h"
 #include "archive/form_materiali.h"
 #include "data/scelta_provincia.h"
@@ -436,8 +438,37 @@ int main(int argc, char** argv) {
                      occupato = true;
                      QTimer::singleShot(300, [] {
                        cattura("studi_dimensionamento");
+                       // The comparison: three walls of different build.
+                       TStudi* s = modale<TStudi>();
+                       auto* k = static_cast<SchedaConfronto*>(s->scheda("Confronto pareti"));
+                       s->schede->setCurrentWidget(k);
+                       for (std::uint16_t w = 1; w <= k->pareti->count(); ++w)
+                         k->scegli(w, w == 1 || w == 5 || w == 16);
+                       k->calcola->click();
                        occupato = false;
-                       modale<TStudi>()->esci->click();
+                     });
+                   }});
+  passi.push_back({[] {
+                     TStudi* s = modale<TStudi>();
+                     if (!s) return false;
+                     auto* k = static_cast<SchedaConfronto*>(s->scheda("Confronto pareti"));
+                     return !k->lavoro()->in_corso() && k->calcola->isEnabled();
+                   },
+                   [] {
+                     occupato = true;
+                     auto* k = static_cast<SchedaConfronto*>(modale<TStudi>()->scheda("Confronto pareti"));
+                     QTimer::singleShot(300, [k] {
+                       cattura("studi_confronto");
+                       k->disegno->setCurrentIndex(1);
+                       QTimer::singleShot(300, [k] {
+                         cattura("studi_confronto_flussi");
+                         k->disegno->setCurrentIndex(4);
+                         QTimer::singleShot(300, [] {
+                           cattura("studi_confronto_sezione");
+                           occupato = false;
+                           modale<TStudi>()->esci->click();
+                         });
+                       });
                      });
                    }});
   fai([&p] { p.principale.BitBtn1->click(); });

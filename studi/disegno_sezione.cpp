@@ -1,0 +1,360 @@
+#include "studi/disegno_sezione.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/formato.h"
+#include "common/testo.h"
+
+namespace quintaro {
+
+namespace {
+
+int arrotonda(double v) { return static_cast<int>(std::lround(v)); }
+
+// Rough width of a text in the serif face: about 0.6 of the pixel size per character (capitals are wide).
+int larghezza_testo(const std::string& s, int px) {
+  return arrotonda(static_cast<double>(n_caratteri(s)) * px * 0.6);
+}
+
+Colore scurisci(Colore c, double f) {
+  return {static_cast<std::uint8_t>(c.r * f), static_cast<std::uint8_t>(c.g * f),
+          static_cast<std::uint8_t>(c.b * f)};
+}
+
+void linea(Tela& t, int x1, int y1, int x2, int y2) {
+  t.muovi(x1, y1);
+  t.traccia(x2, y2);
+}
+
+void contorno(Tela& t, int x1, int y1, int x2, int y2) {
+  t.muovi(x1, y1);
+  t.traccia(x2, y1);
+  t.traccia(x2, y2);
+  t.traccia(x1, y2);
+  t.traccia(x1, y1);
+}
+
+// Diagonal lines at 45° clipped to the box (brick courses in section).
+void tratteggio(Tela& t, int x1, int y1, int x2, int y2, int passo) {
+  for (int k = x1 - (y2 - y1); k < x2; k += passo) {
+    // Line x - k = y2 - y (rising to the right), clipped.
+    int ax = k, ay = y2;
+    int bx = k + (y2 - y1), by = y1;
+    if (ax < x1) { ay -= x1 - ax; ax = x1; }
+    if (bx > x2) { by += bx - x2; bx = x2; }
+    if (ax >= bx) continue;
+    linea(t, ax, ay, bx, by);
+  }
+}
+
+// Zigzags in columns across the box, the insulation symbol of section drawings.
+void zigzag(Tela& t, int x1, int y1, int x2, int y2) {
+  constexpr int colonna = 18;
+  for (int a = x1; a + 3 < x2; a += colonna) {
+    const int b = std::min(a + colonna, x2);
+    const int passo = std::max(3, (b - a) / 2);
+    t.muovi(a + 1, y1);
+    bool destra = true;
+    for (int y = y1 + passo; y <= y2; y += passo) {
+      t.traccia(destra ? b - 1 : a + 1, y);
+      destra = !destra;
+    }
+  }
+}
+
+void riempi(Tela& t, const StratoSezione& st, int x1, int y1, int x2, int y2) {
+  const Colore c = colore_genere(st.genere);
+  t.rettangolo_pieno(x1, y1, x2, y2, c);
+  t.colore_penna(scurisci(c, 0.7));
+  t.spessore_penna(1);
+  switch (st.genere) {
+    case GenereStrato::muratura: tratteggio(t, x1, y1, x2, y2, 12); break;
+    case GenereStrato::calcestruzzo:
+      for (int y = y1 + 8; y < y2 - 4; y += 16)
+        for (int x = x1 + ((y / 16) % 2 ? 4 : 10); x < x2 - 3; x += 14) t.ellisse(x - 2, y - 2, x + 2, y + 2);
+      break;
+    case GenereStrato::isolante: zigzag(t, x1, y1, x2, y2); break;
+    case GenereStrato::legno:
+      for (int x = x1 + 5; x < x2 - 2; x += 7) linea(t, x, y1, x, y2);
+      break;
+    case GenereStrato::intonaco:
+      for (int y = y1 + 6; y < y2; y += 9)
+        for (int x = x1 + 2 + (y / 9) % 3; x < x2 - 1; x += 5) linea(t, x, y, x + 1, y);
+      break;
+    default: break;
+  }
+}
+
+std::string numero(double v, int decimali) { return fr(v, 0, decimali); }
+
+}  // namespace
+
+Colore colore_genere(GenereStrato g) {
+  switch (g) {
+    case GenereStrato::muratura: return {222, 140, 104};
+    case GenereStrato::calcestruzzo: return {184, 184, 184};
+    case GenereStrato::isolante: return {250, 226, 110};
+    case GenereStrato::intonaco: return {238, 228, 206};
+    case GenereStrato::legno: return {204, 160, 104};
+    case GenereStrato::intercapedine: return {205, 232, 252};
+    case GenereStrato::resistenza: return {214, 208, 244};
+    case GenereStrato::altro: return {214, 214, 214};
+  }
+  return {214, 214, 214};
+}
+
+LarghezzeSezione larghezze_sezione(const Sezione& s, double larghezza, double minima) {
+  LarghezzeSezione l;
+  const std::size_t n = s.strati.size();
+  l.larghezza.assign(n, minima);
+  l.a_scala.assign(n, false);
+  for (std::size_t k = 0; k < n; ++k) l.a_scala[k] = s.strati[k].spessore_mm > 0;
+  // The scale of the layers that keep it, given the room the enlarged ones take; a layer
+  // that falls under the minimum leaves the scale and the rest is shared again.
+  for (bool cambiato = true; cambiato;) {
+    cambiato = false;
+    double spessore = 0;
+    std::size_t fuori = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (l.a_scala[k]) spessore += s.strati[k].spessore_mm;
+      else ++fuori;
+    }
+    l.scala = spessore > 0 ? (larghezza - minima * static_cast<double>(fuori)) / spessore : 0;
+    for (std::size_t k = 0; k < n; ++k)
+      if (l.a_scala[k] && s.strati[k].spessore_mm * l.scala < minima) {
+        l.a_scala[k] = false;
+        cambiato = true;
+      }
+  }
+  for (std::size_t k = 0; k < n; ++k)
+    l.larghezza[k] = l.a_scala[k] ? s.strati[k].spessore_mm * l.scala : minima;
+  return l;
+}
+
+void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
+  t.pulisci(W, H);
+  t.nome_font("TIMES NEW ROMAN");
+  t.colore_font({0, 0, 0});
+  // Font sized to the page, as a chart's.
+  const int punti = std::clamp(std::min(W / 75, H / 45), 8, 12);
+  const int px = pixel_font(punti);
+  const int riga = arrotonda(px * 1.35);
+  const int m = std::max(6, px / 2);
+  t.dimensione_font(punti);
+
+  // Title.
+  t.dimensione_font(punti + 2);
+  std::string titolo = "Sezione della parete";
+  if (s.parete > 0) titolo += " " + std::to_string(s.parete);
+  titolo += ": " + s.nome_parete;
+  const int px_titolo = pixel_font(punti + 2);
+  t.testo(m, m, taglia(titolo, static_cast<std::size_t>(std::max(10, (W - 2 * m) * 100 / (px_titolo * 60)))));
+  t.dimensione_font(punti);
+  std::string sotto = "U = " + numero(s.trasmittanza, 3) + " W/m²K    θe = " +
+                      numero(s.t_esterna, 1) + " °C" +
+                      (s.luogo.empty() ? "" : " (progetto, " + s.luogo + ")") +
+                      "    θi = " + numero(s.t_interna, 1) + " °C";
+  const std::string f = "fRsi = (θsi − θe)/(θi − θe) = " + numero(s.f_rsi, 3);
+  int alto = m + arrotonda(px_titolo * 1.4);
+  if (larghezza_testo(sotto + "    " + f, px) <= W - 2 * m) {
+    t.testo(m, alto, sotto + "    " + f);
+  } else {
+    t.testo(m, alto, sotto);
+    alto += riga;
+    t.testo(m, alto, f);
+  }
+  alto += riga + riga / 2;
+
+  // Legend below: one line a layer.
+  const int n = static_cast<int>(s.strati.size());
+  const int legenda = (n + 1) * riga + m;
+  const int basso = H - legenda;
+  // Drawing box: temperature axis on the left, outdoor air, wall, room air.
+  const int asse = m + larghezza_testo("-20.0 °C", px) + 4;
+  const int y_num = alto;                // layer numbers above the bands
+  const int y1 = alto + riga;            // top of the bands
+  const int y2 = basso - 2 * riga;       // bottom of the bands (thickness and scale below)
+  const int x_sin = asse, x_des = W - m;
+  const int aria = std::max(larghezza_testo("θse = -20.0 °C", px) + 6, (x_des - x_sin) / 8);
+  const int xm1 = x_sin + aria, xm2 = x_des - aria;
+  if (y2 - y1 < 7 * riga || xm2 - xm1 < 20) {
+    t.testo(m, alto, "spazio insufficiente per la sezione");
+    return;
+  }
+  const double minima = std::max(7.0, (xm2 - xm1) / 90.0);
+  const LarghezzeSezione l = larghezze_sezione(s, xm2 - xm1, minima);
+  std::vector<int> bordo(static_cast<std::size_t>(n) + 1);
+  double cum = xm1;
+  bordo[0] = xm1;
+  for (int k = 0; k < n; ++k) {
+    cum += l.larghezza[static_cast<std::size_t>(k)];
+    bordo[static_cast<std::size_t>(k) + 1] = k + 1 == n ? xm2 : arrotonda(cum);
+  }
+
+  // Temperature scale: whole steps of 1, 2, 5, 10 or 20 °C, one label a row at least apart,
+  // under the two rows of air labels and the room temperature's label.
+  const int y_scala = y1 + 3 * riga;
+  const double tmin0 = std::min(s.t_esterna, s.t_interna), tmax0 = std::max(s.t_esterna, s.t_interna);
+  double passo = 20, tmin = 0, tmax = 0;
+  for (double p : {1.0, 2.0, 5.0, 10.0, 20.0}) {
+    tmin = std::floor(tmin0 / p) * p - p;
+    tmax = std::ceil(tmax0 / p) * p;
+    passo = p;
+    if ((tmax - tmin) / p * riga * 1.3 <= y2 - y_scala) break;
+  }
+  const auto y_di = [&](double temp) {
+    return arrotonda(y2 - (temp - tmin) / (tmax - tmin) * (y2 - y_scala));
+  };
+
+  // Air zones and layers.
+  t.rettangolo_pieno(x_sin, y1, xm1, y2, {236, 246, 255});
+  t.rettangolo_pieno(xm2, y1, x_des, y2, {255, 246, 236});
+  for (int k = 0; k < n; ++k) {
+    const auto& st = s.strati[static_cast<std::size_t>(k)];
+    const int a = bordo[static_cast<std::size_t>(k)], b = bordo[static_cast<std::size_t>(k) + 1];
+    riempi(t, st, a, y1, b, y2);
+    if (st.genere == GenereStrato::resistenza || st.genere == GenereStrato::intercapedine) {
+      t.colore_font({60, 60, 120});
+      if (b - a >= px) t.testo((a + b) / 2 - px / 3, (y1 + y2) / 2 - px, "R");
+      t.colore_font({0, 0, 0});
+    }
+  }
+  // Layer outlines, numbers above (a "*" for a layer drawn wider than the scale).
+  t.colore_penna({0, 0, 0});
+  t.spessore_penna(1);
+  for (int k = 0; k < n; ++k) {
+    const int a = bordo[static_cast<std::size_t>(k)], b = bordo[static_cast<std::size_t>(k) + 1];
+    contorno(t, a, y1, b, y2);
+    const std::string num = std::to_string(k + 1) + (l.a_scala[static_cast<std::size_t>(k)] ? "" : "*");
+    const int w = larghezza_testo(num, px);
+    // Numbers of narrow neighbours alternate in height so they do not overlap.
+    const bool stretto = b - a < w + 2;
+    t.testo((a + b) / 2 - w / 2, y_num - (stretto && k % 2 ? riga / 2 + 2 : 0), num);
+    const std::string mm = numero(s.strati[static_cast<std::size_t>(k)].spessore_mm, 0);
+    if (b - a >= larghezza_testo(mm, px) + 4 && s.strati[static_cast<std::size_t>(k)].spessore_mm > 0)
+      t.testo((a + b) / 2 - larghezza_testo(mm, px) / 2, y2 + 3, mm);
+  }
+  t.spessore_penna(2);
+  linea(t, xm1, y1 - 2, xm1, y2 + 2);
+  linea(t, xm2, y1 - 2, xm2, y2 + 2);
+
+  // Temperature grid and axis.
+  t.spessore_penna(1);
+  for (double temp = tmin; temp <= tmax + 1e-9; temp += passo) {
+    const int y = y_di(temp);
+    t.colore_penna({160, 160, 160});
+    for (int x = x_sin; x < x_des; x += 8) linea(t, x, y, std::min(x + 3, x_des), y);
+    t.colore_penna({0, 0, 0});
+    linea(t, x_sin - 4, y, x_sin, y);
+    const std::string e = numero(temp, 0) + " °C";
+    t.testo(x_sin - 6 - larghezza_testo(e, px), y - px / 2, e);
+  }
+  linea(t, x_sin, y1, x_sin, y2);
+
+  // Air sides: name, air temperature, surface resistance.
+  t.testo(x_sin + 4, y1 + 2, "esterno");
+  const bool stretto = W < 900;
+  const std::string unita_r = stretto ? "" : " m²K/W";
+  t.testo(x_sin + 4, y1 + 2 + riga, "Rse = " + numero(s.rse, 3) + unita_r);
+  const std::string interno = "interno";
+  t.testo(x_des - 4 - larghezza_testo(interno, px), y1 + 2, interno);
+  const std::string rsi = "Rsi = " + numero(s.rsi, 3) + unita_r;
+  t.testo(x_des - 4 - larghezza_testo(rsi, px), y1 + 2 + riga, rsi);
+
+  // Steady profile: air at θe, the drop across Rse, the layers, the drop across Rsi, θi.
+  const int ye = y_di(s.t_esterna), yi = y_di(s.t_interna);
+  t.colore_penna({200, 0, 0});
+  t.spessore_penna(3);
+  t.muovi(x_sin, ye);
+  t.traccia((x_sin + xm1) / 2, ye);
+  t.traccia(xm1, y_di(s.t_superficie_esterna));
+  for (int k = 0; k < n; ++k)
+    t.traccia(bordo[static_cast<std::size_t>(k) + 1], y_di(s.strati[static_cast<std::size_t>(k)].t_interna));
+  t.traccia((xm2 + x_des) / 2, yi);
+  t.traccia(x_des, yi);
+  t.spessore_penna(1);
+  for (int k = 0; k <= n; ++k) {
+    const double temp = k == 0 ? s.t_superficie_esterna : s.strati[static_cast<std::size_t>(k) - 1].t_interna;
+    const int x = bordo[static_cast<std::size_t>(k)], y = y_di(temp);
+    t.ellisse(x - 3, y - 3, x + 3, y + 3);
+  }
+  t.colore_font({170, 0, 0});
+  const std::string te = "θe = " + numero(s.t_esterna, 1) + " °C";
+  t.testo(x_sin + 4, ye + 3, te);
+  const std::string ti = "θi = " + numero(s.t_interna, 1) + " °C";
+  t.testo(x_des - 4 - larghezza_testo(ti, px), yi - riga, ti);
+  const std::string tse = "θse = " + numero(s.t_superficie_esterna, 1) + " °C";
+  const int yse = y_di(s.t_superficie_esterna);
+  // Above the point: the line comes up to it from the air below.
+  t.testo(xm1 - 4 - larghezza_testo(tse, px), std::max(yse - riga - 2, y1 + 2 * riga), tse);
+  const std::string tsi = "θsi = " + numero(s.t_superficie_interna, 1) + " °C";
+  const int ysi = y_di(s.t_superficie_interna);
+  t.testo(xm2 + 4, std::min(ysi + 4, y2 - riga), tsi);
+  t.colore_font({0, 0, 0});
+
+  // Scale bar under the wall: 1, 2, 5, 10, 20 or 50 cm, at most a third of the wall.
+  if (l.scala > 0) {
+    double cm = 1;
+    for (double c : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0})
+      if (c * 10 * l.scala <= (xm2 - xm1) / 3.0) cm = c;
+    const int lungo = arrotonda(cm * 10 * l.scala);
+    const int yb = y2 + riga + riga / 2;
+    t.colore_penna({0, 0, 0});
+    t.spessore_penna(2);
+    linea(t, xm1, yb, xm1 + lungo, yb);
+    linea(t, xm1, yb - 3, xm1, yb + 3);
+    linea(t, xm1 + lungo, yb - 3, xm1 + lungo, yb + 3);
+    t.testo(xm1 + lungo + 6, yb - px / 2,
+            numero(cm, 0) + (stretto ? " cm (mm; * fuori scala)"
+                                     : " cm (spessori in mm; * strato sottile o senza spessore, "
+                                       "disegnato più largo della scala)"));
+  }
+
+  // Legend: swatch and number, name, then as much of the layer's figures as the page holds.
+  int y = basso + m / 2;
+  const int col_nome = m + 2 * px + 4 + larghezza_testo("8 ", px);
+  int largo_nome = larghezza_testo("strato (dall'esterno)", px);
+  for (const auto& st : s.strati) largo_nome = std::max(largo_nome, larghezza_testo(st.nome, px));
+  largo_nome = std::min(largo_nome, W * 45 / 100);
+  const int col_dati = col_nome + largo_nome + px;
+  const int spazio = W - m - col_dati;
+  t.testo(m, y, "n.");
+  t.testo(col_nome, y, "strato (dall'esterno)");
+  const std::string testa = "genere, spessore, λ o conduttanza, R, temperature delle facce";
+  t.testo(col_dati, y, larghezza_testo(testa, px) <= spazio ? testa : "spessore, R [m²K/W]");
+  for (int k = 0; k < n; ++k) {
+    y += riga;
+    const auto& st = s.strati[static_cast<std::size_t>(k)];
+    riempi(t, st, m, y + 1, m + 2 * px, y + riga - 3);
+    t.colore_penna({0, 0, 0});
+    t.spessore_penna(1);
+    contorno(t, m, y + 1, m + 2 * px, y + riga - 3);
+    t.testo(m + 2 * px + 3, y, std::to_string(k + 1));
+    const std::size_t caratteri = static_cast<std::size_t>(std::max(4, largo_nome * 100 / (px * 60)));
+    t.testo(col_nome, y, taglia(st.nome, caratteri));
+    std::string spessore;
+    if (st.genere == GenereStrato::resistenza)
+      spessore = "senza spessore, R digitata";
+    else if (st.spessore_mm == 0)
+      spessore = "senza spessore, conduttanza " + numero(st.lambda, 2) + " W/m²K";
+    else
+      spessore = numero(st.spessore_mm, st.spessore_mm < 10 ? 1 : 0) + " mm, λ " + numero(st.lambda, 3);
+    std::string dati = std::string(nome_genere(st.genere)) + ", " + spessore + ", R " +
+                       numero(st.resistenza, 3) + " m²K/W, " + numero(st.t_esterna, 1) + " → " +
+                       numero(st.t_interna, 1) + " °C";
+    if (larghezza_testo(dati, px) > spazio)
+      dati = (st.spessore_mm > 0 ? numero(st.spessore_mm, st.spessore_mm < 10 ? 1 : 0) + " mm"
+                                 : std::string(st.genere == GenereStrato::resistenza
+                                                   ? "R digitata"
+                                                   : "conduttanza " + numero(st.lambda, 2))) +
+             ", R " + numero(st.resistenza, 3);
+    t.testo(col_dati, y, dati);
+  }
+}
+
+ProceduraDisegno procedura_sezione(const Sezione& s) {
+  return [s](Grafico& g) { disegna_sezione(*g.tela, g.larghezza_schermo, g.altezza_schermo, s); };
+}
+
+}  // namespace quintaro

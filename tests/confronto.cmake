@@ -1,0 +1,12 @@
+# Wall section and comparison of walls
+add_executable(quintaro_confronto_tests
+  ${CMAKE_CURRENT_LIST_DIR}/test_sezione.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_confronto.cpp
+)
+target_link_libraries(quintaro_confronto_tests PRIVATE quintaro_studi_grafici GTest::gtest_main)
+target_compile_definitions(quintaro_confronto_tests PRIVATE
+  QUINTARO_SORGENTI="${CMAKE_SOURCE_DIR}" QUINTARO_BATCH="$<TARGET_FILE:quintaro-batch>")
+add_dependencies(quintaro_confronto_tests quintaro-batch)
+gtest_discover_tests(quintaro_confronto_tests DISCOVERY_TIMEOUT 60)
+# The tab and the editor's panel, with the other windows' tests (offscreen).
+target_sources(quintaro_finestre_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/test_confronto_finestra.cpp)

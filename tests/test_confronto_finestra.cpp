@@ -1,0 +1,148 @@
+// The "Confronto pareti" tab and the wall editor's section panel, driven as a user drives them.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableWidget>
+#include <algorithm>
+#include <filesystem>
+
+#include "aiuto.h"
+#include "app/scheda_confronto.h"
+#include "app/studi.h"
+#include "archive/form_pareti.h"
+#include "archive/pannello_sezione.h"
+#include "dati_prova.h"
+#include "finestre_finte.h"
+#include "common/formato.h"
+#include "report/righe.h"
+
+using namespace quintaro;
+
+namespace {
+
+struct SchedaConfrontoProva : ::testing::Test {
+  std::unique_ptr<Dati> d = quintaro::test::dati_prova(500);  // zone A: short seasons
+  MessaggiRaccolti messaggi;
+  DialoghiFinti dialoghi;
+  FinestreFinte finestre;
+  std::unique_ptr<Calcolo> c = std::make_unique<Calcolo>(*d, messaggi);
+  std::unique_ptr<TStudi> studi;
+  SchedaConfronto* scheda = nullptr;
+  test::CartellaTemp out;
+
+  void SetUp() override {
+    finestre.c = c.get();
+    c->parete_corr = 2;
+    studi = std::make_unique<TStudi>(*c, finestre, dialoghi, messaggi);
+    studi->show();
+    studi->inizia();
+    scheda = static_cast<SchedaConfronto*>(studi->scheda("Confronto pareti"));
+    ASSERT_NE(scheda, nullptr);
+    studi->schede->setCurrentWidget(scheda);
+  }
+  void calcola() {
+    scheda->calcola->click();
+    scheda->lavoro()->attendi();
+  }
+};
+
+}  // namespace
+
+TEST_F(SchedaConfrontoProva, LaTabellaMostraIlConfrontoDelCore) {
+  // The current wall comes checked; the user adds two more.
+  ASSERT_EQ(scheda->pareti->count(), 3);
+  EXPECT_EQ(scheda->pareti->item(1)->checkState(), Qt::Checked);
+  scheda->scegli(3, true);
+  scheda->scegli(1, true);
+  calcola();
+  const Confronto* r = scheda->risultato();
+  ASSERT_NE(r, nullptr) << scheda->esito->text().toStdString();
+  Confronto atteso;
+  std::string e;
+  ASSERT_TRUE(confronta_pareti(*d, *c, {1, 2, 3}, c->provincia_corr, {}, atteso, e)) << e;
+  ASSERT_EQ(r->colonne.size(), 3u);
+  ASSERT_EQ(scheda->tabella->columnCount(), 3);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(r->colonne[k].stagione.q_riscaldamento_kWh, atteso.colonne[k].stagione.q_riscaldamento_kWh);
+    EXPECT_TRUE(scheda->tabella->horizontalHeaderItem(k)->text().startsWith(
+        QString("parete %1").arg(k + 1)));
+  }
+  // Heating energy row: the value and, for the later walls, the difference from the first.
+  int riga = -1;
+  for (int i = 0; i < scheda->tabella->rowCount(); ++i)
+    if (scheda->tabella->verticalHeaderItem(i)->text() == "Energia di riscaldamento [kWh]") riga = i;
+  ASSERT_GE(riga, 0);
+  const double p = (atteso.colonne[1].stagione.q_riscaldamento_kWh -
+                    atteso.colonne[0].stagione.q_riscaldamento_kWh) /
+                   atteso.colonne[0].stagione.q_riscaldamento_kWh * 100;
+  std::string atteso_p = (p >= 0 ? "+" : "") + fr(p, 0, 1) + "%";
+  std::replace(atteso_p.begin(), atteso_p.end(), '.', ',');
+  EXPECT_TRUE(scheda->tabella->item(riga, 1)->text().contains(QString::fromStdString(atteso_p)))
+      << scheda->tabella->item(riga, 1)->text().toStdString();
+  // Two charts, then one section per wall; the one shown is saved.
+  EXPECT_EQ(scheda->disegno->count(), 5);
+  scheda->disegno->setCurrentIndex(3);
+  dialoghi.file.push_back(QString::fromStdString(out.file("sezione2.svg")));
+  scheda->salva->click();
+  EXPECT_NE(out.leggi("sezione2.svg").find("MATTONE ISOLATO"), std::string::npos);
+  scheda->stampa->click();
+  EXPECT_EQ(finestre.aperte.back(), "tabulato");
+  EXPECT_EQ(c->righe.righe[1], "Confronto pareti");
+}
+
+TEST_F(SchedaConfrontoProva, UnaSolaPareteNonSiCalcola) {
+  calcola();  // only the current wall checked
+  EXPECT_EQ(scheda->risultato(), nullptr);
+  EXPECT_TRUE(scheda->esito->text().contains("da 2 a 6 pareti")) << scheda->esito->text().toStdString();
+}
+
+TEST_F(SchedaConfrontoProva, PareteRifiutataMostraIlMotivoNellaSuaColonna) {
+  d->materiali[3].difetto = "riga 3: densità illeggibile";  // wall 2 uses it
+  scheda->scegli(1, true);
+  calcola();
+  ASSERT_NE(scheda->risultato(), nullptr);
+  EXPECT_TRUE(scheda->tabella->item(0, 1)->text().startsWith("rifiutata: "));
+  EXPECT_TRUE(scheda->tabella->item(0, 1)->text().contains("riga 3: densità illeggibile"));
+  EXPECT_EQ(scheda->tabella->item(0, 0)->text(), "calcolata");
+}
+
+TEST(PannelloSezioneEditor, RidisegnaAlCambioDiPareteESalva) {
+  auto dati = std::make_unique<Dati>();
+  MessaggiRaccolti m;
+  carica_dati(*dati, cartella_spedita, m);
+  Calcolo c(*dati, m);
+  FinestreFinte f;
+  f.c = &c;
+  Tkappa k(*dati, c, f, m);
+  k.show();
+  k.inizia();
+  ASSERT_TRUE(k.sezione->sezione.has_value());
+  EXPECT_EQ(k.sezione->sezione->parete, 1);
+  EXPECT_EQ(k.sezione->sezione->nome_parete, dati->pareti[1].nome);
+  // Beside the wall list, under the materials list, not over another control.
+  EXPECT_GT(k.sezione->height(), 150);
+  EXPECT_GE(k.sezione->y(), k.ListBox1->geometry().bottom());
+  emit k.ListBox2->itemClicked(k.ListBox2->item(4));
+  ASSERT_TRUE(k.sezione->sezione.has_value());
+  EXPECT_EQ(k.sezione->sezione->parete, 5);
+  // The grid's wall drawn on "Calcola parete corrente", before it is stored.
+  k.imposta_cella(2, 3, "300");
+  k.BitBtn4->click();
+  EXPECT_EQ(k.sezione->sezione->strati[1].spessore_mm, 300);
+  const QPixmap immagine = k.sezione->grab();  // paints the panel as the screen would
+  EXPECT_FALSE(immagine.isNull());
+  EXPECT_GT(k.sezione->disegni, 0);
+  test::CartellaTemp out;
+  DialoghiFinti dialoghi;
+  k.sezione->usa_dialoghi(dialoghi);
+  dialoghi.file.push_back(QString::fromStdString(out.file("sezione")));  // no extension: PNG
+  k.sezione->salva->click();
+  EXPECT_GT(std::filesystem::file_size(out.file("sezione.png")), 1000u);
+  k.BitBtn3->click();  // a new, empty wall: nothing to draw
+  EXPECT_FALSE(k.sezione->sezione.has_value());
+  EXPECT_FALSE(k.sezione->salva->isEnabled());
+}
