@@ -1,6 +1,8 @@
 #include "graphs/tela_svg.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "common/testo.h"
 
@@ -51,6 +53,30 @@ void TelaSvg::ellisse(int x1, int y1, int x2, int y2) {
                 "stroke=\"%s\" stroke-width=\"%d\"/>\n",
                 cx, cy, rx, ry, colore_esadecimale(penna_).c_str(), spessore_);
   corpo_ += s;
+}
+
+void TelaSvg::disco(int x1, int y1, int x2, int y2, Colore riempimento) {
+  chiudi_tracciato();
+  const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
+  const double rx = std::abs(x2 - x1) / 2.0, ry = std::abs(y2 - y1) / 2.0;
+  char s[220];
+  std::snprintf(s, sizeof s,
+                "<ellipse cx=\"%.1f\" cy=\"%.1f\" rx=\"%.1f\" ry=\"%.1f\" fill=\"%s\" "
+                "stroke=\"%s\" stroke-width=\"%d\"/>\n",
+                cx, cy, rx, ry, colore_esadecimale(riempimento).c_str(),
+                colore_esadecimale(penna_).c_str(), spessore_);
+  corpo_ += s;
+}
+
+void TelaSvg::poligono(const std::vector<std::pair<int, int>>& punti, Colore riempimento) {
+  chiudi_tracciato();
+  if (punti.empty()) return;
+  std::string d;
+  for (std::size_t i = 0; i < punti.size(); ++i)
+    d += (i == 0 ? "M" : " L") + n(punti[i].first) + " " + n(punti[i].second);
+  corpo_ += "<path d=\"" + d + " Z\" fill=\"" + colore_esadecimale(riempimento) +
+            "\" stroke=\"" + colore_esadecimale(penna_) + "\" stroke-width=\"" + n(spessore_) +
+            "\" stroke-linejoin=\"round\"/>\n";
 }
 
 void TelaSvg::testo(int x, int y, const std::string& utf8) {
