@@ -142,7 +142,6 @@ DisposizioneMappa disponi_mappa(const DatiMappa& d, const Mappa& m, int larghezz
   disp.area_mappa = {margine, margine + titolo, disp.legenda.x1 - margine, altezza - margine};
   const int aw = std::max(10, disp.area_mappa.x2 - disp.area_mappa.x1);
   const int ah = std::max(10, disp.area_mappa.y2 - disp.area_mappa.y1);
-  disp.raggio = std::clamp(static_cast<int>(std::lround(std::min(aw, ah) / 90.0)), 4, 10);
 
   Limiti lim;
   for (const auto& anello : d.contorno)
@@ -155,10 +154,21 @@ DisposizioneMappa disponi_mappa(const DatiMappa& d, const Mappa& m, int larghezz
   }
   const double bw = std::max(1e-6, lim.x_max - lim.x_min);
   const double bh = std::max(1e-6, lim.y_max - lim.y_min);
+  // A disc about 10 km across the radius: the dense north stays readable.
+  const double scala_prova = std::min(aw / bw, ah / bh);
+  disp.raggio = std::clamp(static_cast<int>(std::lround(scala_prova * 0.09)), 4, 9);
   const int bordo = disp.raggio + 2;  // discs at the edge stay inside the area
   const double uw = std::max(1, aw - 2 * bordo), uh = std::max(1, ah - 2 * bordo);
   disp.scala = std::min(uw / bw, uh / bh);
-  disp.x0 = disp.area_mappa.x1 + bordo + (uw - bw * disp.scala) / 2 - lim.x_min * disp.scala;
+  // Map and legend side by side, the pair centred on the page.
+  const int usata = static_cast<int>(std::ceil(bw * disp.scala)) + 2 * bordo;
+  const int spazio = std::max(0, aw - usata) / 2;
+  disp.area_mappa.x1 += spazio;
+  disp.area_mappa.x2 = disp.area_mappa.x1 + usata;
+  disp.legenda.x1 = disp.area_mappa.x2 + margine;
+  disp.legenda.x2 = disp.legenda.x1 + l_legenda;
+  disp.x0 = disp.area_mappa.x1 + bordo + (usata - 2 * bordo - bw * disp.scala) / 2 -
+            lim.x_min * disp.scala;
   disp.y0 = disp.area_mappa.y1 + bordo + (uh - bh * disp.scala) / 2 + lim.y_max * disp.scala;
 
   disp.centri.assign(m.valori.size(), {-1, -1});
@@ -186,7 +196,7 @@ void disegna_mappa(Tela& t, const DatiMappa& d, const Mappa& m, int larghezza, i
   const DisposizioneMappa disp = disponi_mappa(d, m, larghezza, altezza);
   const DescrizioneGrandezza& descr = descrizione(m.grandezza);
   const EstremiMappa e = estremi(m);
-  const int margine = disp.area_mappa.x1;
+  const int margine = std::max(8, larghezza / 150);
   t.nome_font(font_mappa);
 
   // Title over the whole width.
