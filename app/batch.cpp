@@ -28,6 +28,7 @@
 #include "engine/stagione.h"
 #include "engine/stato.h"
 #include "report/tabulato.h"
+#include "studi/corse.h"
 
 using namespace quintaro;
 
@@ -303,50 +304,6 @@ void avvisa_fuori_stagione(const Calcolo& c, const SceltaCalcolo& s) {
                             periodo_riscaldamento(zona) + "): le tabelle dettagliate restano vuote\n");
 }
 
-// The runs of a sweep, longest first, so that no thread is left with a long run at the end
-// while the others wait: a run costs about its steps times its nodes, the steps being the
-// season hours of the province's zone times 3600 / dt of the wall. The summary keeps the
-// order of the lists.
-template <class Lavoro>
-std::vector<std::size_t> ordine_lavori(const Dati& d, const Opzioni& o,
-                                       const std::vector<Lavoro>& lavori) {
-  MessaggiRaccolti msg;
-  auto c = std::make_unique<Calcolo>(d, msg);
-  std::vector<double> costo_parete(static_cast<std::size_t>(max_pareti) + 1, -1);
-  std::vector<double> costo(lavori.size(), 0);
-  for (std::size_t k = 0; k < lavori.size(); ++k) {
-    const auto w = lavori[k].parete;
-    double& cp = costo_parete[w];
-    if (cp < 0) {
-      imposta_avvio(*c);
-      std::string errore;
-      const Calcolo* prova = imposta(*c, o, w, lavori[k].provincia, errore)
-                                 ? prova_parete(*c, w, errore)
-                                 : nullptr;
-      cp = prova && c->dt > 0 ? 3600 / c->dt * (prova->n_nodi + 4) : 0;
-    }
-    std::uint16_t inizio = 0, fine = 0;
-    const auto zona = zona_climatica(d.province[lavori[k].provincia].gradi_giorno);
-    const double ore = ore_stagione(zona, inizio, fine) ? 8761.0 - inizio + fine : 8760.0;
-    costo[k] = cp * ore;
-  }
-  std::vector<std::size_t> ordine(lavori.size());
-  for (std::size_t k = 0; k < ordine.size(); ++k) ordine[k] = k;
-  std::stable_sort(ordine.begin(), ordine.end(),
-                   [&](std::size_t a, std::size_t b) { return costo[a] > costo[b]; });
-  return ordine;
-}
-
-std::string csv_testo(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  if (s.find_first_of(";\"") != std::string::npos) {
-    std::string q = "\"";
-    for (char ch : s) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    return q + "\"";
-  }
-  return s;
-}
-
 // A sweep takes for each wall its largest stable dt unless a dt was given.
 bool dt_dato(const Opzioni& o) {
   if (o.dt_dato) return true;
@@ -367,98 +324,50 @@ int esegui_serie(const Dati& d, const Opzioni& opzioni) {
                  pareti.empty() ? "l'archivio delle pareti e' vuoto" : "nessuna provincia caricata");
     return 2;
   }
-  struct Lavoro {
-    std::uint16_t provincia, parete;
-    std::string riga;
-    std::string errore;
-    bool ok = false;
-  };
-  std::vector<Lavoro> lavori;
+  std::vector<Corsa> corse;
   for (auto p : province)
-    for (auto w : pareti) lavori.push_back({p, w, {}, {}, false});
-  unsigned n_thread = o.thread ? o.thread : std::max(1u, std::thread::hardware_concurrency());
-  n_thread = std::min<unsigned>(n_thread, static_cast<unsigned>(lavori.size()));
-  // The periodic characteristics of each wall, nine fields each followed by ';' (empty when
-  // the wall cannot be computed).
-  std::vector<std::string> car_pareti(d.n_pareti + 1, std::string(9, ';'));
-  for (auto w : pareti) {
-    CaratteristichePeriodiche k;
-    std::string e;
-    if (!caratteristiche_periodiche(d.pareti[w], d, k, e)) continue;
-    car_pareti[w].clear();
-    for (double v : {k.trasmittanza, k.yie, k.sfasamento_yie, k.attenuazione, k.kappa_interna,
-                     k.kappa_esterna, k.massa_superficiale, k.yii, k.sfasamento_yii})
-      car_pareti[w] += fr_virgola(v, 3) + ";";
-  }
-  const std::vector<std::size_t> ordine = ordine_lavori(d, o, lavori);
-  std::atomic<std::size_t> prossimo{0}, fatti{0};
-  const auto inizio = std::chrono::steady_clock::now();
-
-  auto lavora = [&] {
-    // One state per worker, set back to the start-up values before every run.
-    MessaggiRaccolti msg;
-    auto c = std::make_unique<Calcolo>(d, msg);
-    for (std::size_t k; (k = prossimo.fetch_add(1)) < lavori.size();) {
-      Lavoro& l = lavori[ordine[k]];
-      imposta_avvio(*c);
-      std::string errore;
-      const Tprovincia& pr = d.province[l.provincia];
-      std::string testa = std::to_string(l.provincia) + ";" + csv_testo(pr.nome) + ";" +
-                          zona_climatica(pr.gradi_giorno) + ";" +
-                          std::to_string(pr.gradi_giorno) + ";" + std::to_string(l.parete) + ";" +
-                          csv_testo(d.pareti[l.parete].nome) + ";";
-      SceltaCalcolo s;
-      s.uscita = Uscita::bilanci_globali;
-      bool ok = imposta(*c, o, l.parete, l.provincia, errore) && calcola(*c, s, errore);
-      if (ok) {
-        const double J = 3600000;
-        const double el = c->energia_elettrica / 1000;
-        l.riga = testa + fr_virgola(c->dt, 0) + ";" + std::to_string(c->n_nodi) + ";" +
-                 fr_virgola(c->kappa, 3) + ";" + fr_virgola(c->potenza_bilancio, 1) + ";" +
-                 fr_virgola(c->rapporto_pdc, 4) + ";" + fr_virgola(-c->q_ent_tot / J, 1) + ";" +
-                 fr_virgola(-c->q_acc_tot / J, 1) + ";" + fr_virgola(-c->q_usc_tot / J, 1) + ";" +
-                 fr_virgola(-c->q_ven_tot / J, 1) + ";" + fr_virgola(c->q_ris_tot / J, 1) + ";" + fr_virgola(el, 1) +
-                 ";" + fr_virgola(c->energia_termica, 1) + ";" +
-                 fr_virgola(el > 0 ? (c->q_ris_tot / J) / el : 0.0, 3) + ";" +
-                 std::to_string(c->n_ore) + ";" + std::to_string(c->ore_critiche) + ";" +
-                 fr_virgola(c->somma_te, 2) + ";" + car_pareti[l.parete] + "OK";
-      } else {
-        l.riga = testa + std::string(16, ';') + car_pareti[l.parete] +
-                 csv_testo("RIFIUTATO: " + errore);
-        l.errore = errore;
-      }
-      l.ok = ok;
-      ++fatti;
+    for (auto w : pareti) {
+      Corsa k;
+      k.parete = w;
+      k.provincia = p;
+      k.dt_auto = o.dt_auto;
+      corse.push_back(k);
     }
-  };
-  std::vector<std::thread> gruppo;
-  for (unsigned t = 0; t < n_thread; ++t) gruppo.emplace_back(lavora);
+  // The base state: start-up values, the --param values and the given dt.
+  MessaggiRaccolti msg;
+  auto base = std::make_unique<Calcolo>(d, msg);
+  {
+    std::string errore;
+    if (!imposta_parametri(*base, o, errore)) errore_uso(errore);
+    if (o.dt_dato && !o.dt_auto) base->dt = o.dt;
+  }
+  // Progress on standard error once the sweep lasts more than a second.
+  const auto inizio = std::chrono::steady_clock::now();
+  std::mutex stampa;
+  double ultima = 0;
   bool mostrato = false;
-  while (fatti.load() < lavori.size()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Avanzamento avanzamento;
+  avanzamento.thread = o.thread;
+  avanzamento.progresso = [&](std::size_t fatte, std::size_t totale) {
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-    if (s > 1.0) {
-      std::fprintf(stderr, "\rcalcoli eseguiti: %zu/%zu  (%.0f s)", fatti.load(), lavori.size(), s);
+    std::lock_guard<std::mutex> blocco(stampa);
+    if (s > 1.0 && s - ultima >= 0.2) {
+      std::fprintf(stderr, "\rcalcoli eseguiti: %zu/%zu  (%.0f s)", fatte, totale, s);
+      ultima = s;
       mostrato = true;
     }
-  }
-  for (auto& t : gruppo) t.join();
-  if (mostrato) std::fprintf(stderr, "\rcalcoli eseguiti: %zu/%zu\n", lavori.size(), lavori.size());
+  };
+  const std::vector<EsitoStagione> esiti = esegui_corse(d, *base, corse, avanzamento);
+  if (mostrato) std::fprintf(stderr, "\rcalcoli eseguiti: %zu/%zu\n", corse.size(), corse.size());
 
-  std::string csv =
-      "provincia;nome_provincia;zona;gradi_giorno;parete;nome_parete;dt_s;nodi;K_W_m2K;"
-      "potenza_bilancio_W;rapporto_pdc;Q_entrante_kWh;Q_accumulato_kWh;Q_uscente_kWh;"
-      "Q_ventilazione_kWh;Q_riscaldamento_kWh;energia_elettrica_pdc_kWh;"
-      "energia_termica_pdc_kWh;cop_medio;ore;ore_critiche;t_esterna_media_C;"
-      "U_13786_W_m2K;Yie_W_m2K;sfasamento_Yie_h;fattore_attenuazione;k1_kJ_m2K;k2_kJ_m2K;"
-      "massa_superficiale_kg_m2;Yii_W_m2K;sfasamento_Yii_h;esito\n";
+  std::string csv = intestazione_csv_serie() + "\n";
   int rifiutati = 0;
-  for (const auto& l : lavori) {
-    csv += l.riga + "\n";
-    if (!l.ok) {
+  for (const auto& e : esiti) {
+    csv += riga_csv_serie(d, e) + "\n";
+    if (!e.ok) {
       ++rifiutati;
-      scrivi_uscita(stderr, "provincia " + std::to_string(l.provincia) + ", parete " +
-                                std::to_string(l.parete) + ": RIFIUTATO: " + l.errore + "\n");
+      scrivi_uscita(stderr, "provincia " + std::to_string(e.provincia) + ", parete " +
+                                std::to_string(e.parete) + ": RIFIUTATO: " + e.errore + "\n");
     }
   }
   if (!o.riepilogo.empty() && o.riepilogo != "-") {

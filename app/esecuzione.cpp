@@ -1,6 +1,7 @@
 #include "app/esecuzione.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "common/formato.h"
@@ -88,6 +89,9 @@ void azzera_parete(Calcolo& c) {
   c.energia_stazionaria = c.energia_elettrica = c.energia_termica = 0;
   c.somma_te = 0;
   c.n_ore = c.ore_periodo = c.ore_critiche = 0;
+  c.t_ambiente_minima = std::numeric_limits<double>::infinity();
+  c.ore_piena_potenza = 0;
+  c.flusso_giorno.clear();
 }
 
 void stampa_dati(Calcolo& c) {

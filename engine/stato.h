@@ -141,6 +141,12 @@ struct Calcolo {
   double energia_stazionaria = 0;
   std::uint16_t n_ore = 0, ore_periodo = 0, ore_critiche = 0;
   double somma_te = 0;
+  // Read by the studies at each hour close: the lowest room temperature, the hours the heat
+  // pump gave all it could, and the heat flux from the room into the wall (W/m², positive
+  // when the room loses heat) over the hours of the first chosen day.
+  double t_ambiente_minima = 0;
+  std::uint16_t ore_piena_potenza = 0;
+  std::vector<double> flusso_giorno;
 
   // 10. Series
   Serie serie_tempo{}, serie_ta{}, serie_te{}, serie_prop{}, serie_int{}, serie_tot{},

@@ -68,6 +68,11 @@ void fine_ora(Calcolo& c, Tstagione& s) {
     if (c.out_critici && critica) scrivi_riga(c.righe, riga);
   }
   if (critica) ++c.ore_critiche;
+  if (c.ta < c.t_ambiente_minima) c.t_ambiente_minima = c.ta;
+  // Full output: the hour's mean heating power reached the available one (to rounding).
+  if (WPDC > 0 && Wris >= 0.999 * WPDC) ++c.ore_piena_potenza;
+  if (c.giorno_scelto && c.flusso_giorno.size() < 24)
+    c.flusso_giorno.push_back(-c.q_usc_ora / 3600 / c.superficie);
   c.energia_stazionaria += c.kappa * 100 * (c.ta - c.te) * 3600;
   c.q_ent_ora = c.q_usc_ora = c.q_ris_ora = 0;
   s.q_ven_ora = 0;

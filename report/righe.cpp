@@ -7,6 +7,7 @@ namespace quintaro {
 Righe::Righe() : righe(1) {}
 
 void scrivi_riga(Righe& r, std::string_view s) {
+  if (r.muto) return;
   if (r.n_righe < max_righe)
     ++r.n_righe;
   else

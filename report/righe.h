@@ -18,6 +18,8 @@ struct Righe {
   std::uint16_t n_righe = 0;
   // Lines that overwrote the last slot once the buffer was full.
   std::uint32_t righe_sovrascritte = 0;
+  // Seasons of a study keep only their numbers: no line is written while set.
+  bool muto = false;
 };
 
 // Appends one line, cut to 160 characters; a full buffer keeps overwriting its last line.

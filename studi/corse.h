@@ -1,0 +1,77 @@
+// The runner of seasons every study shares (and the sweep of quintaro-batch): runs in
+// parallel, one calculation state per worker, each season's numbers kept in a record.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quintaro {
+
+struct Calcolo;
+struct Dati;
+
+// One season to run: a wall, a province and the parameters that differ from the base state
+// (by the names of imposta_parametro). With dt_auto the wall runs at its largest stable dt
+// dividing 3600, at most 240 s.
+struct Corsa {
+  std::uint16_t parete = 1, provincia = 38;
+  std::vector<std::pair<std::string, double>> parametri;
+  bool dt_auto = false;
+  // First day of the hourly flux series (EsitoStagione::flusso_giorno).
+  std::uint16_t giorno = 22, mese = 12;
+};
+
+// The numbers of one season ("solo bilanci globali"); energies in kWh.
+struct EsitoStagione {
+  bool ok = false;
+  std::string errore;  // why the run was refused, as the run says it
+  std::uint16_t parete = 0, provincia = 0;
+  double dt = 0;
+  std::uint16_t nodi = 0;
+  double kappa = 0;             // W/m²K
+  double t_bilancio_pdc = 0;    // °C
+  double potenza_bilancio = 0;  // W
+  double rapporto_pdc = 0;
+  double q_entrante_kWh = 0, q_accumulato_kWh = 0, q_uscente_kWh = 0;
+  double q_ventilazione_kWh = 0, q_riscaldamento_kWh = 0;
+  double energia_elettrica_kWh = 0, energia_termica_kWh = 0;
+  double cop_medio = 0;  // heating energy / electric energy (0 without electric energy)
+  std::uint32_t ore = 0, ore_critiche = 0, ore_piena_potenza = 0;
+  double t_esterna_media = 0;
+  double t_ambiente_minima = 0;  // lowest room temperature at an hour close, °C
+  double potenza_massima_W = 0;  // largest hourly heating power
+  // Heat flux from the room into the wall over the hours of the first chosen day, W/m².
+  std::vector<double> flusso_giorno;
+};
+
+// Progress and cancellation. `progresso` is called from the workers (done, total) after
+// every season; `annulla`, when set, is checked between seasons.
+struct Avanzamento {
+  std::function<void(std::size_t fatte, std::size_t totale)> progresso;
+  const std::atomic<bool>* annulla = nullptr;
+  unsigned thread = 0;  // 0: every processor
+};
+
+// The base state's parameters (not its wall, province or results) into `c`, with the room
+// starting at t_riposo.
+void copia_parametri(Calcolo& c, const Calcolo& base);
+
+// Runs every season, longest first, and returns their records in the order of `corse`.
+// A refused season has ok false and its reason. Cancelled: an empty vector (nothing half
+// done is returned).
+std::vector<EsitoStagione> esegui_corse(const Dati& d, const Calcolo& base,
+                                        const std::vector<Corsa>& corse,
+                                        const Avanzamento& avanzamento = {});
+
+// The sweep's CSV (';', decimal comma): its header line and the row of one season, both
+// without the end of line. Studies reuse them and append their own columns.
+std::string intestazione_csv_serie();
+std::string riga_csv_serie(const Dati& d, const EsitoStagione& e);
+// A text field of such a CSV: trailing blanks dropped, quoted when it holds ';' or '"'.
+std::string csv_testo(std::string s);
+
+}  // namespace quintaro
