@@ -35,6 +35,7 @@ TForm1::TForm1(Calcolo& c, Finestre& finestre, Dialoghi& dialoghi, Messaggi& mes
   BitBtn8 = new QPushButton(this);
   BitBtn9 = new QPushButton(this);
   BitBtn5 = new QPushButton(this);
+  BitBtn11 = new QPushButton(this);
   connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm1::avvia);
   connect(BitBtn3, &QPushButton::clicked, this, &TForm1::calcola);
@@ -45,6 +46,7 @@ TForm1::TForm1(Calcolo& c, Finestre& finestre, Dialoghi& dialoghi, Messaggi& mes
   connect(BitBtn8, &QPushButton::clicked, this, &TForm1::BitBtn8Click);
   connect(BitBtn9, &QPushButton::clicked, this, &TForm1::BitBtn9Click);
   connect(BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
+  connect(BitBtn11, &QPushButton::clicked, this, &TForm1::BitBtn11Click);
   // Charts are shown in the graph window while the run goes on.
   c_.mostra_grafico = [this](const Calcolo& calcolo, int quale) {
     finestre_.grafico(calcolo, quale);
@@ -89,6 +91,9 @@ void TForm1::disponi(QSize schermo) {
   }
   BitBtn10->setGeometry(BitBtn3->x(), BitBtn3->geometry().bottom() + 1 + 5, frazione(0.8, w), h);
   imposta_font(BitBtn10, 14);
+  // The studies open beside the examples, in the second row.
+  BitBtn11->setGeometry(BitBtn10->geometry().right() + 1 + 5, BitBtn10->y(), frazione(0.8, w), h);
+  imposta_font(BitBtn11, 14);
   stato->setGeometry(5, BitBtn10->geometry().bottom() + 1 + 5, frazione(0.99, W) - 5, H / 30);
   stato->setFont(font_finestra(11));
   BitBtn5->setVisible(true);
@@ -107,6 +112,7 @@ void TForm1::inizia() {
   BitBtn8->setText("Pareti");
   BitBtn9->setText("Materiali");
   BitBtn5->setText("Documentazione");
+  BitBtn11->setText("Studi");
   stato->setText(QString::fromStdString(testo_stato(c_)));
 }
 
@@ -180,6 +186,11 @@ void TForm1::BitBtn8Click() {
 
 void TForm1::BitBtn9Click() {
   finestre_.materiali();
+  inizia();
+}
+
+void TForm1::BitBtn11Click() {
+  finestre_.studi();
   inizia();
 }
 

@@ -42,6 +42,7 @@ class TForm1 : public QWidget {
   QPushButton* BitBtn8;   // "Pareti"
   QPushButton* BitBtn9;   // "Materiali"
   QPushButton* BitBtn5;   // "Documentazione"
+  QPushButton* BitBtn11;  // "Studi"
 
  public slots:
   void avvia();
@@ -53,6 +54,7 @@ class TForm1 : public QWidget {
   void BitBtn8Click();
   void BitBtn9Click();
   void BitBtn5Click();
+  void BitBtn11Click();
 
  protected:
   void changeEvent(QEvent* e) override;

@@ -31,6 +31,10 @@
 #include "graphs/qt/file_mappa.h"
 #include "studi/calcolo_mappa.h"
 #include "studi/corse.h"
+#include "studi/dimensionamento.h"
+#include "graphs/grafico_dimensionamento.h"
+#include "graphs/qt/file_grafici.h"
+#include <QGuiApplication>
 
 using namespace quintaro;
 
@@ -99,6 +103,15 @@ const char* aiuto =
     "                         le righe della serie, una per provincia, piu' lat, lon e valore\n"
     "                         (senza --grafici ne --riepilogo il CSV va sull'uscita standard)\n"
     "\n"
+    "Dimensionamento della pompa di calore sulla stagione:\n"
+    "  --dimensiona           la pompa di calore piu' piccola che tiene l'ambiente nella banda\n"
+    "                         per tutta la stagione (--parete, --provincia, --param, --dt):\n"
+    "                         stagioni con temperatura di bilancio dalla temperatura di\n"
+    "                         progetto -5 a +12 C a passi di 1 C, poi per bisezione fino a\n"
+    "                         0,1 C. La tabella va su --report (o sull'uscita standard), il\n"
+    "                         grafico in --grafici, una riga per taglia provata in --riepilogo\n"
+    "  --ore-critiche N       ore ammesse con l'ambiente sotto la banda (0)\n"
+    "\n"
     "Stato di uscita: 0 riuscito, 1 calcolo rifiutato (motivo su stderr),\n"
     "2 errore nelle opzioni o nei dati.\n";
 
@@ -120,6 +133,8 @@ struct Opzioni {
   std::string riepilogo;
   bool caratteristiche = false;
   std::string mappa;  // the quantity of --mappa
+  bool dimensiona = false;
+  long ore_critiche = -1;  // -1: not given
 };
 
 [[noreturn]] void errore_uso(const std::string& msg) {
@@ -245,6 +260,12 @@ Opzioni leggi_opzioni(int argc, char** argv) {
       o.thread = intero(valore(i), 1, 256, "numero di thread");
     } else if (a == "--riepilogo") {
       o.riepilogo = valore(i);
+    } else if (a == "--dimensiona") {
+      o.dimensiona = true;
+    } else if (a == "--ore-critiche") {
+      const std::string v = valore(i);
+      if (!numero_intero(v, o.ore_critiche) || o.ore_critiche < 0 || o.ore_critiche > 8760)
+        errore_uso("ore critiche non valide: \"" + v + "\" (atteso un intero fra 0 e 8760)");
     } else if (a == "--caratteristiche") {
       o.caratteristiche = true;
     } else if (a == "--mappa") {
@@ -259,13 +280,19 @@ Opzioni leggi_opzioni(int argc, char** argv) {
     }
   }
   if (!o.mappa.empty() && (o.esempio > 0 || o.dt_dato || !o.pareti.empty() ||
-                           !o.province.empty() || o.caratteristiche))
+                           !o.province.empty() || o.caratteristiche || o.dimensiona))
     errore_uso("--mappa calcola la parete di --parete in tutte le province, ognuna al dt "
                "massimo stabile: non si combina con --dt, --esempio, --pareti, --province, "
-               "--caratteristiche");
+               "--caratteristiche, --dimensiona");
   if (o.esempio > 0 && o.dt_dato)
     errore_uso("--dt non si combina con --esempio: ogni esempio usa il proprio intervallo "
                "(240 s, 100 s per gli esempi 5 e 6)");
+  if (o.ore_critiche >= 0 && !o.dimensiona)
+    errore_uso("--ore-critiche vale solo con --dimensiona");
+  if (o.dimensiona && (o.esempio > 0 || !o.pareti.empty() || !o.province.empty() ||
+                       o.caratteristiche))
+    errore_uso("--dimensiona studia una parete e una provincia (--parete, --provincia): non si "
+               "combina con --esempio, --pareti, --province, --caratteristiche");
   for (const auto& r : o.report) {
     if (r == "-") continue;
     const auto est = std::filesystem::path(r).extension().string();
@@ -470,6 +497,68 @@ int esegui_mappa(const Dati& d, const Opzioni& o) {
   return esito;
 }
 
+// --dimensiona: the study's lines into the state's report, its chart and its CSV.
+bool esegui_dimensionamento(const Dati& d, Calcolo& c, const Opzioni& o, std::string& errore,
+                            int& esito) {
+  if (!imposta(c, o, o.parete, o.provincia, errore)) return false;
+  avvia_cronometro(c);
+  Avanzamento avanzamento;
+  avanzamento.thread = o.thread;
+  const auto inizio = std::chrono::steady_clock::now();
+  std::mutex stampa;
+  bool mostrato = false;
+  avanzamento.progresso = [&](std::size_t fatte, std::size_t totale) {
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    std::lock_guard<std::mutex> blocco(stampa);
+    if (s > 1.0) {
+      std::fprintf(stderr, "\rstagioni calcolate: %zu/%zu  (%.0f s)", fatte, totale, s);
+      mostrato = true;
+    }
+  };
+  const Dimensionamento s =
+      dimensiona(d, c, static_cast<std::uint32_t>(std::max(0L, o.ore_critiche)), avanzamento);
+  if (mostrato) std::fprintf(stderr, "\n");
+  if (!s.ok) {
+    errore = s.errore;
+    return false;
+  }
+  svuota(c.righe);
+  righe_dimensionamento(c.righe, d, s);
+  if (!o.grafici.empty()) {
+    int argc = 3;
+    char nome[] = "quintaro-batch", opzione[] = "-platform", piattaforma[] = "offscreen";
+    char* argv[] = {nome, opzione, piattaforma, nullptr};
+    // The PNG needs fonts, so a GUI application (the run's chart writer may have one).
+    std::unique_ptr<QGuiApplication> app;
+    if (!QCoreApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
+    std::error_code ec;
+    std::filesystem::create_directories(o.grafici, ec);
+    for (const char* est : {".svg", ".png"}) {
+      const std::string f = (std::filesystem::path(o.grafici) /
+                             ("parete" + std::string(s.parete < 10 ? "0" : "") + std::to_string(s.parete) +
+                              "_dimensionamento" + est)).string();
+      std::string e;
+      if (!salva_immagine_grafico(procedura_dimensionamento(s), f, 1600, 900, e)) {
+        scrivi_uscita(stderr, e + "\n");
+        esito = 2;
+      }
+    }
+  }
+  if (!o.riepilogo.empty()) {
+    const std::string csv = csv_dimensionamento(d, s);
+    std::string e;
+    if (o.riepilogo == "-")
+      scrivi_uscita(stdout, csv);
+    else if (!scrivi_file_atomico(o.riepilogo, csv, e)) {
+      scrivi_uscita(stderr, e + "\n");
+      esito = 2;
+    }
+  }
+  if (s.scelta < 0)
+    scrivi_uscita(stderr, "quintaro-batch: nessuna taglia provata tiene l'ambiente nella banda\n");
+  return true;
+}
+
 // --caratteristiche: the periodic characteristics of the chosen walls, nothing simulated.
 int stampa_caratteristiche(const Dati& d, const Opzioni& o) {
   const auto pareti = o.pareti.empty() ? std::vector<std::uint16_t>{o.parete}
@@ -540,7 +629,10 @@ int main(int argc, char** argv) {
   GraficiBatch grafici(o.grafici);
   if (!o.grafici.empty()) c->mostra_grafico = grafici.funzione();
   bool ok = false;
-  if (o.esempio > 0) {
+  int esito = 0;
+  if (o.dimensiona) {
+    ok = esegui_dimensionamento(*dati, *c, o, errore, esito);
+  } else if (o.esempio > 0) {
     // The examples set their own wall, province and time step.
     if (!imposta(*c, o, 1, 38, errore)) errore_uso(errore);
     ok = esegui_esempi(*c, static_cast<std::uint16_t>(o.esempio), errore);
@@ -551,14 +643,13 @@ int main(int argc, char** argv) {
     scrivi_uscita(stderr, "Calcolo non eseguito: " + errore + "\n");
     return 1;
   }
-  int esito = 0;
   grafici.attendi();
   for (const auto& e : grafici.errori()) {
     scrivi_uscita(stderr, e + "\n");
     esito = 2;
   }
-  if (ok && o.esempio == 0) avvisa_fuori_stagione(*c, o.scelta);
-  if (!o.grafici.empty() && o.esempio == 0 && o.scelta.uscita != Uscita::orario &&
+  if (ok && o.esempio == 0 && !o.dimensiona) avvisa_fuori_stagione(*c, o.scelta);
+  if (!o.grafici.empty() && o.esempio == 0 && !o.dimensiona && o.scelta.uscita != Uscita::orario &&
       o.scelta.uscita != Uscita::bilanci)
     std::fprintf(stderr, "quintaro-batch: attenzione: l'uscita scelta non disegna grafici "
                          "(solo orario e bilanci ne disegnano)\n");

@@ -28,6 +28,8 @@ class Finestre {
   // Wall editor and materials window.
   virtual void pareti() = 0;
   virtual void materiali() = 0;
+  // The "Studi" window.
+  virtual void studi() = 0;
 };
 
 }  // namespace quintaro

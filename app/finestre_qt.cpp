@@ -2,6 +2,7 @@
 
 #include "app/form_scelta.h"
 #include "app/input_dati.h"
+#include "app/studi.h"
 #include "data/dati.h"
 #include "data/scelta_provincia.h"
 #include "engine/stato.h"
@@ -23,6 +24,7 @@ void FinestreQt::crea(QWidget* principale) {
   form3 = new TForm3(c_, messaggi_, principale);
   form4 = new TForm4(principale);
   miobrowser = new Tmiobrowser(c_.dati->cartella_dati, dialoghi_, principale);
+  form_studi = new TStudi(c_, *this, dialoghi_, messaggi_, principale);
 }
 
 std::optional<SceltaCalcolo> FinestreQt::opzioni_uscita() {
@@ -56,5 +58,7 @@ void FinestreQt::pareti() {
 void FinestreQt::materiali() {
   if (apri_materiali) apri_materiali();
 }
+
+void FinestreQt::studi() { form_studi->exec(); }
 
 }  // namespace quintaro

@@ -18,6 +18,7 @@ class TForm4;
 class TForm8;
 class TForm_stampa;
 class Tmiobrowser;
+class TStudi;
 
 class FinestreQt : public Finestre {
  public:
@@ -34,6 +35,7 @@ class FinestreQt : public Finestre {
   void documentazione() override;
   void pareti() override;
   void materiali() override;
+  void studi() override;
 
   // The wall editor and the materials window, set by whoever provides them.
   std::function<void()> apri_pareti, apri_materiali;
@@ -44,6 +46,7 @@ class FinestreQt : public Finestre {
   TForm3* form3 = nullptr;
   TForm4* form4 = nullptr;
   Tmiobrowser* miobrowser = nullptr;
+  TStudi* form_studi = nullptr;
 
  private:
   Calcolo& c_;

@@ -98,6 +98,7 @@ struct FinestreFinte : Finestre {
   void documentazione() override { aperte.push_back("documentazione"); }
   void pareti() override { aperte.push_back("pareti"); }
   void materiali() override { aperte.push_back("materiali"); }
+  void studi() override { aperte.push_back("studi"); }
 };
 
 struct Finestra : ::testing::Test {

@@ -322,3 +322,100 @@ TEST_F(Batch, GraficoNonScrittoDaUnThreadEsceConDue) {
                         "parete01_distribuzione_potenze.svg"})
     EXPECT_TRUE(std::filesystem::is_regular_file(g.file(f))) << f;
 }
+
+namespace {
+
+// Splits a CSV line at ';' (the fields of these files hold no quoted ';').
+std::vector<std::string> campi(const std::string& riga) {
+  std::vector<std::string> v;
+  std::size_t i = 0;
+  for (std::size_t j; (j = riga.find(';', i)) != std::string::npos; i = j + 1)
+    v.push_back(riga.substr(i, j - i));
+  v.push_back(riga.substr(i));
+  return v;
+}
+
+std::vector<std::string> righe_di(const std::string& testo) {
+  std::vector<std::string> r;
+  std::size_t i = 0;
+  for (std::size_t j; (j = testo.find('\n', i)) != std::string::npos; i = j + 1)
+    r.push_back(testo.substr(i, j - i));
+  return r;
+}
+
+class BatchDimensiona : public ::testing::Test {
+ protected:
+  // Zone A: a short season, so the whole study takes well under a second.
+  void SetUp() override { quintaro::test::scrivi_dati_prova(dati.str(), 500); }
+  std::string opz(const std::string& resto) { return "--dati " + dati.str() + " " + resto; }
+  CartellaTemp dati, out;
+};
+
+}  // namespace
+
+TEST_F(BatchDimensiona, TabellaGraficoERiepilogoConLaSceltaUgualeAllaSerie) {
+  const Esito e = esegui(opz("--dimensiona --ore-critiche 5 --report " + out.file("d.txt") +
+                             " --grafici " + out.file("g") + " --riepilogo " + out.file("d.csv")),
+                         out);
+  ASSERT_EQ(e.stato, 0) << e.uscita;
+  const auto righe = righe_di(out.leggi("d.csv"));
+  ASSERT_GT(righe.size(), 19u);
+  const auto testa = campi(righe[0]);
+  auto colonna = [&](const std::string& nome) {
+    const auto it = std::find(testa.begin(), testa.end(), nome);
+    EXPECT_NE(it, testa.end()) << nome;
+    return static_cast<std::size_t>(it - testa.begin());
+  };
+  for (const char* n : {"t_bilancio_pdc_C", "rapporto_pdc", "potenza_A7W35_kW", "potenza_A2W35_kW",
+                        "potenza_Am7W35_kW", "ore_critiche", "t_ambiente_minima_C",
+                        "Q_riscaldamento_kWh", "energia_elettrica_pdc_kWh", "cop_medio",
+                        "ore_piena_potenza", "scelta"})
+    colonna(n);
+  const std::size_t t = colonna("t_bilancio_pdc_C"), sc = colonna("scelta");
+  std::string scelta_riga, t_scelta;
+  double prima = -1e9;
+  for (std::size_t k = 1; k < righe.size(); ++k) {
+    const auto f = campi(righe[k]);
+    ASSERT_EQ(f.size(), testa.size()) << righe[k];
+    std::string v = f[t];
+    std::replace(v.begin(), v.end(), ',', '.');
+    EXPECT_LT(prima, std::stod(v)) << "righe per temperatura di bilancio";
+    prima = std::stod(v);
+    if (f[sc] == "scelta") {
+      EXPECT_TRUE(scelta_riga.empty());
+      scelta_riga = righe[k];
+      t_scelta = v;
+    }
+  }
+  ASSERT_FALSE(scelta_riga.empty());
+  EXPECT_LE(std::stoi(campi(scelta_riga)[colonna("ore_critiche")]), 5);
+  // The chosen size's season is the sweep's row with that balance temperature.
+  const Esito serie = esegui(opz("--pareti 1 --province 38 --dt 240 --param t_bilancio_pdc=" +
+                                 t_scelta + " --riepilogo " + out.file("s.csv")),
+                             out);
+  ASSERT_EQ(serie.stato, 0) << serie.uscita;
+  EXPECT_EQ(scelta_riga.rfind(righe_di(out.leggi("s.csv"))[1] + ";", 0), 0u)
+      << scelta_riga << "\n" << out.leggi("s.csv");
+  EXPECT_NE(out.leggi("d.txt").find("Taglia scelta: temperatura di bilancio"), std::string::npos);
+  for (const char* f : {"g/parete01_dimensionamento.svg", "g/parete01_dimensionamento.png"})
+    EXPECT_GT(std::filesystem::file_size(out.file(f)), 1000u) << f;
+}
+
+TEST_F(BatchDimensiona, RifiutiComeLaCorsaEOpzioniSbagliate) {
+  const Esito corsa = esegui(opz("--parete 3 --uscita globali"), out);
+  const Esito studio = esegui(opz("--dimensiona --parete 3"), out);
+  EXPECT_EQ(corsa.stato, 1);
+  EXPECT_EQ(studio.stato, 1);
+  EXPECT_EQ(studio.uscita, corsa.uscita);
+  struct Caso {
+    const char* argomenti;
+    const char* messaggio;
+  } casi[] = {{"--ore-critiche 3", "--ore-critiche vale solo con --dimensiona"},
+              {"--dimensiona --ore-critiche -1", "ore critiche non valide"},
+              {"--dimensiona --pareti 1-2", "--dimensiona studia una parete e una provincia"}};
+  for (const auto& c : casi) {
+    const Esito e = esegui(opz(c.argomenti), out);
+    EXPECT_EQ(e.stato, 2) << c.argomenti;
+    EXPECT_NE(e.uscita.find(c.messaggio), std::string::npos) << e.uscita;
+  }
+}

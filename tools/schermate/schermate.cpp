@@ -22,6 +22,8 @@
 #include <QButtonGroup>
 #include "app/input_dati.h"
 #include "app/programma.h"
+#include "app/scheda_dimensionamento.h"
+#include "app/studi.h"
 #include "archive/form_materiali.h"
 #include "data/scelta_provincia.h"
 #include "graphs/Grafgen.h"
@@ -261,6 +263,26 @@ int main(int argc, char** argv) {
   // Documentation.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn5, &QPushButton::click); });
   quando<Tmiobrowser>("documentazione", [](Tmiobrowser* b) { b->SpeedButton2->click(); });
+  // Studies: the window as it opens, then the sizing study computed.
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn11, &QPushButton::click); });
+  quando<TStudi>("studi", [](TStudi* s) {
+    auto* d = static_cast<SchedaDimensionamento*>(s->scheda("Dimensionamento"));
+    d->calcola->click();
+  });
+  passi.push_back({[] {
+                     TStudi* s = modale<TStudi>();
+                     if (!s) return false;
+                     auto* d = static_cast<SchedaDimensionamento*>(s->scheda("Dimensionamento"));
+                     return !d->lavoro()->in_corso() && d->calcola->isEnabled();
+                   },
+                   [] {
+                     occupato = true;
+                     QTimer::singleShot(300, [] {
+                       cattura("studi_dimensionamento");
+                       occupato = false;
+                       modale<TStudi>()->esci->click();
+                     });
+                   }});
   fai([&p] { p.principale.BitBtn1->click(); });
 
   QTimer regista;

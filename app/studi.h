@@ -1,0 +1,42 @@
+// The "Studi" window: one tab per study over the current wall, province and calculation
+// data, which the usual windows change from here too.
+#pragma once
+#include <vector>
+
+#include "app/interfaccia.h"
+#include "app/scheda_studio.h"
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace quintaro {
+
+class TStudi : public FinestraModale {
+  Q_OBJECT
+ public:
+  TStudi(Calcolo& c, Finestre& finestre, Dialoghi& dialoghi, Messaggi& messaggi,
+         QWidget* genitore = nullptr);
+
+  void inizia() override;
+  void disponi(QSize schermo);
+  // The tab titled `titolo`, nullptr when there is none.
+  SchedaStudio* scheda(const QString& titolo) const;
+
+  QLabel* stato;  // current province, wall and dt
+  QPushButton* localita;  // "Scelta località"
+  QPushButton* parete;    // "Scelta parete"
+  QPushButton* dati;      // "DATI calcolo"
+  QTabWidget* schede;
+  QPushButton* esci;      // "Esci"
+  std::vector<SchedaStudio*> elenco;
+
+ protected:
+  void done(int r) override;  // a running study is cancelled before the window closes
+
+ private:
+  void aggiorna();
+  ContestoStudi k_;
+};
+
+}  // namespace quintaro

@@ -1,0 +1,66 @@
+#include "graphs/grafico_dimensionamento.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace quintaro {
+
+void grafico_dimensionamento(Grafico& g, const Dimensionamento& s) {
+  g.assi_sinistra = 2;
+  inizio_grafico(g);
+  cornice(g);
+  colore(g, 0);
+  if (!s.ok || s.taglie.empty()) {
+    messaggio_nessun_dato(g);
+    return;
+  }
+  // Points by increasing heat output (index 0 unused, as the layer takes them).
+  std::vector<const TagliaPdc*> punti;
+  for (const TagliaPdc& t : s.taglie) punti.push_back(&t);
+  std::stable_sort(punti.begin(), punti.end(), [](const TagliaPdc* a, const TagliaPdc* b) {
+    return a->potenza_A7W35_kW < b->potenza_A7W35_kW;
+  });
+  const int n = static_cast<int>(punti.size());
+  std::vector<double> x(punti.size() + 1), ore(punti.size() + 1), cop(punti.size() + 1);
+  for (int k = 1; k <= n; ++k) {
+    const TagliaPdc& t = *punti[static_cast<std::size_t>(k - 1)];
+    x[static_cast<std::size_t>(k)] = t.potenza_A7W35_kW;
+    ore[static_cast<std::size_t>(k)] = t.stagione.ore_critiche;
+    cop[static_cast<std::size_t>(k)] = t.stagione.cop_medio;
+  }
+  const double x_da = x[1], x_a = x[static_cast<std::size_t>(n)];
+  double ore_max = 1;
+  for (int k = 1; k <= n; ++k) ore_max = std::max(ore_max, ore[static_cast<std::size_t>(k)]);
+  if (!diagramma(g, "kW A7W35", "ore", 0, x_da, 0, x_a, ore_max)) return;
+  curva(g, n, x, ore, 0, 3, true, true);
+  const TagliaPdc* scelta = s.scelta >= 0 ? &s.taglie[static_cast<std::size_t>(s.scelta)] : nullptr;
+  g.scala_attiva = true;
+  scrivi_testo(g, legenda_dimensionamento, g.finestra.x_min + (g.finestra.x_max - g.finestra.x_min) / 50,
+               g.finestra.y_max);
+  if (scelta) {
+    colore(g, 4);
+    linea(g, scelta->potenza_A7W35_kW, g.finestra.y_min, scelta->potenza_A7W35_kW, g.finestra.y_max);
+    simbolo(g, 1, scelta->potenza_A7W35_kW, scelta->stagione.ore_critiche);
+  }
+  double cop_min = cop[1], cop_max = cop[1];
+  for (int k = 2; k <= n; ++k) {
+    cop_min = std::min(cop_min, cop[static_cast<std::size_t>(k)]);
+    cop_max = std::max(cop_max, cop[static_cast<std::size_t>(k)]);
+  }
+  if (asse_secondario(g, 2, "COP", 1, cop_min, cop_max)) {
+    curva(g, n, x, cop, 1, 1, true, true);
+    if (scelta) {
+      colore(g, 4);
+      g.scala_attiva = true;
+      simbolo(g, 1, scelta->potenza_A7W35_kW, scelta->stagione.cop_medio);
+    }
+  }
+}
+
+ProceduraDisegno procedura_dimensionamento(const Dimensionamento& s) {
+  auto copia = std::make_shared<const Dimensionamento>(s);
+  return [copia](Grafico& g) { grafico_dimensionamento(g, *copia); };
+}
+
+}  // namespace quintaro

@@ -1,0 +1,139 @@
+// The "Studi" window and its sizing tab, driven as a user drives them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "app/base_form.h"
+#include "app/esecuzione.h"
+#include "app/scheda_dimensionamento.h"
+#include "app/studi.h"
+#include "dati_prova.h"
+#include "finestre_finte.h"
+
+using namespace quintaro;
+
+namespace {
+
+struct FinestraStudi : ::testing::Test {
+  std::unique_ptr<Dati> d = quintaro::test::dati_prova(500);  // zone A: short seasons
+  MessaggiRaccolti messaggi;
+  DialoghiFinti dialoghi;
+  FinestreFinte finestre;
+  std::unique_ptr<Calcolo> c = std::make_unique<Calcolo>(*d, messaggi);
+  std::unique_ptr<TStudi> studi;
+  SchedaDimensionamento* scheda = nullptr;
+
+  void SetUp() override {
+    finestre.c = c.get();
+    c->parete_corr = 1;
+    studi = std::make_unique<TStudi>(*c, finestre, dialoghi, messaggi);
+    studi->show();
+    scheda = static_cast<SchedaDimensionamento*>(studi->scheda("Dimensionamento"));
+    ASSERT_NE(scheda, nullptr);
+  }
+  // Clicks "Calcola" and waits for the study to end.
+  void calcola(std::uint32_t ore = 0, bool annulla = false) {
+    scheda->ore->setValue(static_cast<int>(ore));
+    scheda->calcola->click();
+    if (annulla) scheda->avanzamento->annulla->click();
+    scheda->lavoro()->attendi();
+  }
+};
+
+}  // namespace
+
+TEST(PrincipaleStudi, IlPulsanteStudiNellaSecondaFilaApreLaFinestra) {
+  auto d = quintaro::test::dati_prova();
+  MessaggiRaccolti m;
+  DialoghiFinti dialoghi;
+  FinestreFinte finestre;
+  Calcolo c(*d, m);
+  finestre.c = &c;
+  TForm1 f(c, finestre, dialoghi, m);
+  f.show();
+  EXPECT_EQ(f.BitBtn11->text(), "Studi");
+  // Beside "Esempi", under the first row, which keeps its last button.
+  EXPECT_EQ(f.BitBtn11->y(), f.BitBtn10->y());
+  EXPECT_GT(f.BitBtn11->x(), f.BitBtn10->geometry().right());
+  EXPECT_GT(f.BitBtn11->y(), f.BitBtn5->geometry().bottom());
+  EXPECT_LT(f.BitBtn11->geometry().bottom(), f.stato->y());
+  f.BitBtn11->click();
+  EXPECT_EQ(finestre.aperte, std::vector<std::string>{"studi"});
+}
+
+TEST_F(FinestraStudi, SchedeDatiCorrentiEFinestreSolite) {
+  EXPECT_EQ(studi->windowTitle(), "Studi");
+  EXPECT_EQ(studi->schede->tabText(0), "Dimensionamento");
+  EXPECT_TRUE(studi->stato->text().contains("Parete 1 MATTONE 250"));
+  EXPECT_TRUE(scheda->dati->text().contains("temperatura di bilancio attuale 1,0 °C"));
+  studi->localita->click();
+  studi->parete->click();
+  studi->dati->click();
+  EXPECT_EQ(finestre.aperte, (std::vector<std::string>{"scelta1", "scelta2", "dati"}));
+  // A change made in the data window shows at once.
+  c->t_bilancio_pdc = 3;
+  studi->dati->click();
+  EXPECT_TRUE(scheda->dati->text().contains("temperatura di bilancio attuale 3,0 °C"));
+}
+
+TEST_F(FinestraStudi, CalcolaMostraTabellaSceltaEStampaESalva) {
+  EXPECT_FALSE(scheda->stampa->isEnabled());
+  calcola(0);
+  const Dimensionamento* s = scheda->risultato();
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->ok) << s->errore;
+  ASSERT_GE(s->scelta, 0);
+  ASSERT_EQ(scheda->tabella->rowCount(), static_cast<int>(s->taglie.size()));
+  const int ultima = scheda->tabella->columnCount() - 1;
+  EXPECT_TRUE(scheda->tabella->item(s->scelta, ultima)->text().startsWith("scelta"));
+  EXPECT_TRUE(scheda->esito->text().contains("Taglia scelta: bilancio a"));
+  EXPECT_TRUE(scheda->grafico->procedura());
+  // "Stampa": the study's lines go to the report window.
+  scheda->stampa->click();
+  EXPECT_EQ(finestre.aperte.back(), "tabulato");
+  bool titolo = false;
+  for (std::uint16_t i = 1; i <= c->righe.n_righe; ++i)
+    titolo |= c->righe.righe[i] == "@Dimensionamento della pompa di calore sulla stagione";
+  EXPECT_TRUE(titolo);
+  // "salva immagine": PNG and SVG.
+  QTemporaryDir dir;
+  for (const QString nome : {"d.png", "d.svg"}) {
+    dialoghi.file.push_back(dir.filePath(nome));
+    scheda->salva->click();
+    EXPECT_GT(QFileInfo(dir.filePath(nome)).size(), 1000) << nome.toStdString();
+  }
+  EXPECT_TRUE(messaggi.testi.empty());
+}
+
+TEST_F(FinestraStudi, AnnullaNonLasciaMezziRisultati) {
+  calcola(0);
+  ASSERT_NE(scheda->risultato(), nullptr);
+  calcola(0, true);
+  EXPECT_EQ(scheda->risultato(), nullptr);
+  EXPECT_EQ(scheda->tabella->rowCount(), 0);
+  EXPECT_FALSE(scheda->stampa->isEnabled());
+  EXPECT_EQ(scheda->esito->text(), "Studio annullato: nessun risultato.");
+  EXPECT_TRUE(scheda->calcola->isEnabled());
+}
+
+TEST_F(FinestraStudi, UnaPareteRifiutataDaIlMessaggioDellaCorsa) {
+  c->parete_corr = 3;  // unstable at 240 s
+  std::string errore;
+  Calcolo prova(*d, messaggi);
+  prova.parete_corr = 3;
+  SceltaCalcolo s;
+  s.uscita = Uscita::bilanci_globali;
+  ASSERT_FALSE(quintaro::calcola(prova, s, errore));
+  calcola(0);
+  ASSERT_EQ(messaggi.testi.size(), 1u);
+  EXPECT_EQ(messaggi.testi[0], "Studio non eseguito: " + errore);
+  EXPECT_EQ(scheda->tabella->rowCount(), 0);
+}
