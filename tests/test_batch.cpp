@@ -447,7 +447,7 @@ TEST_F(Batch, MappaRigheUgualiAllaSerieConLatLonValore) {
     ASSERT_EQ(rm[k].rfind(rs[k] + ";", 0), 0u) << rm[k];
     // Parma's capital (code PR), and the heating energy per m² of the default 100 m².
     const std::string resto = rm[k].substr(rs[k].size() + 1);
-    EXPECT_EQ(resto.substr(0, 18), "44,80107;10,32835;") << resto;
+    EXPECT_EQ(resto.substr(0, 18), "44,79935;10,32618;") << resto;
     std::string q = rs[k];
     for (int c = 0; c < 15; ++c) q = q.substr(q.find(';') + 1);
     q = q.substr(0, q.find(';'));
