@@ -128,6 +128,7 @@ SchedaMappa::SchedaMappa(ContestoStudi& contesto, QWidget* genitore)
   tabella->verticalHeader()->setVisible(false);
   tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tabella->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);  // province order
   tabella->setSortingEnabled(true);
   connect(calcola, &QPushButton::clicked, this, &SchedaMappa::calcola_click);
   connect(salva, &QPushButton::clicked, this, &SchedaMappa::salva_click);

@@ -154,9 +154,9 @@ DisposizioneMappa disponi_mappa(const DatiMappa& d, const Mappa& m, int larghezz
   }
   const double bw = std::max(1e-6, lim.x_max - lim.x_min);
   const double bh = std::max(1e-6, lim.y_max - lim.y_min);
-  // A disc about 10 km across the radius: the dense north stays readable.
+  // A disc radius of about 12 km: the dense north stays readable.
   const double scala_prova = std::min(aw / bw, ah / bh);
-  disp.raggio = std::clamp(static_cast<int>(std::lround(scala_prova * 0.09)), 4, 9);
+  disp.raggio = std::clamp(static_cast<int>(std::lround(scala_prova * 0.11)), 5, 9);
   const int bordo = disp.raggio + 2;  // discs at the edge stay inside the area
   const double uw = std::max(1, aw - 2 * bordo), uh = std::max(1, ah - 2 * bordo);
   disp.scala = std::min(uw / bw, uh / bh);
