@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -84,15 +85,19 @@ void SchedaDimensionamento::disponi(QSize area) {
   const int alto_esito = alto + h + m;
   esito->setGeometry(m, alto_esito, W - 2 * m, h);
   const int alto_tabella = alto_esito + h + m;
-  const int larghezza_tabella = frazione(0.55, W);
+  // The table as wide as its columns (at most 55 %), the chart beside it.
+  tabella->setFont(font_finestra(9));
+  tabella->horizontalHeader()->setFont(font_finestra(9));
+  tabella->verticalHeader()->setDefaultSectionSize(tabella->fontMetrics().height() + 6);
+  tabella->resizeColumnsToContents();
+  int colonne_tot = 2 * tabella->frameWidth() + tabella->verticalScrollBar()->sizeHint().width();
+  for (int k = 0; k < tabella->columnCount(); ++k) colonne_tot += tabella->columnWidth(k);
+  const int larghezza_tabella = std::min(colonne_tot, frazione(0.55, W));
   tabella->setGeometry(m, alto_tabella, larghezza_tabella, H - alto_tabella - m);
   grafico->setGeometry(m + larghezza_tabella + m, alto_tabella, W - 3 * m - larghezza_tabella,
                        H - alto_tabella - m);
   for (QWidget* w : std::initializer_list<QWidget*>{dati, etichetta_ore, ore, calcola, stampa, salva, esito})
     imposta_font(w, 11);
-  tabella->setFont(font_finestra(10));
-  tabella->horizontalHeader()->setFont(font_finestra(9));
-  tabella->resizeColumnsToContents();
 }
 
 void SchedaDimensionamento::inizia() {
@@ -171,7 +176,7 @@ void SchedaDimensionamento::mostra(bool annullato) {
       tabella->setItem(r, k, it);
     }
   }
-  tabella->resizeColumnsToContents();
+  disponi(size());
   if (s.scelta >= 0) tabella->selectRow(s.scelta);
   std::string testo =
       "Dispersione alla temperatura di progetto (" + v(s.t_progetto, 1) + " °C): " +

@@ -32,12 +32,22 @@ void grafico_dimensionamento(Grafico& g, const Dimensionamento& s) {
   const double x_da = x[1], x_a = x[static_cast<std::size_t>(n)];
   double ore_max = 1;
   for (int k = 1; k <= n; ++k) ore_max = std::max(ore_max, ore[static_cast<std::size_t>(k)]);
-  if (!diagramma(g, "kW A7W35", "ore", 0, x_da, 0, x_a, ore_max)) return;
-  curva(g, n, x, ore, 0, 3, true, true);
+  if (!diagramma(g, "kW", "ore", 0, x_da, 0, x_a, ore_max)) return;
+  // Lines and plain symbols: a value written at every point would crowd the chart.
+  curva(g, n, x, ore, 0, 3, false, true);
+  g.scala_attiva = true;
+  for (int k = 1; k <= n; ++k) simbolo(g, 3, x[static_cast<std::size_t>(k)], ore[static_cast<std::size_t>(k)]);
   const TagliaPdc* scelta = s.scelta >= 0 ? &s.taglie[static_cast<std::size_t>(s.scelta)] : nullptr;
   g.scala_attiva = true;
-  scrivi_testo(g, legenda_dimensionamento, g.finestra.x_min + (g.finestra.x_max - g.finestra.x_min) / 50,
-               g.finestra.y_max);
+  // The top right corner stays free (hours and COP both fall as the heat pump grows): the
+  // legend goes there, one line per colour.
+  const double lx = g.finestra.x_min + 0.62 * (g.finestra.x_max - g.finestra.x_min);
+  const int colori[] = {0, 1, 4, 0};
+  for (int k = 0; k < 4; ++k) {
+    colore(g, colori[k]);
+    scrivi_testo(g, legenda_dimensionamento[k], lx, (0.97 - 0.06 * k) * g.finestra.y_max);
+  }
+  colore(g, 0);
   if (scelta) {
     colore(g, 4);
     linea(g, scelta->potenza_A7W35_kW, g.finestra.y_min, scelta->potenza_A7W35_kW, g.finestra.y_max);
@@ -49,7 +59,10 @@ void grafico_dimensionamento(Grafico& g, const Dimensionamento& s) {
     cop_max = std::max(cop_max, cop[static_cast<std::size_t>(k)]);
   }
   if (asse_secondario(g, 2, "COP", 1, cop_min, cop_max)) {
-    curva(g, n, x, cop, 1, 1, true, true);
+    curva(g, n, x, cop, 1, 1, false, true);
+    g.scala_attiva = true;
+    colore(g, 1);
+    for (int k = 1; k <= n; ++k) simbolo(g, 1, x[static_cast<std::size_t>(k)], cop[static_cast<std::size_t>(k)]);
     if (scelta) {
       colore(g, 4);
       g.scala_attiva = true;

@@ -6,8 +6,9 @@
 
 namespace quintaro {
 
-inline constexpr const char* legenda_dimensionamento =
-    "nero=ore sotto la banda, blu=COP stagionale, rosso=taglia scelta";
+inline constexpr const char* legenda_dimensionamento[4] = {
+    "nero = ore sotto la banda", "blu = COP stagionale", "rosso = taglia scelta",
+    "ascissa: potenza A7/W35"};
 
 void grafico_dimensionamento(Grafico& g, const Dimensionamento& s);
 // Keeps its own copy of the study, so it can be drawn at any time.
