@@ -30,6 +30,8 @@
 #include "engine/stagione.h"
 #include "engine/stato.h"
 #include "report/tabulato.h"
+#include "graphs/qt/file_mappa.h"
+#include "studi/calcolo_mappa.h"
 #include "studi/corse.h"
 #include "studi/dimensionamento.h"
 #include "graphs/grafico_dimensionamento.h"
@@ -104,6 +106,17 @@ const char* aiuto =
     "  --riepilogo FILE.csv   una riga per calcolo (separatore ';', virgola decimale), con le\n"
     "                         caratteristiche periodiche della parete (Rsi 0,13, Rse 0,04)\n"
     "\n"
+    "Mappa d'Italia (la parete di --parete in tutte le province, ognuna al dt massimo stabile\n"
+    "della parete, con i dati di --param):\n"
+    "  --mappa GRANDEZZA      GRANDEZZA: riscaldamento (energia di riscaldamento per m2 di\n"
+    "                         parete), elettrica (energia elettrica della pompa di calore),\n"
+    "                         cop (COP stagionale), ore_critiche (ore sotto la banda), parete\n"
+    "                         (energia attraverso la parete per m2), gradi_giorno (dalla\n"
+    "                         tabella delle province, senza stagioni). Con --grafici CARTELLA\n"
+    "                         la mappa mappa_pareteNN_GRANDEZZA in SVG e PNG; con --riepilogo\n"
+    "                         le righe della serie, una per provincia, piu' lat, lon e valore\n"
+    "                         (senza --grafici ne --riepilogo il CSV va sull'uscita standard)\n"
+    "\n"
     "Dimensionamento della pompa di calore sulla stagione:\n"
     "  --dimensiona           la pompa di calore piu' piccola che tiene l'ambiente nella banda\n"
     "                         per tutta la stagione (--parete, --provincia, --param, --dt):\n"
@@ -135,6 +148,7 @@ struct Opzioni {
   bool caratteristiche = false;
   bool sezione = false;
   std::string confronta;
+  std::string mappa;  // the quantity of --mappa
   bool dimensiona = false;
   long ore_critiche = -1;  // -1: not given
   std::vector<std::string> date;  // the options given, by name, to tell conflicts
@@ -210,7 +224,7 @@ bool data(const Opzioni& o, std::string_view nome) {
 }
 
 // A study runs its own seasons and writes its own CSV.
-bool studio(const Opzioni& o) { return o.dimensiona || !o.confronta.empty(); }
+bool studio(const Opzioni& o) { return o.dimensiona || !o.confronta.empty() || !o.mappa.empty(); }
 
 // An option that the chosen kind of run would not use is an error, never silently dropped.
 void verifica_combinazioni(const Opzioni& o) {
@@ -336,12 +350,24 @@ Opzioni leggi_opzioni(int argc, char** argv) {
       o.sezione = true;
     } else if (a == "--confronta") {
       o.confronta = valore(i);
+    } else if (a == "--mappa") {
+      o.mappa = valore(i);
+      if (!trova_grandezza(o.mappa)) {
+        std::string nomi;
+        for (const auto& g : grandezze_mappa()) nomi += std::string(nomi.empty() ? "" : ", ") + g.nome;
+        errore_uso("--mappa: grandezza sconosciuta \"" + o.mappa + "\" (" + nomi + ")");
+      }
     } else {
       errore_uso("opzione sconosciuta: \"" + a + "\"");
     }
   }
   if (o.sezione && o.grafici.empty())
     errore_uso("--sezione richiede --grafici CARTELLA, dove scrivere il disegno");
+  if (!o.mappa.empty() && (o.esempio > 0 || o.dt_dato || !o.pareti.empty() ||
+                           !o.province.empty() || o.caratteristiche || o.dimensiona))
+    errore_uso("--mappa calcola la parete di --parete in tutte le province, ognuna al dt "
+               "massimo stabile: non si combina con --dt, --esempio, --pareti, --province, "
+               "--caratteristiche, --dimensiona");
   if (o.esempio > 0 && o.dt_dato)
     errore_uso("--dt non si combina con --esempio: ogni esempio usa il proprio intervallo "
                "(240 s, 100 s per gli esempi 5 e 6)");
@@ -494,6 +520,68 @@ int esegui_serie(const Dati& d, const Opzioni& opzioni) {
   return rifiutati ? 1 : 0;
 }
 
+// --mappa: one season per province for the wall of --parete at its largest stable dt; the
+// map in --grafici, the sweep's rows with lat, lon and the value in --riepilogo.
+int esegui_mappa(const Dati& d, const Opzioni& o) {
+  const DescrizioneGrandezza* g = trova_grandezza(o.mappa);
+  MessaggiRaccolti avvisi;
+  auto dm = std::make_shared<DatiMappa>(leggi_dati_mappa(d.cartella_dati, avvisi));
+  for (const auto& t : avvisi.testi) scrivi_uscita(stderr, "quintaro-batch: " + t + "\n");
+  MessaggiRaccolti msg;
+  auto base = std::make_unique<Calcolo>(d, msg);
+  {
+    std::string errore;
+    if (!imposta_parametri(*base, o, errore)) errore_uso(errore);
+  }
+  base->parete_corr = o.parete;
+  base->provincia_corr = o.provincia;
+  const auto inizio = std::chrono::steady_clock::now();
+  std::mutex stampa;
+  double ultima = 0;
+  bool mostrato = false;
+  Avanzamento avanzamento;
+  avanzamento.thread = o.thread;
+  avanzamento.progresso = [&](std::size_t fatte, std::size_t totale) {
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    std::lock_guard<std::mutex> blocco(stampa);
+    if (s > 1.0 && s - ultima >= 0.2) {
+      std::fprintf(stderr, "\rstagioni calcolate: %zu/%zu  (%.0f s)", fatte, totale, s);
+      ultima = s;
+      mostrato = true;
+    }
+  };
+  const StudioMappa s = calcola_mappa(d, *dm, *base, g->grandezza, avanzamento);
+  if (mostrato) std::fprintf(stderr, "\n");
+  int rifiutati = 0;
+  for (const ValoreMappa& v : s.mappa.valori)
+    if (!v.ha_valore) {
+      ++rifiutati;
+      scrivi_uscita(stderr, "provincia " + std::to_string(v.provincia) + " (" + v.nome +
+                                "): nessun valore: " + v.motivo + "\n");
+    }
+  int esito = rifiutati ? 1 : 0;
+  if (!o.grafici.empty()) {
+    char nome[64];
+    std::snprintf(nome, sizeof nome, "mappa_parete%02u_%s", static_cast<unsigned>(o.parete), g->nome);
+    const EsitoGrafici e = scrivi_file_mappa(dm, std::make_shared<const Mappa>(s.mappa), o.grafici, nome);
+    if (!e.ok) {
+      scrivi_uscita(stderr, "quintaro-batch: mappa non scritta: " + e.errore + "\n");
+      esito = 2;
+    }
+  }
+  const std::string csv = csv_mappa(d, s);
+  if (!o.riepilogo.empty() && o.riepilogo != "-") {
+    std::string errore;
+    if (!scrivi_file_atomico(o.riepilogo, csv, errore)) {
+      scrivi_uscita(stderr, errore + "\n");
+      return 2;
+    }
+  } else if (o.riepilogo == "-" || o.grafici.empty()) {
+    scrivi_uscita(stdout, csv);
+  }
+  return esito;
+}
+
 // --dimensiona: the study's lines into the state's report, its chart and its CSV.
 bool esegui_dimensionamento(const Dati& d, Calcolo& c, const Opzioni& o, std::string& errore,
                             int& esito) {
@@ -629,6 +717,7 @@ int esegui_batch(int argc, char** argv) {
   if (grave) return 2;
 
   if (o.caratteristiche) return stampa_caratteristiche(*dati, o);
+  if (!o.mappa.empty()) return esegui_mappa(*dati, o);
   if (!o.confronta.empty()) {
     MessaggiRaccolti msg;
     auto c = std::make_unique<Calcolo>(*dati, msg);

@@ -8,6 +8,7 @@
 #include "app/finestre.h"
 #include "app/scheda_confronto.h"
 #include "app/scheda_dimensionamento.h"
+#include "app/scheda_mappa.h"
 
 namespace quintaro {
 
@@ -15,7 +16,8 @@ namespace {
 
 // The tabs, in their order; a study adds its own line here.
 std::vector<SchedaStudio*> crea_schede(ContestoStudi& k, QWidget* genitore) {
-  return {new SchedaDimensionamento(k, genitore), new SchedaConfronto(k, genitore)};
+  return {new SchedaDimensionamento(k, genitore), new SchedaConfronto(k, genitore),
+          new SchedaMappa(k, genitore)};
 }
 
 }  // namespace
@@ -33,6 +35,10 @@ TStudi::TStudi(Calcolo& c, Finestre& finestre, Dialoghi& dialoghi, Messaggi& mes
   for (QPushButton* b : {localita, parete, dati, esci}) b->setAutoDefault(false);
   elenco = crea_schede(k_, schede);
   for (SchedaStudio* s : elenco) schede->addTab(s, s->titolo());
+  // A province chosen on the map is the current one: the status line and the tabs follow.
+  for (SchedaStudio* s : elenco)
+    if (auto* m = qobject_cast<SchedaMappa*>(s))
+      connect(m, &SchedaMappa::provincia_cambiata, this, [this] { aggiorna(); });
   connect(localita, &QPushButton::clicked, this, [this] {
     k_.finestre.scelta(1);
     aggiorna();

@@ -97,6 +97,9 @@ void leggi_province(Dati& d, const std::string& nome_file, Messaggi& m) {
       continue;
     }
     Tprovincia p;
+    p.sigla = da_cp1252(campo(r, 1, 2));
+    while (!p.sigla.empty() && p.sigla.back() == ' ') p.sigla.pop_back();
+    while (!p.sigla.empty() && p.sigla.front() == ' ') p.sigla.erase(0, 1);
     p.nome = da_cp1252(campo(r, 4, 21));
     if (sostituisci_controlli(p.nome) > 0)
       prob.aggiungi(n_riga, "caratteri di controllo nel nome sostituiti da spazi: \"" + p.nome +

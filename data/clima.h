@@ -17,6 +17,7 @@ constexpr std::array<std::uint8_t, 13> giorni_mese = {0, 31, 28, 31, 30, 31, 30,
                                                       31, 31, 30, 31, 30, 31};
 
 struct Tprovincia {
+  std::string sigla;  // the two-letter code of positions 1-2 ("RM"), blanks trimmed
   std::string nome;  // the 18 characters of the file, trailing blanks kept
   double altitudine = 0;
   std::uint16_t gradi_giorno = 0;

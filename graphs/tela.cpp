@@ -1,6 +1,8 @@
 #include "graphs/tela.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 
@@ -22,6 +24,37 @@ std::string famiglia_font(const std::string& nome) {
 int pixel_font(int punti) {
   // Windows rounds points × 96 / 72 to whole pixels.
   return static_cast<int>(std::lround(punti * 96.0 / 72.0));
+}
+
+void Tela::disco(int x1, int y1, int x2, int y2, Colore riempimento) {
+  // Concentric outlines in the fill colour, then the outline with the pen; the pen's
+  // colour is not known here, so the caller sets it again afterwards if it matters.
+  const int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+  const int rx = std::abs(x2 - x1) / 2, ry = std::abs(y2 - y1) / 2;
+  const int n = std::max(rx, ry);
+  colore_penna(riempimento);
+  for (int k = 1; k < n; ++k)
+    ellisse(cx - rx * k / n, cy - ry * k / n, cx + rx * k / n, cy + ry * k / n);
+}
+
+void Tela::poligono(const std::vector<std::pair<int, int>>& punti, Colore) {
+  if (punti.empty()) return;
+  muovi(punti[0].first, punti[0].second);
+  for (std::size_t i = 1; i < punti.size(); ++i) traccia(punti[i].first, punti[i].second);
+  traccia(punti[0].first, punti[0].second);
+}
+
+void TelaRegistro::disco(int x1, int y1, int x2, int y2, Colore riempimento) {
+  Chiamata ch{Tipo::disco, x1, y1, x2, y2, {}, penna_, spessore_};
+  ch.riempimento = riempimento;
+  chiamate.push_back(std::move(ch));
+}
+
+void TelaRegistro::poligono(const std::vector<std::pair<int, int>>& punti, Colore riempimento) {
+  Chiamata ch{Tipo::poligono, 0, 0, 0, 0, {}, penna_, spessore_};
+  ch.riempimento = riempimento;
+  ch.punti = punti;
+  chiamate.push_back(std::move(ch));
 }
 
 void TelaRegistro::pulisci(int larghezza, int altezza) {

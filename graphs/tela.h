@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quintaro {
@@ -42,19 +43,27 @@ class Tela {
   virtual void nome_font(const std::string& nome) = 0;
   virtual void dimensione_font(int punti) = 0;
   virtual void colore_font(Colore c) = 0;
+  // The ellipse inscribed in the box filled with `riempimento` and outlined with the pen.
+  // The plain canvas fills it with concentric outlines.
+  virtual void disco(int x1, int y1, int x2, int y2, Colore riempimento);
+  // Closed polygon filled with `riempimento` and outlined with the pen; the plain canvas
+  // draws the outline only.
+  virtual void poligono(const std::vector<std::pair<int, int>>& punti, Colore riempimento);
 };
 
 // Keeps every call, with the pen or font in effect for the drawing ones.
 class TelaRegistro : public Tela {
  public:
   enum class Tipo { pulisci, muovi, traccia, ellisse, rettangolo_pieno, testo, colore_penna, spessore_penna,
-                    nome_font, dimensione_font, colore_font };
+                    nome_font, dimensione_font, colore_font, disco, poligono };
   struct Chiamata {
     Tipo tipo;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // traccia: from (x1,y1) to (x2,y2)
     std::string testo;                   // testo, nome_font
     Colore colore;  // pen colour for lines, font colour for texts, fill of a filled box
     int numero = 0;  // pen width for lines, font size for texts, the value for setters
+    Colore riempimento{};                       // disco, poligono
+    std::vector<std::pair<int, int>> punti{};  // poligono
   };
 
   void pulisci(int larghezza, int altezza) override;
@@ -68,6 +77,8 @@ class TelaRegistro : public Tela {
   void nome_font(const std::string& nome) override;
   void dimensione_font(int punti) override;
   void colore_font(Colore c) override;
+  void disco(int x1, int y1, int x2, int y2, Colore riempimento) override;
+  void poligono(const std::vector<std::pair<int, int>>& punti, Colore riempimento) override;
 
   std::vector<Chiamata> chiamate;
   std::vector<Chiamata> di_tipo(Tipo t) const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "common/testo.h"
 
@@ -59,6 +61,30 @@ void TelaSvg::rettangolo_pieno(int x1, int y1, int x2, int y2, Colore riempiment
   corpo_ += "<rect x=\"" + n(std::min(x1, x2)) + "\" y=\"" + n(std::min(y1, y2)) +
             "\" width=\"" + n(std::abs(x2 - x1)) + "\" height=\"" + n(std::abs(y2 - y1)) +
             "\" fill=\"" + colore_esadecimale(riempimento) + "\"/>\n";
+}
+
+void TelaSvg::disco(int x1, int y1, int x2, int y2, Colore riempimento) {
+  chiudi_tracciato();
+  const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
+  const double rx = std::abs(x2 - x1) / 2.0, ry = std::abs(y2 - y1) / 2.0;
+  char s[220];
+  std::snprintf(s, sizeof s,
+                "<ellipse cx=\"%.1f\" cy=\"%.1f\" rx=\"%.1f\" ry=\"%.1f\" fill=\"%s\" "
+                "stroke=\"%s\" stroke-width=\"%d\"/>\n",
+                cx, cy, rx, ry, colore_esadecimale(riempimento).c_str(),
+                colore_esadecimale(penna_).c_str(), spessore_);
+  corpo_ += s;
+}
+
+void TelaSvg::poligono(const std::vector<std::pair<int, int>>& punti, Colore riempimento) {
+  chiudi_tracciato();
+  if (punti.empty()) return;
+  std::string d;
+  for (std::size_t i = 0; i < punti.size(); ++i)
+    d += (i == 0 ? "M" : " L") + n(punti[i].first) + " " + n(punti[i].second);
+  corpo_ += "<path d=\"" + d + " Z\" fill=\"" + colore_esadecimale(riempimento) +
+            "\" stroke=\"" + colore_esadecimale(penna_) + "\" stroke-width=\"" + n(spessore_) +
+            "\" stroke-linejoin=\"round\"/>\n";
 }
 
 void TelaSvg::testo(int x, int y, const std::string& utf8) {

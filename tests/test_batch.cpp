@@ -505,3 +505,59 @@ TEST_F(Batch, ErroreDeiGraficiDettoUnaVolta) {
   ASSERT_FALSE(riga.empty());
   EXPECT_EQ(e.uscita.find(riga, riga.size()), std::string::npos) << e.uscita;
 }
+
+// --mappa: one row per province equal to the sweep's, with the capital and the value.
+TEST_F(Batch, MappaRigheUgualiAllaSerieConLatLonValore) {
+  for (const char* f : {"italia_contorno.csv", "province_coordinate.csv"})
+    std::filesystem::copy_file(std::string(QUINTARO_SORGENTI) + "/archivi_pareti/" + f, dati.file(f));
+  const Esito m = esegui(opz("--mappa riscaldamento --parete 1 --thread 2 --grafici " +
+                             out.file("g") + " --riepilogo " + out.file("m.csv")), out);
+  EXPECT_EQ(m.stato, 0) << m.uscita;
+  const Esito s = esegui(opz("--pareti 1 --province tutte --thread 2 --riepilogo " +
+                             out.file("s.csv")), out);
+  EXPECT_EQ(s.stato, 0) << s.uscita;
+  auto righe = [](const std::string& t) {
+    std::vector<std::string> r;
+    std::size_t i = 0, j;
+    while ((j = t.find('\n', i)) != std::string::npos) {
+      r.push_back(t.substr(i, j - i));
+      i = j + 1;
+    }
+    return r;
+  };
+  const auto rm = righe(out.leggi("m.csv")), rs = righe(out.leggi("s.csv"));
+  ASSERT_EQ(rm.size(), 61u);
+  ASSERT_EQ(rs.size(), 61u);
+  EXPECT_EQ(rm[0], rs[0] + ";lat;lon;valore");
+  for (std::size_t k = 1; k < rm.size(); ++k) {
+    ASSERT_EQ(rm[k].rfind(rs[k] + ";", 0), 0u) << rm[k];
+    // Parma's capital (code PR), and the heating energy per m² of the default 100 m².
+    const std::string resto = rm[k].substr(rs[k].size() + 1);
+    EXPECT_EQ(resto.substr(0, 18), "44,79935;10,32618;") << resto;
+    std::string q = rs[k];
+    for (int c = 0; c < 15; ++c) q = q.substr(q.find(';') + 1);
+    q = q.substr(0, q.find(';'));
+    std::replace(q.begin(), q.end(), ',', '.');
+    std::string v = resto.substr(18);
+    std::replace(v.begin(), v.end(), ',', '.');
+    EXPECT_NEAR(std::stod(v), std::stod(q) / 100, 0.0006) << rm[k];
+  }
+  for (const char* f : {"g/mappa_parete01_riscaldamento.svg", "g/mappa_parete01_riscaldamento.png"})
+    EXPECT_TRUE(std::filesystem::file_size(out.file(f)) > 1000) << f;
+}
+
+TEST_F(Batch, MappaGrandezzeNellAiutoEFileMancantiDetti) {
+  const Esito h = esegui("--help", out);
+  for (const char* g : {"riscaldamento", "elettrica", "cop", "ore_critiche", "parete", "gradi_giorno"})
+    EXPECT_NE(h.uscita.find(g), std::string::npos) << g;
+  const Esito x = esegui(opz("--mappa boh"), out);
+  EXPECT_EQ(x.stato, 2);
+  EXPECT_NE(x.uscita.find("grandezza sconosciuta \"boh\""), std::string::npos) << x.uscita;
+  EXPECT_EQ(esegui(opz("--mappa cop --dt 240"), out).stato, 2);
+  // Without the map's files the values are still computed, the positions left empty.
+  const Esito g = esegui(opz("--mappa gradi_giorno --riepilogo " + out.file("g.csv")), out);
+  EXPECT_EQ(g.stato, 0) << g.uscita;
+  EXPECT_NE(g.uscita.find("italia_contorno.csv NON ESISTE!"), std::string::npos) << g.uscita;
+  const std::string csv = out.leggi("g.csv");
+  EXPECT_NE(csv.find(";senza stagione;;;2500,000\n"), std::string::npos) << csv.substr(0, 600);
+}

@@ -1,6 +1,7 @@
 #include "graphs/qt/tela_qt.h"
 
 #include <QFontMetrics>
+#include <QPolygon>
 #include <algorithm>
 #include <cstdlib>
 #include <QString>
@@ -52,6 +53,24 @@ void TelaQt::rettangolo_pieno(int x1, int y1, int x2, int y2, Colore riempimento
   // Same extent as the SVG rect: x1..x2 exclusive of the far edge.
   p_->fillRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1),
                qcolore(riempimento));
+}
+
+void TelaQt::disco(int x1, int y1, int x2, int y2, Colore riempimento) {
+  p_->save();
+  p_->setBrush(qcolore(riempimento));
+  p_->drawEllipse(QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized());
+  p_->restore();
+}
+
+void TelaQt::poligono(const std::vector<std::pair<int, int>>& punti, Colore riempimento) {
+  if (punti.empty()) return;
+  QPolygon poli;
+  poli.reserve(static_cast<qsizetype>(punti.size()));
+  for (const auto& [x, y] : punti) poli << QPoint(x, y);
+  p_->save();
+  p_->setBrush(qcolore(riempimento));
+  p_->drawPolygon(poli);
+  p_->restore();
 }
 
 void TelaQt::testo(int x, int y, const std::string& utf8) {

@@ -26,6 +26,8 @@ class TelaQt : public Tela {
   void nome_font(const std::string& nome) override;
   void dimensione_font(int punti) override;
   void colore_font(Colore c) override;
+  void disco(int x1, int y1, int x2, int y2, Colore riempimento) override;
+  void poligono(const std::vector<std::pair<int, int>>& punti, Colore riempimento) override;
 
  private:
   void aggiorna_penna();

@@ -31,6 +31,9 @@
 #include "app/programma.h"
 #include "app/scheda_dimensionamento.h"
 #include "app/scheda_confronto.h"
+#include <QTabWidget>
+
+#include "app/scheda_mappa.h"
 #include "app/studi.h"
 #include "archive/form_materiali.h"
 #include "data/scelta_provincia.h"
@@ -466,9 +469,29 @@ int main(int argc, char** argv) {
                          QTimer::singleShot(300, [] {
                            cattura("studi_confronto_sezione");
                            occupato = false;
-                           modale<TStudi>()->esci->click();
+                           // The map of Italy: heating energy of the current wall everywhere.
+                           TStudi* s = modale<TStudi>();
+                           auto* m = static_cast<SchedaMappa*>(s->scheda("Mappa d'Italia"));
+                           s->schede->setCurrentWidget(m);
+                           m->calcola->click();
                          });
                        });
+                     });
+                   }});
+  passi.push_back({[] {
+                     TStudi* s = modale<TStudi>();
+                     if (!s) return false;
+                     auto* m = static_cast<SchedaMappa*>(s->scheda("Mappa d'Italia"));
+                     return m->risultato() != nullptr && m->calcola->isEnabled();
+                   },
+                   [] {
+                     occupato = true;
+                     auto* m = static_cast<SchedaMappa*>(modale<TStudi>()->scheda("Mappa d'Italia"));
+                     emit m->mappa->sopra(82);  // as with the mouse over Rome
+                     QTimer::singleShot(300, [] {
+                       cattura("studi_mappa");
+                       occupato = false;
+                       modale<TStudi>()->esci->click();
                      });
                    }});
   fai([&p] { p.principale.BitBtn1->click(); });

@@ -1,0 +1,45 @@
+// The map's study: one season per province for one wall, through the runner of seasons.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "studi/corse.h"
+#include "studi/mappa.h"
+
+namespace quintaro {
+
+struct Calcolo;
+struct Dati;
+
+struct StudioMappa {
+  bool ok = false;         // at least one province has a value
+  bool annullato = false;  // cancelled: no values at all
+  std::string errore;      // why no province has a value
+  std::uint16_t parete = 0;
+  double superficie = 0;   // m², the room's wall area the per-m² quantities divide by
+  Mappa mappa;
+  // The season of each province, in province order (empty for the degree-days).
+  std::vector<EsitoStagione> stagioni;
+};
+
+// The runs of the map: every province of the table, base's wall (parete_corr, 1 when 0)
+// at its largest stable dt, base's parameters.
+std::vector<Corsa> corse_mappa(const Dati& d, const Calcolo& base);
+
+// The value of one quantity from a season; false, with the reason, when it has none (a
+// refused season, a COP without electric energy).
+bool valore_stagione(GrandezzaMappa g, const EsitoStagione& e, double superficie, double& valore,
+                     std::string& motivo);
+
+// The whole study: seasons in parallel (none for the degree-days), values, the title.
+StudioMappa calcola_mappa(const Dati& d, const DatiMappa& dm, const Calcolo& base,
+                          GrandezzaMappa g, const Avanzamento& avanzamento = {});
+// The same quantity of another choice from the seasons already run (no new season).
+void cambia_grandezza(const Dati& d, const DatiMappa& dm, StudioMappa& s, GrandezzaMappa g);
+
+// The CSV: the sweep's columns, then lat, lon and valore, one row per province in province
+// order; ends of lines included.
+std::string csv_mappa(const Dati& d, const StudioMappa& s);
+
+}  // namespace quintaro
