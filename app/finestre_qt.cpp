@@ -22,7 +22,7 @@ void FinestreQt::crea(QWidget* principale) {
   form_stampa = new TForm_stampa(c_, dialoghi_, messaggi_, principale);
   form3 = new TForm3(c_, messaggi_, principale);
   form4 = new TForm4(principale);
-  miobrowser = new Tmiobrowser(c_.dati->cartella_dati, dialoghi_, principale);
+  miobrowser = new Tmiobrowser(cartella_manuale(*c_.dati), dialoghi_, principale);
 }
 
 std::optional<SceltaCalcolo> FinestreQt::opzioni_uscita() {
