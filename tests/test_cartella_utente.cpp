@@ -301,4 +301,39 @@ TEST_F(Installazione, DuePrimiAvviiInsiemeSenzaErrori) {
   }
 }
 
+// The programs copied into an installed layout, run as a user would.
+TEST_F(Installazione, ProgrammiInstallatiCopianoSoloQuandoServe) {
+  for (const char* p : {QUINTARO_BATCH, QUINTARO_METEO})
+    fs::copy_file(p, bin + fs::path(p).filename().string());
+  fs::create_symlink(radice.str() + "anello", radice.str() + "anello");
+  const std::string xdg = "env XDG_DATA_HOME=" + radice.str() + "casa/dati ";
+  const std::string senza_casa = "env -u HOME -u XDG_DATA_HOME ";
+  const std::string v = versione_quintaro;
+  struct Caso {
+    std::string comando;
+    int stato;
+    std::string testo;
+    bool copia;  // the user's copy made
+  } casi[] = {
+      {xdg + bin + "quintaro-meteo --help", 0, "quintaro-meteo " + v + "\n", false},
+      {xdg + bin + "quintaro-meteo --version", 0, "quintaro-meteo " + v + "\n", false},
+      {xdg + bin + "quintaro-meteo --esporta --provincia ZZ --cartella " + spedita, 2, "", false},
+      {xdg + bin + "quintaro-batch --help", 0, "$HOME/.local/share/quintaro/archivi_pareti", false},
+      {xdg + bin + "quintaro-batch --version", 0, "quintaro-batch " + v + "\n", false},
+      {xdg + bin + "quintaro-batch --dati " + radice.str() + "anello", 2, radice.str() + "anello", false},
+      {senza_casa + bin + "quintaro-batch", 2, "HOME", false},
+      {senza_casa + bin + "quintaro-meteo --esporta --provincia 1", 2, "HOME", false},
+      {xdg + bin + "quintaro-meteo --esporta --provincia ZZ", 2, "", true},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.comando);
+    fs::remove_all(radice.str() + "casa");
+    const std::string out = radice.str() + "uscita.txt";
+    const int r = std::system((k.comando + " >" + out + " 2>&1").c_str());
+    EXPECT_EQ(WIFEXITED(r) ? WEXITSTATUS(r) : -1, k.stato);
+    EXPECT_NE(leggi(out).find(k.testo), std::string::npos) << leggi(out);
+    EXPECT_EQ(fs::exists(utente + "pareti_nuove.csv"), k.copia);
+  }
+}
+
 }  // namespace
