@@ -57,7 +57,7 @@ echo "installato: quintaro $V1 ($(basename "$DEB1"))"
 [ "$(quintaro --version)" = "quintaro $V1" ] || fallito "quintaro --version: $(quintaro --version)"
 
 come_utente mkdir "$CASA/schermate"
-come_utente xvfb-run -a -s "-screen 0 1366x768x24" sh -c '
+come_utente timeout 300 xvfb-run -a -s "-screen 0 1366x768x24" sh -c '
   set -e
   openbox >/dev/null 2>&1 &
   sleep 1
