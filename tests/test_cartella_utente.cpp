@@ -13,10 +13,12 @@
 #include <optional>
 
 #include "aiuto.h"
+#include "app/esecuzione.h"
 #include "archive/archivio.h"
 #include "common/messaggi.h"
 #include "common/versione.h"
 #include "data/dati.h"
+#include "engine/stato.h"
 #include "sola_lettura.h"
 
 using namespace quintaro;
@@ -184,6 +186,19 @@ TEST_F(Installazione, VersioneAccantoFinoAllUnioneEPoiAggiornamentiNormali) {
   EXPECT_EQ(nome_distribuito("sub/a.b.csv", "2.0.0"), "sub/a.b.distribuito-2.0.0.csv");
 }
 
+TEST_F(Installazione, RigaDiStatoDiceVersioneEFileDaUnire) {
+  auto d = std::make_unique<Dati>();
+  d->cartella_dati = utente;
+  d->cartella_utente = true;
+  d->da_unire = {"materiali.csv -> materiali.distribuito-9.0.0.csv"};
+  MessaggiRaccolti m;
+  const Calcolo c(*d, m);
+  const std::string s = testo_stato(c);
+  EXPECT_NE(s.find("Quintaro " + std::string(versione_quintaro)), std::string::npos) << s;
+  EXPECT_NE(s.find("dati personali in " + utente), std::string::npos) << s;
+  EXPECT_NE(s.find("materiali.csv -> materiali.distribuito-9.0.0.csv (unire a mano"), std::string::npos) << s;
+}
+
 // The build copies the shipped folder beside the programs with quintaro-copia-dati.
 TEST_F(Installazione, CompilazioneNonCancellaLaPareteSalvata) {
   const std::string build = bin + "archivi_pareti/";
@@ -308,6 +323,12 @@ TEST_F(Installazione, ProgrammiInstallatiCopianoSoloQuandoServe) {
   fs::create_symlink(radice.str() + "anello", radice.str() + "anello");
   const std::string xdg = "env XDG_DATA_HOME=" + radice.str() + "casa/dati ";
   const std::string senza_casa = "env -u HOME -u XDG_DATA_HOME ";
+  // A folder nobody may enter; root runs the program without the capabilities that ignore it.
+  fs::create_directories(radice.str() + "chiusa/dati");
+  fs::permissions(radice.str() + "chiusa", fs::perms::none);
+  const std::string limitato =
+      ::geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search " : "";
+  const std::string chiusa = radice.str() + "chiusa/";
   const std::string v = versione_quintaro;
   struct Caso {
     std::string comando;
@@ -322,6 +343,9 @@ TEST_F(Installazione, ProgrammiInstallatiCopianoSoloQuandoServe) {
       {xdg + bin + "quintaro-batch --version", 0, "quintaro-batch " + v + "\n", false},
       {xdg + bin + "quintaro-batch --dati " + radice.str() + "anello", 2, radice.str() + "anello", false},
       {senza_casa + bin + "quintaro-batch", 2, "HOME", false},
+      {limitato + bin + "quintaro-batch --dati " + chiusa + "dati", 2, chiusa + "dati", false},
+      {"env XDG_DATA_HOME=" + chiusa + " " + limitato + bin + "quintaro-batch", 2,
+       chiusa + "quintaro/archivi_pareti", false},
       {senza_casa + bin + "quintaro-meteo --esporta --provincia 1", 2, "HOME", false},
       {xdg + bin + "quintaro-meteo --esporta --provincia ZZ", 2, "", true},
   };
@@ -334,6 +358,7 @@ TEST_F(Installazione, ProgrammiInstallatiCopianoSoloQuandoServe) {
     EXPECT_NE(leggi(out).find(k.testo), std::string::npos) << leggi(out);
     EXPECT_EQ(fs::exists(utente + "pareti_nuove.csv"), k.copia);
   }
+  fs::permissions(radice.str() + "chiusa", fs::perms::owner_all);
 }
 
 }  // namespace
