@@ -51,7 +51,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Simulazione in regime variabile di un ambiente riscaldato da pompa di calore")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Calcolatore termotecnico: stagione di riscaldamento di un ambiente delimitato da una\n parete multistrato, pompa di calore con regolazione PI, tabulato e grafici.")
+  "Calcolatore termotecnico: stagione di riscaldamento di un ambiente\n delimitato da una parete multistrato, pompa di calore con regolazione PI,\n tabulato e grafici.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
