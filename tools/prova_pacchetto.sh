@@ -19,6 +19,7 @@ for p in xdotool imagemagick openbox lintian; do
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$p" >/dev/null
 done
 T=$(mktemp -d)
+chmod 711 "$T"  # the user's home is inside
 CASA="$T/casa"
 pulisci() { rm -rf "$T"; }
 trap pulisci EXIT INT TERM
@@ -135,7 +136,7 @@ grep -q "Manuale della versione $V2" /usr/share/quintaro/archivi_pareti/quintaro
 echo "nuovo manuale letto dalla cartella installata"
 
 echo "lintian:"
-if lintian --no-tag-display-limit "$DEB2"; then echo "lintian: nessun errore"; else fallito "lintian"; fi
+if come_utente lintian --tag-display-limit 0 "$DEB2"; then echo "lintian: nessun errore"; else fallito "lintian"; fi
 
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quintaro >/dev/null
 echo "pacchetto rimosso"
