@@ -51,6 +51,9 @@ come_utente() {
     env -i PATH=/usr/bin:/bin HOME="$CASA" LANG=C.UTF-8 "$@"
 }
 
+# A clean start: a quintaro left installed (by hand or by an interrupted run) goes first.
+dpkg-query -W -f='${Status}' quintaro 2>/dev/null | grep -q "install ok installed" &&
+  DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quintaro >/dev/null
 DEB1=$(pacchetto)
 installa "$DEB1"
 V1=$(dpkg-query -W -f='${Version}' quintaro)
@@ -118,9 +121,9 @@ echo "aggiornato: quintaro $(dpkg-query -W -f='${Version}' quintaro) ($(basename
 [ "$(quintaro-batch --version)" = "quintaro-batch $V2" ] || fallito "quintaro-batch --version"
 
 # The user's next start (the batch program follows the same rule as the desktop program).
-come_utente quintaro-batch --esempio 1 --report "$T/esempio1.txt" ||
+come_utente quintaro-batch --esempio 1 --report "$CASA/esempio1.txt" ||
   fallito "quintaro-batch dopo l'aggiornamento"
-cp "$T/esempio1.txt" "$OUT/esempio1.txt"
+cp "$CASA/esempio1.txt" "$OUT/esempio1.txt"
 ls -l "$UTENTE"
 grep -q "^#PARETE DELLA PROVA DEL PACCHETTO" "$UTENTE/pareti_nuove.csv" ||
   fallito "la parete dell'utente è andata persa"
