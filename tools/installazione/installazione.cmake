@@ -39,7 +39,16 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
   COMMAND gzip -9nc ${CMAKE_CURRENT_LIST_DIR}/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog
   COMMENT "Changelog compresso")
-add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+set(QUINTARO_MAN "")
+foreach(p quintaro quintaro-batch quintaro-meteo)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${p}.1.gz
+    COMMAND gzip -9nc ${CMAKE_CURRENT_LIST_DIR}/${p}.1 > ${CMAKE_BINARY_DIR}/${p}.1.gz
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${p}.1)
+  list(APPEND QUINTARO_MAN ${CMAKE_BINARY_DIR}/${p}.1.gz)
+endforeach()
+add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz ${QUINTARO_MAN}
+  COMMENT "Changelog e pagine di manuale compressi")
+install(FILES ${QUINTARO_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
