@@ -1,5 +1,7 @@
 #include "app/base_form.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QLabel>
 #include <QPrinter>
@@ -25,6 +27,9 @@ TForm1::TForm1(Calcolo& c, Finestre& finestre, Dialoghi& dialoghi, Messaggi& mes
   Memo1->setAcceptRichText(false);
   stato = new QLabel(this);
   stato->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Wrapped: the per-user folder, the version and the files to merge must all stay readable.
+  stato->setWordWrap(true);
+  stato->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   BitBtn1 = new QPushButton("&USCITA", this);
   BitBtn2 = new QPushButton(this);
   BitBtn3 = new QPushButton(this);
@@ -100,8 +105,9 @@ void TForm1::disponi(QSize schermo) {
   // The studies open beside the examples, in the second row.
   BitBtn11->setGeometry(BitBtn10->geometry().right() + 1 + 5, BitBtn10->y(), frazione(0.8, w), h);
   imposta_font(BitBtn11, 14);
-  // Two lines: the second holds the node-model warning when there is one.
-  stato->setGeometry(5, BitBtn10->geometry().bottom() + 1 + 5, frazione(0.99, W) - 5, H / 15);
+  // The status line wraps (and holds the node-model warning when there is one).
+  const int alto_stato = BitBtn10->geometry().bottom() + 1 + 5;
+  stato->setGeometry(5, alto_stato, frazione(0.99, W) - 5, std::max(H / 30, H - alto_stato - 2));
   stato->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   stato->setFont(font_finestra(11));
   BitBtn5->setVisible(true);

@@ -24,6 +24,7 @@
 #include "common/limiti.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
+#include "common/versione.h"
 #include "data/clima.h"
 #include "data/dati.h"
 #include "engine/parete.h"
@@ -50,7 +51,7 @@ const char* aiuto =
     "regolata da un regolatore PI, e scrive il tabulato.\n"
     "\n"
     "Dati:\n"
-    "  --dati CARTELLA        cartella dei dati (predefinita: archivi_pareti accanto al programma)\n"
+    "  --dati CARTELLA        cartella dei dati (predefinita: vedi \"Cartella dei dati\" in fondo)\n"
     "\n"
     "Calcolo di una parete (come \"Calcola\"):\n"
     "  --parete N             parete dell'archivio (1)\n"
@@ -125,9 +126,14 @@ const char* aiuto =
     "                         0,1 C. La tabella va su --report (o sull'uscita standard), il\n"
     "                         grafico in --grafici, una riga per taglia provata in --riepilogo\n"
     "  --ore-critiche N       ore ammesse con l'ambiente sotto la banda (0)\n"
+
+    "Altro:\n"
+    "  --version              versione del programma\n"
+    "  --help                 questo aiuto\n"
     "\n"
     "Stato di uscita: 0 riuscito, 1 calcolo rifiutato (motivo su stderr),\n"
-    "2 errore nelle opzioni o nei dati.\n";
+    "2 errore nelle opzioni o nei dati.\n"
+    "\n";
 
 struct Opzioni {
   std::string dati;
@@ -272,7 +278,12 @@ Opzioni leggi_opzioni(int argc, char** argv) {
     const std::string a = argv[i];
     o.date.push_back(a);
     if (a == "--help" || a == "-h") {
+      std::printf("quintaro-batch %s\n", versione_quintaro);
       std::fputs(aiuto, stdout);
+      std::fputs(aiuto_cartella_dati, stdout);
+      std::exit(fine_uscita(0));
+    } else if (a == "--version") {
+      std::printf("quintaro-batch %s\n", versione_quintaro);
       std::exit(fine_uscita(0));
     } else if (a == "--dati") {
       o.dati = valore(i);
@@ -700,10 +711,14 @@ int esegui_batch(int argc, char** argv) {
     const CartellaDati dove = trova_cartella_dati();
     if (!dove.errore.empty())
       std::fprintf(stderr, "quintaro-batch: cartella dei dati personale: %s\n", dove.errore.c_str());
+    if (dove.cartella.empty()) return 2;
     cartella = dove.cartella;
   }
-  if (!std::filesystem::is_directory(cartella)) {
-    std::fprintf(stderr, "quintaro-batch: la cartella dei dati \"%s\" non esiste\n", cartella.c_str());
+  std::error_code ec;
+  if (!std::filesystem::is_directory(cartella, ec)) {
+    // A link loop or an unreadable parent folder is named, not thrown.
+    std::fprintf(stderr, "quintaro-batch: la cartella dei dati \"%s\" %s\n", cartella.c_str(),
+                 ec ? ("non è leggibile: " + ec.message()).c_str() : "non esiste");
     return 2;
   }
   auto dati = std::make_unique<Dati>();

@@ -9,6 +9,7 @@
 #include "common/limiti.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
+#include "common/versione.h"
 #include "data/clima.h"
 #include "data/dati.h"
 #include "engine/parete.h"
@@ -94,6 +95,10 @@ std::string testo_stato(const Calcolo& c) {
          " pareti)";
   s += "   |   dt = " + fr(c.dt, 0, c.dt == std::floor(c.dt) ? 0 : 3) + " s";
   if (d.cartella_utente) s += "   |   dati personali in " + d.cartella_dati;
+  for (const std::string& u : d.da_unire)
+    s += "   |   nuova versione distribuita: " + u +
+         " (unire a mano le proprie modifiche, poi cancellare il file nuovo; vedi Documentazione)";
+  s += "   |   Quintaro " + std::string(versione_quintaro);
   return s;
 }
 

@@ -23,7 +23,7 @@ void FinestreQt::crea(QWidget* principale) {
   form_stampa = new TForm_stampa(c_, dialoghi_, messaggi_, principale);
   form3 = new TForm3(c_, messaggi_, principale);
   form4 = new TForm4(principale);
-  miobrowser = new Tmiobrowser(c_.dati->cartella_dati, dialoghi_, principale, &messaggi_);
+  miobrowser = new Tmiobrowser(cartella_manuale(*c_.dati), dialoghi_, principale, &messaggi_);
   form_studi = new TStudi(c_, *this, dialoghi_, messaggi_, principale);
 }
 

@@ -11,16 +11,19 @@ namespace quintaro {
 
 namespace {
 
-std::unique_ptr<Dati> carica(const std::string& cartella, Messaggi& messaggi) {
+std::unique_ptr<Dati> carica(const std::string& cartella, const std::string& spedita,
+                             Messaggi& messaggi) {
   auto d = std::make_unique<Dati>();
   carica_dati(*d, cartella, messaggi);
+  if (!spedita.empty() && spedita != d->cartella_dati) d->cartella_spedita = spedita;
   return d;
 }
 
 }  // namespace
 
-Programma::Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& dialoghi)
-    : dati(carica(cartella, messaggi)),
+Programma::Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& dialoghi,
+                     const std::string& spedita)
+    : dati(carica(cartella, spedita, messaggi)),
       calcolo(std::make_unique<Calcolo>(*dati, messaggi)),
       finestre(*calcolo, dialoghi, messaggi),
       principale(*calcolo, finestre, dialoghi, messaggi) {

@@ -16,8 +16,9 @@ class Tmateriali;
 
 struct Programma {
   // Loads the data folder (messages through `messaggi`) and creates the windows;
-  // a QApplication must exist.
-  Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& dialoghi);
+  // a QApplication must exist. `spedita`: the shipped folder when it is not `cartella`.
+  Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& dialoghi,
+            const std::string& spedita = {});
   std::unique_ptr<Dati> dati;
   std::unique_ptr<Calcolo> calcolo;
   FinestreQt finestre;

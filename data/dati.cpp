@@ -1,12 +1,20 @@
 #include "data/dati.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "common/messaggi.h"
+#include "common/testo.h"
+#include "common/versione.h"
 
 namespace quintaro {
 
@@ -33,48 +41,191 @@ std::string cartella_eseguibile() {
   return exe.substr(0, exe.rfind('/') + 1);
 }
 
-}  // namespace
+const char* const nome_manifesto = ".quintaro-copiati";
+const char* const segno_distribuito = ".distribuito-";
 
-std::string cartella_utente() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  std::string base;
-  if (xdg && *xdg == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && *home ? home : "/tmp") + "/.local/share";
+// FNV-1a, 64 bit: tells whether a file is still the one copied, nothing more.
+std::string impronta(const std::string& t) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const unsigned char c : t) {
+    h ^= c;
+    h *= 1099511628211ull;
   }
-  return con_barra(base) + "quintaro/archivi_pareti/";
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
 }
 
-bool completa_copia_utente(const std::string& spedita, const std::string& utente,
-                           std::vector<std::string>& copiati, std::string& errore) {
-  std::error_code ec;
-  fs::create_directories(utente, ec);
-  if (!fs::is_directory(utente, ec)) {
-    errore = "impossibile creare la cartella dei dati " + utente;
-    return false;
+// name -> content hash of the version last copied (or offered beside the user's file).
+std::map<std::string, std::string> leggi_manifesto(const std::string& cartella) {
+  std::map<std::string, std::string> m;
+  std::string t;
+  if (!leggi_file(cartella + nome_manifesto, t)) return m;
+  for (const std::string& r : dividi_righe(t)) {
+    const auto tab = r.find('\t');
+    if (tab == 16 && r.size() > 17) m[r.substr(17)] = r.substr(0, 16);
   }
-  for (const auto& e : fs::directory_iterator(spedita, ec)) {
-    if (!e.is_regular_file(ec)) continue;
-    const fs::path dest = fs::path(utente) / e.path().filename();
-    if (fs::exists(dest, ec)) continue;  // the user's file stays as it is
-    // Copied under a temporary name first, so a half-written file never looks complete.
-    const fs::path tmp = dest.string() + ".tmp-copia";
-    fs::copy_file(e.path(), tmp, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(tmp, dest, ec);
-    if (ec) {
-      fs::remove(tmp, ec);
-      errore = "impossibile copiare " + e.path().string() + " in " + utente;
-      return false;
+  return m;
+}
+
+// The regular files of the shipped folder, relative names, sorted; hidden files and the
+// versions offered beside a user's file are not shipped data.
+bool file_spediti(const std::string& spedita, std::vector<std::string>& nomi, std::string& errore) {
+  std::error_code ec;
+  fs::recursive_directory_iterator it(spedita, ec), fine;
+  for (; !ec && it != fine; it.increment(ec)) {
+    const std::string nome = it->path().filename().string();
+    if (nome.empty() || nome[0] == '.') {
+      if (it->is_directory(ec)) it.disable_recursion_pending();
+      continue;
     }
-    copiati.push_back(e.path().filename().string());
+    if (!it->is_regular_file(ec) || nome.find(segno_distribuito) != std::string::npos) continue;
+    nomi.push_back(it->path().lexically_relative(spedita).generic_string());
   }
   if (ec) {
     errore = "impossibile leggere la cartella " + spedita + ": " + ec.message();
     return false;
   }
+  std::sort(nomi.begin(), nomi.end());
   return true;
+}
+
+}  // namespace
+
+std::string cartella_utente() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::string base;
+  if (xdg && *xdg == '/') base = xdg;
+  else if (home && *home == '/') base = std::string(home) + "/.local/share";
+  else return {};
+  return con_barra(base) + "quintaro/archivi_pareti/";
+}
+
+bool file_di_sola_lettura(const std::string& nome) {
+  std::string est = fs::path(nome).extension().string();
+  for (char& c : est) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return est == ".htm" || est == ".html" || est == ".ico" || est == ".png" || est == ".svg" ||
+         est == ".pdf";
+}
+
+std::string nome_distribuito(const std::string& nome, const std::string& versione) {
+  const fs::path p(nome);
+  return (p.parent_path() / (p.stem().string() + segno_distribuito + versione +
+                             p.extension().string()))
+      .generic_string();
+}
+
+bool aggiorna_cartella_dati(const std::string& spedita_data, const std::string& destinazione_data,
+                            bool anche_sola_lettura, EsitoAggiornamento& esito) {
+  const std::string spedita = con_barra(spedita_data), dest = con_barra(destinazione_data);
+  std::error_code ec;
+  fs::create_directories(dest, ec);
+  if (!fs::is_directory(dest, ec)) {
+    esito.errore = "impossibile creare la cartella dei dati " + dest +
+                   (ec ? ": " + ec.message() : std::string());
+    return false;
+  }
+  std::vector<std::string> nomi;
+  if (!file_spediti(spedita, nomi, esito.errore)) return false;
+  const std::map<std::string, std::string> prima = leggi_manifesto(dest);
+  std::map<std::string, std::string> manifesto = prima;
+  auto fallito = [&](const std::string& testo) {
+    if (esito.errore.empty()) esito.errore = testo;
+  };
+  for (const std::string& nome : nomi) {
+    std::string nuovo;
+    if (!leggi_file(spedita + nome, nuovo)) {
+      fallito("impossibile leggere " + spedita + nome);
+      continue;
+    }
+    const bool sola_lettura = file_di_sola_lettura(nome);
+    if (sola_lettura && !anche_sola_lettura) continue;
+    const std::string h_nuovo = impronta(nuovo);
+    const fs::path percorso = dest + nome;
+    fs::create_directories(percorso.parent_path(), ec);
+    std::string errore;
+    const bool presente = fs::exists(fs::symlink_status(percorso, ec));
+    if (!presente) {
+      if (!scrivi_file_atomico(percorso.string(), nuovo, errore)) {
+        fallito(errore);
+        continue;
+      }
+      manifesto[nome] = h_nuovo;
+      esito.copiati.push_back(nome);
+      continue;
+    }
+    std::string attuale;
+    if (!leggi_file(percorso.string(), attuale)) {
+      fallito("impossibile leggere " + percorso.string());
+      continue;
+    }
+    const std::string h_attuale = impronta(attuale);
+    if (h_attuale == h_nuovo) {
+      manifesto[nome] = h_nuovo;
+      continue;
+    }
+    const auto voce = prima.find(nome);
+    const bool cambiato = voce == prima.end() || voce->second != h_attuale;
+    if (voce != prima.end() && voce->second == h_nuovo) continue;  // nothing new was shipped
+    if (!cambiato || sola_lettura) {
+      if (!scrivi_file_atomico(percorso.string(), nuovo, errore)) {
+        fallito(errore);
+        continue;
+      }
+      esito.aggiornati.push_back(nome);
+    } else {
+      // The user's file stays; the new version waits beside it until merged by hand.
+      if (!scrivi_file_atomico(dest + nome_distribuito(nome, versione_quintaro), nuovo, errore)) {
+        fallito(errore);
+        continue;
+      }
+      esito.affiancati.push_back(nome);
+    }
+    manifesto[nome] = h_nuovo;
+  }
+  if (manifesto != prima) {
+    std::string testo;
+    for (const auto& [nome, h] : manifesto) testo += h + "\t" + nome + "\n";
+    std::string errore;
+    if (!scrivi_file_atomico(dest + nome_manifesto, testo, errore)) fallito(errore);
+  }
+  // Every new version still waiting beside a user's file, from this start or an earlier one.
+  {
+    fs::recursive_directory_iterator it(dest, ec), fine;
+    for (; !ec && it != fine; it.increment(ec)) {
+      const std::string f = it->path().filename().string();
+      const auto k = f.find(segno_distribuito);
+      if (k == std::string::npos || !it->is_regular_file(ec)) continue;
+      const std::string rel = it->path().lexically_relative(dest).generic_string();
+      const std::string base =
+          (it->path().parent_path().lexically_relative(dest) /
+           (f.substr(0, k) + it->path().extension().string()))
+              .lexically_normal()
+              .generic_string();
+      esito.da_unire.push_back(base + " -> " + rel);
+    }
+    if (ec) fallito("impossibile leggere la cartella " + dest + ": " + ec.message());
+    std::sort(esito.da_unire.begin(), esito.da_unire.end());
+  }
+  return esito.errore.empty();
+}
+
+const char* const aiuto_cartella_dati =
+    "Cartella dei dati: \"archivi_pareti\" accanto al programma, se esiste e si può\n"
+    "scrivere (cartella di compilazione, copia portatile). Per una copia installata\n"
+    "(programma in <prefisso>/bin, dati distribuiti in <prefisso>/share/quintaro/\n"
+    "archivi_pareti, di sola lettura) ogni utente usa la sua copia personale,\n"
+    "$XDG_DATA_HOME/quintaro/archivi_pareti o, senza XDG_DATA_HOME,\n"
+    "$HOME/.local/share/quintaro/archivi_pareti: creata al primo avvio e aggiornata a\n"
+    "ogni avvio file per file. Un file mai modificato prende la nuova versione\n"
+    "distribuita; un file modificato (pareti, materiali, clima importato) resta com'è e\n"
+    "la nuova versione gli viene messa accanto (es. materiali.distribuito-X.Y.Z.csv),\n"
+    "da unire a mano. Il manuale e l'icona si leggono sempre dalla cartella\n"
+    "distribuita. Senza HOME né XDG_DATA_HOME la copia personale non si fa.\n";
+
+const std::string& cartella_manuale(const Dati& d) {
+  return d.cartella_spedita.empty() ? d.cartella_dati : d.cartella_spedita;
 }
 
 CartellaDati trova_cartella_dati(const std::string& eseguibile) {
@@ -83,7 +234,8 @@ CartellaDati trova_cartella_dati(const std::string& eseguibile) {
   std::error_code ec;
   if (fs::is_directory(accanto, ec)) {
     r.spedita = accanto;
-    if (::access(accanto.c_str(), W_OK) == 0) {
+    // The effective identity decides, as for the writes that follow.
+    if (::faccessat(AT_FDCWD, accanto.c_str(), W_OK, AT_EACCESS) == 0) {
       r.cartella = accanto;
       return r;
     }
@@ -94,11 +246,23 @@ CartellaDati trova_cartella_dati(const std::string& eseguibile) {
   }
   r.copia_utente = true;
   r.cartella = cartella_utente();
+  if (r.cartella.empty()) {
+    // A shared fallback such as /tmp would let one user read the walls another planted there.
+    r.errore =
+        "né HOME né XDG_DATA_HOME sono impostate: la cartella dei dati personale non può "
+        "essere stabilita (impostare HOME, oppure indicare la cartella dei dati)";
+    return r;
+  }
   if (r.spedita.empty()) {
     r.errore = "cartella dei dati distribuita non trovata accanto al programma (" + accanto + ")";
     return r;
   }
-  completa_copia_utente(r.spedita, r.cartella, r.copiati, r.errore);
+  EsitoAggiornamento e;
+  aggiorna_cartella_dati(r.spedita, r.cartella, false, e);
+  r.copiati = std::move(e.copiati);
+  r.aggiornati = std::move(e.aggiornati);
+  r.da_unire = std::move(e.da_unire);
+  r.errore = std::move(e.errore);
   return r;
 }
 

@@ -18,6 +18,10 @@ struct Dati {
   Dati();
   std::string cartella_dati;  // data folder, ending with '/'
   bool cartella_utente = false;  // the user's own copy of the shipped folder
+  // The shipped folder when it is not the data folder: the manual is read from there.
+  std::string cartella_spedita;
+  // Files the user changed for which a newer shipped version waits beside them.
+  std::vector<std::string> da_unire;
 
   std::vector<Tmateriale> materiali;  // [1..200]
   std::uint16_t n_materiali = 0;
@@ -47,25 +51,54 @@ struct Dati {
 //   copy) or, for an installed copy, "<prefix>/share/quintaro/archivi_pareti" when the
 //   executable is in "<prefix>/bin";
 // - the shipped folder beside the executable is used as it is when it is writable;
-// - otherwise the user's own copy is used: "<XDG_DATA_HOME or ~/.local/share>/quintaro/
-//   archivi_pareti", made on first start and completed at every start with the shipped
-//   files it lacks; a file already in it (the user's walls and materials) is never replaced.
+// - otherwise the user's own copy is used: "<XDG_DATA_HOME or $HOME/.local/share>/quintaro/
+//   archivi_pareti", made on first start and brought up to date at every start by
+//   aggiorna_cartella_dati. With neither variable set there is no such folder: refused.
 struct CartellaDati {
-  std::string cartella;      // ending with '/'
+  std::string cartella;      // ending with '/'; empty when there is none to use
   bool copia_utente = false;  // the user's copy is in use
   std::string spedita;       // the shipped folder ('/' at the end; empty when none found)
-  std::vector<std::string> copiati;  // files copied into the user's copy at this start
-  std::string errore;        // why the user's copy could not be made or completed
+  std::vector<std::string> copiati;    // files new in the user's copy at this start
+  std::vector<std::string> aggiornati;  // unchanged by the user, replaced by the new version
+  std::vector<std::string> da_unire;   // "file -> new shipped version beside it", still there
+  std::string errore;        // why the user's copy could not be made or brought up to date
 };
 CartellaDati trova_cartella_dati(const std::string& cartella_eseguibile);
 // The same for this program's own executable.
 CartellaDati trova_cartella_dati();
-// The user's copy: under $XDG_DATA_HOME, else $HOME/.local/share.
+// The user's copy: under $XDG_DATA_HOME, else $HOME/.local/share (absolute paths only);
+// empty when neither is set.
 std::string cartella_utente();
-// Makes `utente` (created when missing) hold every file of `spedita` it lacks; returns the
-// names copied. False, with the reason, when the folder or a file could not be written.
-bool completa_copia_utente(const std::string& spedita, const std::string& utente,
-                           std::vector<std::string>& copiati, std::string& errore);
+
+// Files the user reads but never edits (the manual, the icon): always taken from the shipped
+// folder, never copied into the user's.
+bool file_di_sola_lettura(const std::string& nome);
+// The name of the new shipped version of `nome` placed beside the user's changed file:
+// "materiali.csv" -> "materiali.distribuito-1.1.0.csv".
+std::string nome_distribuito(const std::string& nome, const std::string& versione);
+
+// What one update of a data folder from the shipped folder did.
+struct EsitoAggiornamento {
+  std::vector<std::string> copiati, aggiornati, affiancati;
+  std::vector<std::string> da_unire;  // every "file -> beside file" now in the folder
+  std::string errore;                 // the first failure, naming the file or folder
+};
+// Brings `destinazione` (made when missing) up to date with `spedita`, file by file, with the
+// manifest ".quintaro-copiati" of what was copied (name and content hash):
+// - a file it lacks is copied;
+// - a file equal to the version copied last time (the user never changed it) is replaced by
+//   the new shipped version;
+// - a file the user changed (a saved wall, a climate imported with quintaro-meteo) is kept,
+//   and a newer shipped version is placed beside it (nome_distribuito) to merge by hand;
+//   a file without a manifest entry that differs from the shipped one counts as changed.
+// Files of sola lettura are copied only when `anche_sola_lettura` (the build's own folder,
+// which is the shipped folder of the program built there). False when anything failed.
+bool aggiorna_cartella_dati(const std::string& spedita, const std::string& destinazione,
+                            bool anche_sola_lettura, EsitoAggiornamento& esito);
+// The data folder rule as the programs' --help tell it (Italian, lines of at most 80 chars).
+extern const char* const aiuto_cartella_dati;
+// The folder the manual is read from.
+const std::string& cartella_manuale(const Dati& d);
 
 // The data folder the programs use (trova_cartella_dati().cartella).
 std::string cartella_predefinita();

@@ -31,16 +31,36 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/quintaro.desktop
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/it.quintaro.Quintaro.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/archivi_pareti/quintaro_novembre.htm
+  ${CMAKE_CURRENT_LIST_DIR}/copyright
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The changelog that also gives the version (see the top CMakeLists.txt), compressed the
+# Debian way: no name or time stamp inside, so the same text gives the same file.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND gzip -9nc ${CMAKE_CURRENT_LIST_DIR}/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog
+  COMMENT "Changelog compresso")
+set(QUINTARO_MAN "")
+foreach(p quintaro quintaro-batch quintaro-meteo)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${p}.1.gz
+    COMMAND gzip -9nc ${CMAKE_CURRENT_LIST_DIR}/${p}.1 > ${CMAKE_BINARY_DIR}/${p}.1.gz
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${p}.1)
+  list(APPEND QUINTARO_MAN ${CMAKE_BINARY_DIR}/${p}.1.gz)
+endforeach()
+add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz ${QUINTARO_MAN}
+  COMMENT "Changelog e pagine di manuale compressi")
+install(FILES ${QUINTARO_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quintaro)
-set(CPACK_PACKAGE_VERSION 1.0.0)
-set(CPACK_PACKAGE_CONTACT "Quintaro <quintaro@localhost>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Quintaro maintainers <maintainers@users.noreply.c-seed-fa941857.example>")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Simulazione in regime variabile di un ambiente riscaldato da pompa di calore")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Calcolatore termotecnico: stagione di riscaldamento di un ambiente delimitato da una\n parete multistrato, pompa di calore con regolazione PI, tabulato e grafici.")
+  "Calcolatore termotecnico: stagione di riscaldamento di un ambiente\n delimitato da una parete multistrato, pompa di calore con regolazione PI,\n tabulato e grafici.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -11,6 +11,7 @@
 #include "common/messaggi.h"
 #include "common/scrittura.h"
 #include "common/testo.h"
+#include "common/versione.h"
 #include "data/clima.h"
 #include "data/dati.h"
 
@@ -33,10 +34,13 @@ const char* const aiuto =
     "  quintaro-meteo --esporta --provincia SIGLA [--uscita FILE.csv] [--cartella CARTELLA]\n"
     "      Scrive l'anno della provincia come CSV per un foglio di calcolo:\n"
     "      mese;giorno;ora;temperatura (virgola decimale). Senza --uscita scrive a video.\n"
-    "  quintaro-meteo --help\n"
+    "  quintaro-meteo --help | --version\n"
     "\n"
-    "La cartella predefinita e' \"archivi_pareti\" accanto al programma.\n"
-    "Esito: 0 eseguito, 2 errore (file e riga del problema sono indicati).\n";
+    "Senza --cartella si usa la cartella dei dati dei programmi (sotto). Un clima\n"
+    "importato nella copia personale conta come modifica dell'utente: gli\n"
+    "aggiornamenti non lo sostituiscono.\n"
+    "Esito: 0 eseguito, 2 errore (file e riga del problema sono indicati).\n"
+    "\n";
 
 constexpr std::uint32_t ore = ore_anno;
 
@@ -328,7 +332,8 @@ bool leggi_testo_epw(const std::string& testo, const std::string& nome, std::vec
 }
 
 int esegui(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
-  std::string epw, provincia, uscita, cartella = cartella_predefinita();
+  // The default folder is found (and the user's copy made) only when it is really used.
+  std::string epw, provincia, uscita, cartella;
   bool importare = false, esportare = false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     auto valore = [&](std::string& dove) {
@@ -338,7 +343,10 @@ int esegui(const std::vector<std::string>& a, std::ostream& out, std::ostream& e
     };
     bool ok = true;
     if (a[i] == "--help" || a[i] == "-h") {
-      out << aiuto;
+      out << "quintaro-meteo " << versione_quintaro << "\n" << aiuto << aiuto_cartella_dati;
+      return 0;
+    } else if (a[i] == "--version") {
+      out << "quintaro-meteo " << versione_quintaro << "\n";
       return 0;
     } else if (a[i] == "--importa") {
       importare = true;
@@ -350,7 +358,7 @@ int esegui(const std::vector<std::string>& a, std::ostream& out, std::ostream& e
     } else if (a[i] == "--uscita") {
       ok = valore(uscita);
     } else if (a[i] == "--cartella") {
-      ok = valore(cartella);
+      ok = valore(cartella) && !cartella.empty();
     } else {
       err << "argomento sconosciuto: \"" << a[i] << "\" (quintaro-meteo --help per l'uso)\n";
       return 2;
@@ -364,7 +372,13 @@ int esegui(const std::vector<std::string>& a, std::ostream& out, std::ostream& e
     err << "indicare --importa FILE.epw oppure --esporta, e --provincia (quintaro-meteo --help per l'uso)\n";
     return 2;
   }
-  if (!cartella.empty() && cartella.back() != '/') cartella += '/';
+  if (cartella.empty()) {
+    const CartellaDati dove = trova_cartella_dati();
+    if (!dove.errore.empty()) err << "quintaro-meteo: cartella dei dati personale: " << dove.errore << "\n";
+    if (dove.cartella.empty()) return 2;
+    cartella = dove.cartella;
+  }
+  if (cartella.back() != '/') cartella += '/';
   return importare ? importa(cartella, epw, provincia, out, err)
                    : esporta(cartella, provincia, uscita, out, err);
 }
