@@ -117,7 +117,8 @@ TEST(PannelloSezioneEditor, RidisegnaAlCambioDiPareteESalva) {
   Calcolo c(*dati, m);
   FinestreFinte f;
   f.c = &c;
-  Tkappa k(*dati, c, f, m);
+  DialoghiFinti dialoghi;
+  Tkappa k(*dati, c, f, dialoghi, m);
   k.show();
   k.inizia();
   ASSERT_TRUE(k.sezione->sezione.has_value());
@@ -137,7 +138,6 @@ TEST(PannelloSezioneEditor, RidisegnaAlCambioDiPareteESalva) {
   EXPECT_FALSE(immagine.isNull());
   EXPECT_GT(k.sezione->disegni, 0);
   test::CartellaTemp out;
-  DialoghiFinti dialoghi;
   k.sezione->usa_dialoghi(dialoghi);
   dialoghi.file.push_back(QString::fromStdString(out.file("sezione")));  // no extension: PNG
   k.sezione->salva->click();

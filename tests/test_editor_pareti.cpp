@@ -509,7 +509,8 @@ TEST_F(Editor, PannelloSegueLaGriglia) {
     std::vector<std::string> v;
     Tparete p;
     EXPECT_TRUE(k->parete_dalla_griglia(p, true));
-    for (const auto& r : righe_caratteristiche(p, *d, c->alfa_interno, c->alfa_esterno))
+    for (const auto& r : righe_caratteristiche(p, *d, c->alfa_interno, c->alfa_esterno,
+                                             c->modello_nodi, k->parete_edit))
       v.push_back(r.valore);
     return v;
   };

@@ -330,7 +330,8 @@ TEST_F(Finestra, ParetiSenzaAvvisiQtEIntestazioniIntere) {
   avvisi_qt.clear();
   const QtMessageHandler prima = qInstallMessageHandler(raccogli_avvisi);
   {
-    Tkappa e(d, k, f, messaggi);
+    DialoghiFinti dialoghi;
+    Tkappa e(d, k, f, dialoghi, messaggi);
     e.show();
     for (int w = 1; w <= d.n_pareti; ++w) {
       emit e.ListBox2->itemClicked(e.ListBox2->item(w - 1));
