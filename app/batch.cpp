@@ -571,6 +571,8 @@ int esegui_mappa(const Dati& d, const Opzioni& o) {
                                 "): nessun valore: " + v.motivo + "\n");
     }
   int esito = rifiutati ? 1 : 0;
+  for (const std::string& a : avvisi_modello(s.stagioni))
+    scrivi_uscita(stderr, "quintaro-batch: attenzione: " + a + "\n");
   if (!o.grafici.empty()) {
     char nome[64];
     std::snprintf(nome, sizeof nome, "mappa_parete%02u_%s", static_cast<unsigned>(o.parete), g->nome);

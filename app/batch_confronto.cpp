@@ -84,6 +84,12 @@ int batch_confronto(const Calcolo& base, const std::vector<std::uint16_t>& paret
     return 2;
   }
   int esito = 0;
+  {
+    std::vector<EsitoStagione> stagioni;
+    for (const auto& col : c.colonne) stagioni.push_back(col.stagione);
+    for (const std::string& a : avvisi_modello(stagioni))
+      stderr_riga("quintaro-batch: attenzione: " + a);
+  }
   for (const auto& col : c.colonne)
     if (!col.stagione.ok) {
       stderr_riga("parete " + std::to_string(col.parete) + ": RIFIUTATA: " + col.stagione.errore);

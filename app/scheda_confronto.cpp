@@ -229,6 +229,11 @@ void SchedaConfronto::mostra(bool annullato) {
   std::string testo = std::to_string(n) + " pareti confrontate su " + c.nome_provincia +
                       "; differenze in % dalla prima parete.";
   if (rifiutate) testo += " " + std::to_string(rifiutate) + " rifiutate: il motivo è nella loro colonna.";
+  {
+    std::vector<EsitoStagione> stagioni;
+    for (const auto& col : c.colonne) stagioni.push_back(col.stagione);
+    for (const std::string& a : avvisi_modello(stagioni)) testo += "\nATTENZIONE: " + a;
+  }
   esito->setText(q(testo));
   disegno->addItem("Energia di riscaldamento ed elettrica per parete");
   disegno->addItem(q("Flusso dall'ambiente nella parete, giorno " + std::to_string(c.giorno) + "/" +

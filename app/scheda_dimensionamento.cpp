@@ -191,6 +191,11 @@ void SchedaDimensionamento::mostra(bool annullato) {
              " ore sotto la banda, COP stagionale " + v(g.stagione.cop_medio, 2) + ".";
     if (s.scelta_al_limite) testo += " (la più piccola provata)";
   }
+  {
+    std::vector<EsitoStagione> stagioni;
+    for (const TagliaPdc& g : s.taglie) stagioni.push_back(g.stagione);
+    for (const std::string& a : avvisi_modello(stagioni)) testo += "\nATTENZIONE: " + a;
+  }
   esito->setText(QString::fromStdString(testo));
   grafico->imposta(procedura_dimensionamento(s));
   stampa->setEnabled(true);

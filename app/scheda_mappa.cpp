@@ -259,6 +259,7 @@ void SchedaMappa::riempi() {
             (senza ? ", " + std::to_string(senza) + " senza (tratteggiate)" : "") + ".";
   if (dati_mappa_)
     for (const auto& a : dati_mappa_->avvisi) testo += "  " + a;
+  for (const std::string& a : avvisi_modello(s.stagioni)) testo += "\nATTENZIONE: " + a;
   esito->setText(q(testo));
   salva->setEnabled(true);
 }

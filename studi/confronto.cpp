@@ -169,6 +169,11 @@ void scrivi_confronto(Righe& r, const Confronto& c) {
     }
     scrivi_riga(r, riga);
   }
+  {
+    std::vector<EsitoStagione> stagioni;
+    for (const auto& col : c.colonne) stagioni.push_back(col.stagione);
+    scrivi_avvisi_modello(r, avvisi_modello(stagioni));
+  }
   linea_trattini(r, 80);
   std::string testa = a_sinistra("", colonna_etichetta);
   for (const auto& col : c.colonne)

@@ -8,10 +8,12 @@
 #include "archive/caratteristiche.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
+#include "common/testo.h"
 #include "data/clima.h"
 #include "data/dati.h"
 #include "engine/stagione.h"
 #include "engine/stato.h"
+#include "report/righe.h"
 
 namespace quintaro {
 
@@ -176,6 +178,37 @@ std::vector<EsitoStagione> esegui_corse(const Dati& d, const Calcolo& base,
   }
   if (annullato()) return {};
   return esiti;
+}
+
+std::vector<std::string> avvisi_modello(const std::vector<EsitoStagione>& esiti) {
+  std::vector<std::string> out;
+  std::vector<std::uint16_t> visti;
+  for (const EsitoStagione& e : esiti) {
+    if (!e.modello_inadatto || std::find(visti.begin(), visti.end(), e.parete) != visti.end())
+      continue;
+    visti.push_back(e.parete);
+    out.push_back("parete " + std::to_string(e.parete) + ": " + e.avviso_modello);
+  }
+  return out;
+}
+
+void scrivi_avvisi_modello(Righe& r, const std::vector<std::string>& avvisi) {
+  for (const std::string& a : avvisi) {
+    std::string riga = "ATTENZIONE:";
+    std::size_t i = 0;
+    while (i < a.size()) {
+      std::size_t j = a.find(' ', i);
+      if (j == std::string::npos) j = a.size();
+      const std::string parola = a.substr(i, j - i);
+      if (n_caratteri(riga) + 1 + n_caratteri(parola) > 100) {
+        scrivi_riga(r, riga);
+        riga = "           ";
+      }
+      riga += " " + parola;
+      i = j + 1;
+    }
+    scrivi_riga(r, riga);
+  }
 }
 
 std::string csv_testo(std::string s) {

@@ -13,6 +13,7 @@ namespace quintaro {
 
 struct Calcolo;
 struct Dati;
+struct Righe;
 
 // One season to run: a wall, a province and the parameters that differ from the base state
 // (by the names of imposta_parametro). With dt_auto the wall runs at its largest stable dt
@@ -72,6 +73,12 @@ void copia_parametri(Calcolo& c, const Calcolo& base);
 std::vector<EsitoStagione> esegui_corse(const Dati& d, const Calcolo& base,
                                         const std::vector<Corsa>& corse,
                                         const Avanzamento& avanzamento = {});
+
+// The node-model warnings of a study's seasons: "parete N: ..." once per wall, in the order
+// met; empty when the model in use renders every wall.
+std::vector<std::string> avvisi_modello(const std::vector<EsitoStagione>& esiti);
+// The same as report lines, "ATTENZIONE: " first, broken between words to fit a line.
+void scrivi_avvisi_modello(Righe& r, const std::vector<std::string>& avvisi);
 
 // The sweep's CSV (';', decimal comma): its header line and the row of one season, both
 // without the end of line. Studies reuse them and append their own columns.

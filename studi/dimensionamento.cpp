@@ -186,6 +186,11 @@ void righe_dimensionamento(Righe& r, const Dati& d, const Dimensionamento& s) {
     linea_trattini(r, 80);
     return;
   }
+  {
+    std::vector<EsitoStagione> stagioni;
+    for (const TagliaPdc& g : s.taglie) stagioni.push_back(g.stagione);
+    scrivi_avvisi_modello(r, avvisi_modello(stagioni));
+  }
   scrivi_riga(r, "temperatura esterna di progetto [°C]          :" + fr(s.t_progetto, 6, 1));
   scrivi_riga(r, "potenza dispersa alla temperatura di progetto [kW]:" +
                      fr(s.dispersione_progetto_kW, 7, 2));

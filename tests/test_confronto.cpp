@@ -94,8 +94,9 @@ TEST_F(ConfrontoPareti, OgniColonnaEUgualeAllaCorsaSingolaDellaParete) {
   for (const auto& voce : v) {
     const auto primo = voce.valore(c.colonne[0]), secondo = voce.valore(c.colonne[1]);
     ASSERT_TRUE(primo && secondo) << voce.etichetta;
-    if (*primo != 0)
+    if (*primo != 0) {
       EXPECT_DOUBLE_EQ(*differenza_percento(secondo, primo), (*secondo - *primo) / *primo * 100);
+    }
   }
   Righe r;
   scrivi_confronto(r, c);
