@@ -256,7 +256,7 @@ TEST_F(Batch, DestinazioniCheNonSonoFileRegolari) {
                                "--pareti 1 --riepilogo " + out.file("cartella.txt")}) {
     e = esegui(opz("--uscita globali " + a), out);
     EXPECT_EQ(e.stato, 2) << a;
-    EXPECT_NE(e.uscita.find("non e' un file regolare"), std::string::npos) << e.uscita;
+    EXPECT_NE(e.uscita.find("non è un file regolare"), std::string::npos) << e.uscita;
   }
   EXPECT_TRUE(std::filesystem::is_directory(out.file("cartella.txt")));
   EXPECT_TRUE(std::filesystem::is_fifo(out.file("tubo")));
