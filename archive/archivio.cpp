@@ -319,12 +319,13 @@ std::string differenza_rilettura(const Dati& d, const std::string& contenuto) {
 }  // namespace
 
 Scrittura salva_pareti(Dati& d, bool conferma_perdita) {
-  const std::string non_salvato = "Archivio pareti NON salvato (il file precedente resta invariato): ";
+  const std::string non_salvato = "Archivio pareti NON salvato nel file " + d.cartella_dati +
+                                  "pareti_nuove.csv (il file precedente resta invariato): ";
   Scrittura r;
   if (d.pareti_non_lette > 0 && !conferma_perdita) {
     r.esito = EsitoScrittura::perdita;
     r.persi = d.pareti_non_lette;
-    r.messaggio = non_salvato + "il file " + d.cartella_dati + "pareti_nuove.csv contiene " +
+    r.messaggio = non_salvato + "il file contiene " +
                   std::to_string(d.pareti_non_lette) + (d.pareti_non_lette == 1 ? " parete" : " pareti") +
                   " oltre le " + std::to_string(max_pareti) +
                   " che il programma può tenere: salvando andrebbero perse. Confermare per "

@@ -206,7 +206,8 @@ BloccoCartella::BloccoCartella(const std::string& cartella, int attesa_ms) : car
   const std::string percorso = cartella_ + "quintaro.lock";
   const int fd = ::open(percorso.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
-    errore_ = "impossibile aprire il file di blocco " + percorso + " (" + motivo(errno) + ")";
+    errore_ = "impossibile scrivere nella cartella dei dati " + cartella_ + " (file di blocco " +
+              percorso + ": " + motivo(errno) + ")";
     return;
   }
   const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(attesa_ms);

@@ -131,7 +131,9 @@ std::string a_cp1252(std::string_view s, std::size_t* persi) {
   std::size_t i = 0;
   while (i < s.size()) {
     char32_t c = prossimo_carattere(s, i);
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+    // The five bytes Windows-1252 leaves undefined come in as U+0081, U+008D, U+008F,
+    // U+0090 and U+009D: they go back as the same bytes, so a file reads back unchanged.
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF) || (c >= 0x80 && c < 0xA0 && cp1252_alto[c - 0x80] == 0)) {
       out.push_back(static_cast<char>(c));
       continue;
     }

@@ -189,8 +189,12 @@ void leggi_fetta(FettaClima& f, double* clima) {
           std::uint64_t x;
           std::memcpy(&x, p + 8 * std::size_t{k}, sizeof x);
           const std::uint64_t c = x ^ 0x3030303030303030ull;
+          // No line end among the first six bytes either: an empty line followed by a
+          // five-character one would otherwise pass as one line, one hour short.
+          const std::uint64_t a_capo = x ^ 0x0A0A0A0A0A0A0A0Aull;
           if ((x >> 48) != 0x0A0Dull ||
-              (((c + 0x7676767676767676ull) | c) & 0x0000008080008000ull) != 0)
+              (((c + 0x7676767676767676ull) | c) & 0x0000008080008000ull) != 0 ||
+              ((a_capo - 0x0101010101010101ull) & ~a_capo & 0x0000808080808080ull) != 0)
             break;
           const unsigned c2 = static_cast<unsigned>(c >> 8) & 0xFu;
           const unsigned c4 = static_cast<unsigned>(c >> 24) & 0xFu;
@@ -203,7 +207,9 @@ void leggi_fetta(FettaClima& f, double* clima) {
           const unsigned c5 = static_cast<unsigned char>(q[4]) - 48u;
           const unsigned c2 = static_cast<unsigned char>(q[1]) - 48u;
           const unsigned c4 = static_cast<unsigned char>(q[3]) - 48u;
-          if ((q[6] != '\r') | (q[7] != '\n') | (c5 >= 10) | (c2 >= 10) | (c4 >= 10)) break;
+          if ((q[6] != '\r') | (q[7] != '\n') | (c5 >= 10) | (c2 >= 10) | (c4 >= 10) |
+              (q[0] == '\n') | (q[2] == '\n') | (q[5] == '\n'))
+            break;
           out[k] = valori[c5 * 100 + c2 * 10 + c4];
         }
       }

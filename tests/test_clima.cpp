@@ -171,3 +171,21 @@ TEST(Temperature, RigheInsoliteLetteComeLaDecodifica) {
   ASSERT_EQ(m.testi.size(), 1u);
   EXPECT_NE(m.testi[0].find("riga 2:"), std::string::npos);
 }
+
+TEST(Temperature, RigaVuotaPrimaDiUnaCortaNonSpostaLeOre) {
+  // An empty LF line followed by a five-character CRLF line fills the fast path's eight
+  // bytes ("\n1x23y\r\n"): read as one line, every later hour moved up by one.
+  CartellaTemp dir;
+  dir.scrivi("totalew.txt", "\n1x23y\r\n917157\r\n");
+  Dati d;
+  d.cartella_dati = dir.str();
+  MessaggiRaccolti m;
+  leggi_temperature(d, "totalew.txt", m);
+  double atteso = 0;
+  ASSERT_TRUE(decodifica_temperatura("917157", atteso));
+  EXPECT_EQ(d.clima_province[3], atteso);
+  EXPECT_EQ(d.ore_caricate[1], 1);
+  ASSERT_FALSE(m.testi.empty());
+  for (const char* riga : {"riga 1:", "riga 2:", "3 righe, non un numero intero"})
+    EXPECT_NE(m.testi[0].find(riga), std::string::npos) << riga << "\n" << m.testi[0];
+}

@@ -33,6 +33,12 @@ TEST(Testo, Cp1252AndataERitorno) {
   std::size_t persi = 0;
   EXPECT_EQ(a_cp1252("αb", &persi), "?b");
   EXPECT_EQ(persi, 1u);
+  // Every byte of a file comes back unchanged, the five Windows-1252 leaves undefined too.
+  std::string tutti;
+  for (int b = 1; b < 256; ++b) tutti += static_cast<char>(b);
+  persi = 0;
+  EXPECT_EQ(a_cp1252(da_cp1252(tutti), &persi), tutti);
+  EXPECT_EQ(persi, 0u);
 }
 
 TEST(Testo, TagliaContaCaratteriNonByte) {

@@ -3,6 +3,8 @@
 # float-cast-overflow sanitizers) and runs one of them.
 #   tools/fuzz.sh BERSAGLIO [SECONDI] [altre opzioni di libFuzzer]
 # BERSAGLIO: province, clima, pdc, materiali, pareti, meteo. Crashes go to build-fuzz/crash-*.
+# Each target prints "[accettazione] ..." on its 1st, 2nd, 4th... accepted input: the proof
+# that the run reached the reader's accepting path. The fuzzer runs at the lowest priority.
 set -e
 cd "$(dirname "$0")/.."
 B=${1:?"bersaglio: province clima pdc materiali pareti meteo"}
@@ -14,5 +16,5 @@ CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAR
 cmake --build build-fuzz -j2 --target fuzz_"$B" >/dev/null
 mkdir -p build-fuzz/corpus/"$B"
 cd build-fuzz
-ASAN_OPTIONS=detect_leaks=1 ./bin/fuzz_"$B" -max_total_time="$S" -max_len=8192 \
+ASAN_OPTIONS=detect_leaks=1 nice -n 19 ./bin/fuzz_"$B" -max_total_time="$S" -max_len=8192 \
   -print_final_stats=1 corpus/"$B" ../tests/fuzz/semi/"$B" "$@"
