@@ -321,8 +321,13 @@ int main(int argc, char** argv) {
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn8, &QPushButton::click); });
   quando<Tkappa>("editor_pareti", [](Tkappa* k) {
     occupato = true;
-    emit k->ListBox2->itemClicked(k->ListBox2->item(2));
+    // Wall 16: the original nodes leave its wood fibre without mass; the panel says so in red.
+    emit k->ListBox2->itemClicked(k->ListBox2->item(15));
     QTimer::singleShot(200, [k] {
+      cattura("editor_parete16_modello_nodi");
+      emit k->ListBox2->itemClicked(k->ListBox2->item(2));
+    });
+    QTimer::singleShot(600, [k] {
       cattura("editor_parete_strati");
       k->tipo->button(1)->click();
       k->BitBtn4->click();
