@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <complex>
 #include <cmath>
+#include <complex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +12,13 @@
 #include "app/esecuzione.h"
 #include "archive/caratteristiche.h"
 #include "common/messaggi.h"
+#include "common/testo.h"
 #include "data/dati.h"
 #include "engine/parete.h"
 #include "engine/risposta.h"
 #include "engine/stato.h"
+#include "report/righe.h"
+#include "studi/corse.h"
 #include "parete_prova.h"
 
 using namespace quintaro;
@@ -239,4 +242,39 @@ TEST(ModelloNodi, AvvisoSullePareteMalRappresentate) {
                   std::string::npos) << a;
       }
     }
+}
+
+// The studies' seasons carry the same verdict, and their reports name the wall once.
+TEST(ModelloNodi, StudiNominanoLaPareteMalRappresentata) {
+  auto d = test::dati_spediti();
+  MessaggiRaccolti m;
+  Calcolo base(*d, m);
+  std::vector<Corsa> corse;
+  for (std::uint16_t w : {1, 16, 16}) {
+    Corsa k;
+    k.parete = w;
+    k.provincia = 1;  // Agrigento: a short season
+    k.dt_auto = true;
+    corse.push_back(k);
+  }
+  const auto esiti = esegui_corse(*d, base, corse);
+  ASSERT_EQ(esiti.size(), 3u);
+  EXPECT_FALSE(esiti[0].modello_inadatto);
+  EXPECT_TRUE(esiti[1].modello_inadatto);
+  const auto avvisi = avvisi_modello(esiti);
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_EQ(avvisi[0].rfind("parete 16: Il modello nodi 0 rappresenta male", 0), 0u) << avvisi[0];
+  Righe r;
+  scrivi_avvisi_modello(r, avvisi);
+  ASSERT_GE(r.n_righe, 2);
+  EXPECT_EQ(r.righe[1].rfind("ATTENZIONE: parete 16:", 0), 0u);
+  std::string tutto;
+  for (std::uint16_t i = 1; i <= r.n_righe; ++i) {
+    EXPECT_LE(n_caratteri(r.righe[i]), 100u);
+    tutto += r.righe[i];
+  }
+  EXPECT_NE(tutto.find("modello nodi = 1"), std::string::npos);
+  // With the refined nodes the same wall is rendered: nothing to say.
+  base.modello_nodi = 1;
+  EXPECT_TRUE(avvisi_modello(esegui_corse(*d, base, corse)).empty());
 }
