@@ -297,7 +297,8 @@ std::vector<RigaCaratteristica> righe_caratteristiche(const Tparete& p, const Da
     righe.push_back({"Sfasamento della rete di nodi", fr(f.sfasamento_rete, 0, 1) + " h (" +
                                                           (f.scarto_sfasamento >= 0 ? "+" : "") +
                                                           fr(f.scarto_sfasamento, 0, 1) + " h)"});
-    if (f.inadatta) righe.push_back({avviso_modello(f), "", true});
+    // First, where the designer sees it before scrolling.
+    if (f.inadatta) righe.insert(righe.begin(), {avviso_modello(f), "", true});
   } else {
     righe.push_back({"Rete di nodi del calcolo non costruibile: " + e, ""});
   }

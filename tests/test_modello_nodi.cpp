@@ -236,6 +236,7 @@ TEST(ModelloNodi, AvvisoSullePareteMalRappresentate) {
       const auto righe = righe_caratteristiche(d->pareti[k.parete], *d, 7, 20, modello, k.parete);
       const bool rossa = std::any_of(righe.begin(), righe.end(), [](const auto& r) { return r.avviso; });
       EXPECT_EQ(rossa, f.inadatta);
+      EXPECT_EQ(righe.front().avviso, f.inadatta);  // first, seen without scrolling
       if (f.inadatta) {
         const std::string a = avviso_modello(f);
         EXPECT_NE(a.find("usare il modello nodi raffinato: DATI calcolo, modello nodi = 1"),
