@@ -279,3 +279,17 @@ TEST(ModelloNodi, StudiNominanoLaPareteMalRappresentata) {
   base.modello_nodi = 1;
   EXPECT_TRUE(avvisi_modello(esegui_corse(*d, base, corse)).empty());
 }
+
+// The main window's status line carries the warning while such a wall is current.
+TEST(ModelloNodi, AvvisoNellaRigaDiStato) {
+  auto d = test::dati_spediti();
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
+  c.parete_corr = 16;
+  EXPECT_NE(avviso_modello_stato(c).find("usare il modello nodi raffinato"), std::string::npos);
+  c.modello_nodi = 1;
+  EXPECT_EQ(avviso_modello_stato(c), "");
+  c.modello_nodi = 0;
+  c.parete_corr = 1;
+  EXPECT_EQ(avviso_modello_stato(c), "");
+}
