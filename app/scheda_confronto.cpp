@@ -235,6 +235,7 @@ void SchedaConfronto::mostra(bool annullato) {
     for (const std::string& a : avvisi_modello(stagioni)) testo += "\nATTENZIONE: " + a;
   }
   esito->setText(q(testo));
+  esito->setToolTip(q(testo));  // whole, where the line is too narrow
   disegno->addItem("Energia di riscaldamento ed elettrica per parete");
   disegno->addItem(q("Flusso dall'ambiente nella parete, giorno " + std::to_string(c.giorno) + "/" +
                      std::to_string(c.mese)));
