@@ -461,6 +461,40 @@ bool dt_dato(const Opzioni& o) {
   return false;
 }
 
+// Progress of a long run on standard error, once it lasts more than a second, at most five
+// times a second; the line is closed when the run ends.
+class ProgressoStderr {
+ public:
+  ProgressoStderr(const char* cosa, unsigned thread) : cosa_(cosa) {
+    avanzamento.thread = thread;
+    avanzamento.progresso = [this](std::size_t fatte, std::size_t totale) {
+      const double s =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio_).count();
+      std::lock_guard<std::mutex> blocco(stampa_);
+      if (s > 1.0 && s - ultima_ >= 0.2) {
+        std::fprintf(stderr, "\r%s: %zu/%zu  (%.0f s)", cosa_, fatte, totale, s);
+        ultima_ = s;
+        mostrato_ = true;
+      }
+    };
+  }
+  // Ends the line, with the final count when one is given.
+  void fine(std::size_t totale = 0) {
+    if (!mostrato_) return;
+    if (totale) std::fprintf(stderr, "\r%s: %zu/%zu", cosa_, totale, totale);
+    std::fprintf(stderr, "\n");
+    mostrato_ = false;
+  }
+  Avanzamento avanzamento;
+
+ private:
+  const char* cosa_;
+  const std::chrono::steady_clock::time_point inizio_ = std::chrono::steady_clock::now();
+  std::mutex stampa_;
+  double ultima_ = 0;
+  bool mostrato_ = false;
+};
+
 int esegui_serie(const Dati& d, const Opzioni& opzioni) {
   Opzioni o = opzioni;
   if (!dt_dato(o)) o.dt_dato = o.dt_auto = true;
@@ -490,24 +524,10 @@ int esegui_serie(const Dati& d, const Opzioni& opzioni) {
     if (!imposta_parametri(*base, o, errore)) errore_uso(errore);
     if (o.dt_dato && !o.dt_auto) base->dt = o.dt;
   }
-  // Progress on standard error once the sweep lasts more than a second.
-  const auto inizio = std::chrono::steady_clock::now();
-  std::mutex stampa;
-  double ultima = 0;
-  bool mostrato = false;
-  Avanzamento avanzamento;
-  avanzamento.thread = o.thread;
-  avanzamento.progresso = [&](std::size_t fatte, std::size_t totale) {
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-    std::lock_guard<std::mutex> blocco(stampa);
-    if (s > 1.0 && s - ultima >= 0.2) {
-      std::fprintf(stderr, "\rcalcoli eseguiti: %zu/%zu  (%.0f s)", fatte, totale, s);
-      ultima = s;
-      mostrato = true;
-    }
-  };
+  ProgressoStderr progresso("calcoli eseguiti", o.thread);
+  const Avanzamento& avanzamento = progresso.avanzamento;
   const std::vector<EsitoStagione> esiti = esegui_corse(d, *base, corse, avanzamento);
-  if (mostrato) std::fprintf(stderr, "\rcalcoli eseguiti: %zu/%zu\n", corse.size(), corse.size());
+  progresso.fine(corse.size());
 
   std::string csv = intestazione_csv_serie() + "\n";
   int rifiutati = 0;
@@ -546,23 +566,9 @@ int esegui_mappa(const Dati& d, const Opzioni& o) {
   }
   base->parete_corr = o.parete;
   base->provincia_corr = o.provincia;
-  const auto inizio = std::chrono::steady_clock::now();
-  std::mutex stampa;
-  double ultima = 0;
-  bool mostrato = false;
-  Avanzamento avanzamento;
-  avanzamento.thread = o.thread;
-  avanzamento.progresso = [&](std::size_t fatte, std::size_t totale) {
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-    std::lock_guard<std::mutex> blocco(stampa);
-    if (s > 1.0 && s - ultima >= 0.2) {
-      std::fprintf(stderr, "\rstagioni calcolate: %zu/%zu  (%.0f s)", fatte, totale, s);
-      ultima = s;
-      mostrato = true;
-    }
-  };
-  const StudioMappa s = calcola_mappa(d, *dm, *base, g->grandezza, avanzamento);
-  if (mostrato) std::fprintf(stderr, "\n");
+  ProgressoStderr progresso("stagioni calcolate", o.thread);
+  const StudioMappa s = calcola_mappa(d, *dm, *base, g->grandezza, progresso.avanzamento);
+  progresso.fine();
   int rifiutati = 0;
   for (const ValoreMappa& v : s.mappa.valori)
     if (!v.ha_valore) {
@@ -600,22 +606,10 @@ bool esegui_dimensionamento(const Dati& d, Calcolo& c, const Opzioni& o, std::st
                             int& esito) {
   if (!imposta(c, o, o.parete, o.provincia, errore)) return false;
   avvia_cronometro(c);
-  Avanzamento avanzamento;
-  avanzamento.thread = o.thread;
-  const auto inizio = std::chrono::steady_clock::now();
-  std::mutex stampa;
-  bool mostrato = false;
-  avanzamento.progresso = [&](std::size_t fatte, std::size_t totale) {
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-    std::lock_guard<std::mutex> blocco(stampa);
-    if (s > 1.0) {
-      std::fprintf(stderr, "\rstagioni calcolate: %zu/%zu  (%.0f s)", fatte, totale, s);
-      mostrato = true;
-    }
-  };
-  const Dimensionamento s =
-      dimensiona(d, c, static_cast<std::uint32_t>(std::max(0L, o.ore_critiche)), avanzamento);
-  if (mostrato) std::fprintf(stderr, "\n");
+  ProgressoStderr progresso("stagioni calcolate", o.thread);
+  const Dimensionamento s = dimensiona(d, c, static_cast<std::uint32_t>(std::max(0L, o.ore_critiche)),
+                                       progresso.avanzamento);
+  progresso.fine();
   if (!s.ok) {
     errore = s.errore;
     return false;

@@ -177,17 +177,8 @@ void leggi_archivio(Dati& d, const std::string& nome_file, Messaggi& m, std::siz
                     Impronta& impronta,
                     void (*leggi_testo)(Dati&, const std::string&, ProblemiFile&)) {
   const std::string percorso = d.cartella_dati + nome_file;
-  std::string testo, errore;
-  switch (leggi_file_limitato(percorso, massimo, testo, errore, &impronta)) {
-    case Lettura::manca:
-      m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
-      return;
-    case Lettura::errore:
-      m.mostra("Impossibile leggere il file " + errore);
-      return;
-    case Lettura::letto:
-      break;
-  }
+  std::string testo;
+  if (!leggi_file_dati(percorso, massimo, testo, m, &impronta)) return;
   ProblemiFile prob(percorso);
   leggi_testo(d, testo, prob);
   prob.invia(m);

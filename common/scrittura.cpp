@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "common/formato.h"
+#include "common/messaggi.h"
 #include "common/testo.h"
 
 namespace quintaro {
@@ -364,6 +365,22 @@ bool scrivi_file_atomico(const std::string& percorso_dato, const std::string& co
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
+  }
+  return true;
+}
+
+bool leggi_file_dati(const std::string& percorso, std::size_t massimo, std::string& contenuto,
+                     Messaggi& m, Impronta* impronta) {
+  std::string errore;
+  switch (leggi_file_limitato(percorso, massimo, contenuto, errore, impronta)) {
+    case Lettura::manca:
+      m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
+      return false;
+    case Lettura::errore:
+      m.mostra("Impossibile leggere il file " + errore);
+      return false;
+    case Lettura::letto:
+      break;
   }
   return true;
 }

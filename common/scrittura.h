@@ -41,6 +41,12 @@ Lettura leggi_file_limitato(const std::string& percorso, std::size_t massimo,
                             std::string& contenuto, std::string& errore,
                             Impronta* impronta = nullptr);
 
+// A data file read at start-up: false, with the usual message shown (" IL FILE:... NON
+// ESISTE!", or why it could not be read), when there is nothing to read.
+class Messaggi;
+bool leggi_file_dati(const std::string& percorso, std::size_t massimo, std::string& contenuto,
+                     Messaggi& m, Impronta* impronta = nullptr);
+
 // The advisory lock of a data folder ("quintaro.lock" in it, flock), held while the object
 // lives. Waits for another holder up to `attesa_ms`; ok() false (with errore) when the lock
 // could not be taken in time or the lock file cannot be opened.

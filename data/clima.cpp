@@ -72,17 +72,8 @@ bool codifica_temperatura(double temperatura, std::uint32_t n, std::string& riga
 
 void leggi_province(Dati& d, const std::string& nome_file, Messaggi& m) {
   const std::string percorso = d.cartella_dati + nome_file;
-  std::string testo, errore;
-  switch (leggi_file_limitato(percorso, max_byte_province, testo, errore)) {
-    case Lettura::manca:
-      m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
-      return;
-    case Lettura::errore:
-      m.mostra("Impossibile leggere il file " + errore);
-      return;
-    case Lettura::letto:
-      break;
-  }
+  std::string testo;
+  if (!leggi_file_dati(percorso, max_byte_province, testo, m)) return;
   const std::vector<std::string> righe = dividi_righe(testo);
   ProblemiFile prob(percorso);
   std::uint16_t k = 0;

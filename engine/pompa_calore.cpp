@@ -131,17 +131,8 @@ void estrapola_righe(TabellePdc& t) {
 }
 
 void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m) {
-  std::string testo, errore;
-  switch (leggi_file_limitato(percorso, max_byte_pdc, testo, errore)) {
-    case Lettura::manca:
-      m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
-      return;
-    case Lettura::errore:
-      m.mostra("Impossibile leggere il file " + errore);
-      return;
-    case Lettura::letto:
-      break;
-  }
+  std::string testo;
+  if (!leggi_file_dati(percorso, max_byte_pdc, testo, m)) return;
   const std::vector<std::string> righe = dividi_righe(testo);
   ProblemiFile prob(percorso);
   TabellePdc nuova;

@@ -107,7 +107,9 @@ TEST(RegolaScrittura, FileCambiatoDopoLaLetturaNonVieneSovrascritto) {
       EXPECT_NE(r.messaggio.find("NON salvato"), std::string::npos) << r.messaggio;
       EXPECT_NE(r.messaggio.find(dir.file(file) + " è stato"), std::string::npos) << r.messaggio;
       EXPECT_EQ(fs::exists(dir.file(file)), esisteva);
-      if (esisteva) EXPECT_EQ(dir.leggi(file), prima);
+      if (esisteva) {
+        EXPECT_EQ(dir.leggi(file), prima);
+      }
       EXPECT_FALSE(fs::exists(dir.file(file + ".bak")));
     }
 }
@@ -270,7 +272,7 @@ TEST(ScritturaAtomica, TemporaneoNuovoMaiAttraversoUnCollegamento) {
   CartellaTemp dir;
   dir.scrivi("vittima", "segreto");
   ::chmod(dir.file("vittima").c_str(), 0600);
-  for (const std::string nome : {"report.txt.tmp" + std::to_string(::getpid()), std::string("report.txt.tmp")})
+  for (const std::string& nome : {"report.txt.tmp" + std::to_string(::getpid()), std::string("report.txt.tmp")})
     fs::create_symlink(dir.file("vittima"), dir.file(nome));
   std::string e;
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(scrivi_file_atomico(dir.file("report.txt"), "nuovo", e)) << e;
@@ -333,8 +335,9 @@ TEST(ScritturaAtomica, PermessiDelFileSostituito) {
     EXPECT_EQ(scrivi_file_atomico(dir.file("f.csv"), "nuovo", e), k.scritto) << e;
     EXPECT_EQ(dir.leggi("f.csv"), k.scritto ? "nuovo" : "vecchio");
     EXPECT_EQ(modo(dir.file("f.csv")), k.modo_dopo);
-    if (!k.scritto)
+    if (!k.scritto) {
       EXPECT_EQ(e, dir.file("f.csv") + " è protetto dalla scrittura (permesso negato): non sostituito");
+    }
   }
   ::umask(umask_prima);
   CartellaTemp dir;
