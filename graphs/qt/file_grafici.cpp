@@ -39,11 +39,9 @@ bool scrivi_png(const QImage& img, const std::string& percorso, std::string& err
   return scrivi_file_atomico(percorso, png, errore);
 }
 
-namespace {
-
-EsitoGrafici scrivi(const Calcolo& c, const std::vector<QualeGrafico>& quali,
-                    const std::string& cartella, const std::string& prefisso, int larghezza,
-                    int altezza, unsigned formati, const ScritturaPng& png) {
+EsitoGrafici scrivi_disegni(const std::vector<std::pair<std::string, ProceduraDisegno>>& disegni,
+                            const std::string& cartella, int larghezza, int altezza,
+                            unsigned formati, const ScritturaPng& png) {
   EsitoGrafici esito;
   auto fallisci = [&](std::string perche) {
     esito.ok = false;
@@ -54,8 +52,9 @@ EsitoGrafici scrivi(const Calcolo& c, const std::vector<QualeGrafico>& quali,
     return fallisci("dimensione dei grafici non valida: " + std::to_string(larghezza) + " x " +
                     std::to_string(altezza));
   if ((formati & (formato_svg | formato_png)) == 0) return fallisci("nessun formato richiesto");
-  if (prefisso.find('/') != std::string::npos)
-    return fallisci("il prefisso non può contenere '/': " + prefisso);
+  for (const auto& [nome, proc] : disegni)
+    if (nome.find('/') != std::string::npos)
+      return fallisci("il nome del file non può contenere '/': " + nome);
 
   std::error_code ec;
   std::filesystem::create_directories(cartella, ec);
@@ -64,8 +63,8 @@ EsitoGrafici scrivi(const Calcolo& c, const std::vector<QualeGrafico>& quali,
 
   // Fonts need a GUI application; a batch program may have none.
   int argc = 3;
-  char nome[] = "quintaro", opzione[] = "-platform", piattaforma[] = "offscreen";
-  char* argv[] = {nome, opzione, piattaforma, nullptr};
+  char programma[] = "quintaro", opzione[] = "-platform", piattaforma[] = "offscreen";
+  char* argv[] = {programma, opzione, piattaforma, nullptr};
   std::unique_ptr<QGuiApplication> app_locale;
   if (formati & formato_png) {
     if (!QCoreApplication::instance())
@@ -75,9 +74,8 @@ EsitoGrafici scrivi(const Calcolo& c, const std::vector<QualeGrafico>& quali,
   }
 
   const std::filesystem::path base(cartella);
-  for (QualeGrafico q : quali) {
-    const ProceduraDisegno proc = procedura_grafico(c, q);
-    const std::string radice = (base / nome_grafico(c, prefisso, q)).string();
+  for (const auto& [nome, proc] : disegni) {
+    const std::string radice = (base / nome).string();
     std::string errore;
     if (formati & formato_svg) {
       const std::string percorso = radice + ".svg";
@@ -96,6 +94,23 @@ EsitoGrafici scrivi(const Calcolo& c, const std::vector<QualeGrafico>& quali,
     }
   }
   return esito;
+}
+
+namespace {
+
+EsitoGrafici scrivi(const Calcolo& c, const std::vector<QualeGrafico>& quali,
+                    const std::string& cartella, const std::string& prefisso, int larghezza,
+                    int altezza, unsigned formati, const ScritturaPng& png) {
+  if (prefisso.find('/') != std::string::npos) {
+    EsitoGrafici e;
+    e.ok = false;
+    e.errore = "il prefisso non può contenere '/': " + prefisso;
+    return e;
+  }
+  std::vector<std::pair<std::string, ProceduraDisegno>> disegni;
+  for (QualeGrafico q : quali)
+    disegni.emplace_back(nome_grafico(c, prefisso, q), procedura_grafico(c, q));
+  return scrivi_disegni(disegni, cartella, larghezza, altezza, formati, png);
 }
 
 }  // namespace

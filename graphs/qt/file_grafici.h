@@ -3,6 +3,7 @@
 #include <QImage>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/stato.h"
@@ -44,6 +45,12 @@ EsitoGrafici scrivi_grafico(const Calcolo& c, int quale, const std::string& cart
                             const std::string& prefisso, int larghezza = 1600,
                             int altezza = 900, unsigned formati = formato_svg | formato_png,
                             const ScritturaPng& png = {});
+
+// Drawings into `cartella` (created when missing), each as <nome>.svg and/or .png, by the
+// rules of scrivi_grafici (sizes, formats, the offscreen application, the result).
+EsitoGrafici scrivi_disegni(const std::vector<std::pair<std::string, ProceduraDisegno>>& disegni,
+                            const std::string& cartella, int larghezza, int altezza,
+                            unsigned formati, const ScritturaPng& png = {});
 
 // One PNG file, encoded fast (see png_rapido.h) and written atomically.
 bool scrivi_png(const QImage& img, const std::string& percorso, std::string& errore);
