@@ -291,7 +291,7 @@ TEST_F(Batch, SerieSuArchivioVuotoEUnErrore) {
   dati.scrivi("pareti_nuove.csv", "");
   const Esito e = esegui(opz("--pareti tutte --province 1"), out);
   EXPECT_EQ(e.stato, 2) << e.uscita;
-  EXPECT_NE(e.uscita.find("nessun calcolo da eseguire: l'archivio delle pareti e' vuoto"),
+  EXPECT_NE(e.uscita.find("nessun calcolo da eseguire: l'archivio delle pareti è vuoto"),
             std::string::npos) << e.uscita;
 }
 
@@ -299,7 +299,7 @@ TEST_F(Batch, AvvisiEMessaggiDellaSerie) {
   // 15/6 is outside the heating season of a zone-E province: said, not left to an empty table.
   Esito e = esegui(opz("--giorno 15/06 --uscita orario"), out);
   EXPECT_EQ(e.stato, 0);
-  EXPECT_NE(e.uscita.find("il giorno scelto (15/6) e' fuori dal periodo di riscaldamento"),
+  EXPECT_NE(e.uscita.find("il giorno scelto (15/6) è fuori dal periodo di riscaldamento"),
             std::string::npos) << e.uscita;
   e = esegui(opz("--giorno 14/06 --giorni 3 --uscita nodi --report " + out.file("r.txt")), out);
   EXPECT_NE(e.uscita.find("i 3 giorni scelti (dal 14/6) sono fuori dal periodo"), std::string::npos)
@@ -417,7 +417,7 @@ TEST_F(BatchDimensiona, RifiutiComeLaCorsaEOpzioniSbagliate) {
     const char* argomenti;
     const char* messaggio;
   } casi[] = {{"--ore-critiche 3", "--ore-critiche vale solo con --dimensiona"},
-              {"--dimensiona --ore-critiche -1", "ore critiche non valide"},
+              {"--dimensiona --ore-critiche -1", "numero di ore critiche non valido"},
               {"--dimensiona --pareti 1-2", "--dimensiona studia una parete e una provincia"}};
   for (const auto& c : casi) {
     const Esito e = esegui(opz(c.argomenti), out);
@@ -432,8 +432,8 @@ TEST_F(Batch, OpzioniCheSarebberoIgnorateSonoErrori) {
     const char* argomenti;
     const char* messaggio;
   } casi[] = {
-      {"--pareti \"\"", "--pareti con una lista vuota"},
-      {"--province \"\" --parete 1", "--province con una lista vuota"},
+      {"--pareti \"\"", "--pareti con un valore vuoto (atteso LISTA)"},
+      {"--province \"\" --parete 1", "--province con un valore vuoto"},
       {"--riepilogo s.csv", "--riepilogo non si combina con un calcolo singolo"},
       {"--thread 2", "--thread non si combina con un calcolo singolo"},
       {"--pareti 1-2 --report r.txt", "--report non si combina con una serie"},
