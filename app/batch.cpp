@@ -125,9 +125,7 @@ void leggi_param(Opzioni& o, const std::string& p) {
 }
 
 void leggi_report(Opzioni& o, const std::string& r) {
-  std::string e = std::filesystem::path(r).extension().string();
-  for (char& ch : e)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  const std::string e = estensione(r);
   if (r != "-" && e != ".txt" && e != ".rtf" && e != ".html" && e != ".htm")
     errore_uso("--report " + r + ": estensione non riconosciuta (.txt, .rtf, .html)");
   o.report.push_back(r);

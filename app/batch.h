@@ -76,6 +76,9 @@ bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t p
 // One line on stderr when the run's node model misrepresents wall w's dynamics.
 void avvisa_modello(const Calcolo& c, std::uint16_t w);
 
+// A file name's extension in lower case: "R.TXT" is a text report too.
+std::string estensione(const std::string& file);
+
 // The report's format from the file's extension in any case ("R.TXT" is text).
 FormatoTabulato formato_report(const std::string& file);
 
@@ -89,6 +92,10 @@ int calcolo_non_eseguito(const std::string& errore);
 // neither is given (and --riepilogo does not take standard output). Returns `esito`, or 2
 // when a file was not written.
 int scrivi_tabulato(Calcolo& c, const Opzioni& o, int esito);
+
+// The report to each --report file ("-": standard output). False after saying what was not
+// written.
+bool scrivi_report(const Tabulato& t, const std::vector<std::string>& report);
 
 // One drawing as <cartella>/<nome>.svg and .png, 1600 x 900 like the chart files.
 bool scrivi_disegno(const ProceduraDisegno& p, const std::string& cartella, const std::string& nome,

@@ -114,10 +114,15 @@ void avvisa_modello(const Calcolo& c, std::uint16_t w) {
                               avviso_modello(f) + "\n");
 }
 
-FormatoTabulato formato_report(const std::string& file) {
+std::string estensione(const std::string& file) {
   std::string e = std::filesystem::path(file).extension().string();
   for (char& ch : e)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return e;
+}
+
+FormatoTabulato formato_report(const std::string& file) {
+  const std::string e = estensione(file);
   return e == ".txt" ? FormatoTabulato::testo : e == ".rtf" ? FormatoTabulato::rtf : FormatoTabulato::html;
 }
 
@@ -141,16 +146,23 @@ int scrivi_tabulato(Calcolo& c, const Opzioni& o, int esito) {
     esito = 2;
   }
   const Tabulato t = componi_tabulato(c.righe, ferma_cronometro(c), data_ora_corrente());
-  for (const auto& r : o.report) {
+  if (!scrivi_report(t, o.report)) esito = 2;
+  if (o.report.empty() && o.righe.empty() && o.riepilogo != "-") scrivi_uscita(stdout, testo_tabulato(t));
+  return esito;
+}
+
+bool scrivi_report(const Tabulato& t, const std::vector<std::string>& report) {
+  bool ok = true;
+  for (const auto& r : report) {
+    std::string errore;
     if (r == "-") {
       scrivi_uscita(stdout, testo_tabulato(t));
     } else if (!salva_tabulato(r, t, formato_report(r), errore)) {
       scrivi_uscita(stderr, errore + "\n");
-      esito = 2;
+      ok = false;
     }
   }
-  if (o.report.empty() && o.righe.empty() && o.riepilogo != "-") scrivi_uscita(stdout, testo_tabulato(t));
-  return esito;
+  return ok;
 }
 
 bool scrivi_disegno(const ProceduraDisegno& p, const std::string& cartella, const std::string& nome,

@@ -47,14 +47,7 @@ int modo_confronto(const Dati& d, const Opzioni& o) {
   const double secondi =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
   const Tabulato t = componi_tabulato(righe, secondi, data_ora_corrente());
-  for (const auto& r : o.report) {
-    if (r == "-") {
-      scrivi_uscita(stdout, testo_tabulato(t));
-    } else if (!salva_tabulato(r, t, formato_report(r), errore)) {
-      scrivi_uscita(stderr, errore + "\n");
-      esito = 2;
-    }
-  }
+  if (!scrivi_report(t, o.report)) esito = 2;
   if (!o.riepilogo.empty() && !scrivi_riepilogo(o.riepilogo, csv_confronto(d, c))) esito = 2;
   if (o.report.empty() && o.riepilogo != "-") scrivi_uscita(stdout, testo_tabulato(t));
   if (!o.grafici.empty()) {
