@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
+#include <sys/wait.h>
 
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include "progetto/progetto.h"
 #include "progetto/qt/form_intestazione.h"
 #include "report/tabulato.h"
+#include "common/testo.h"
 
 using namespace quintaro;
 
@@ -193,6 +196,50 @@ TEST_F(FinestraProgetto, IntestazioneECalcoloComeNelNucleo) {
   ASSERT_TRUE(applica(p, nucleo, ScegliParete::progetto, e)) << e;
   ASSERT_TRUE(calcola(nucleo, p.uscita, e)) << e;
   EXPECT_EQ(righe_grezze(nucleo.righe), gui);
+
+  // The batch program's run of the same project: the same lines.
+  const std::string righe = (dir / "righe.txt").string();
+  const std::string cmd = std::string(QUINTARO_BATCH) + " --dati " + QUINTARO_SORGENTI +
+                          "/archivi_pareti --progetto " + file + " --righe " + righe;
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::string batch;
+  ASSERT_TRUE(leggi_file(righe, batch));
+  EXPECT_EQ(batch, gui);
+}
+
+// Scripts make projects: --salva-progetto writes the options given; --progetto runs it, and
+// an option given with it changes that field only.
+TEST_F(FinestraProgetto, ProgettoDelProgrammaSenzaFinestre) {
+  const std::string b = std::string(QUINTARO_BATCH) + " --dati " + QUINTARO_SORGENTI + "/archivi_pareti ";
+  const std::string f = (dir / "b.quintaro").string();
+  ASSERT_EQ(std::system((b + "--salva-progetto " + f +
+                         " --parete 3 --provincia 53 --dt 100 --uscita bilanci --giorno 5/1 --giorni 2"
+                         " --param superficie=80 --ore-critiche 4").c_str()), 0);
+  Progetto p;
+  Impronta i;
+  std::string e;
+  ASSERT_TRUE(apri_progetto(f, p, i, e)) << e;
+  EXPECT_EQ(p.parete.numero, 3);
+  EXPECT_EQ(p.provincia, 53);
+  EXPECT_EQ(p.uscita.uscita, Uscita::bilanci);
+  EXPECT_EQ(p.uscita.n_giorni, 2);
+  EXPECT_EQ(p.studi.ore_limite, 4u);
+  const auto righe = [&](const std::string& opzioni) {
+    const std::string r = (dir / "r.txt").string();
+    EXPECT_EQ(std::system((b + opzioni + " --righe " + r).c_str()), 0) << opzioni;
+    std::string t;
+    EXPECT_TRUE(leggi_file(r, t));
+    return t;
+  };
+  EXPECT_EQ(righe("--progetto " + f),
+            righe("--parete 3 --provincia 53 --dt 100 --uscita bilanci --giorno 5/1 --giorni 2 "
+                  "--param superficie=80"));
+  EXPECT_EQ(righe("--progetto " + f + " --param superficie=90 --giorni 1"),
+            righe("--parete 3 --provincia 53 --dt 100 --uscita bilanci --giorno 5/1 --giorni 1 "
+                  "--param superficie=90"));
+  // A damaged project: refused, exit 2, nothing run.
+  std::ofstream(f, std::ios::trunc) << "{ \"formato\": 1, ";
+  EXPECT_EQ(WEXITSTATUS(std::system((b + "--progetto " + f + " 2>/dev/null >/dev/null").c_str())), 2);
 }
 
 int main(int argc, char** argv) {
