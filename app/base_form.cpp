@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QShowEvent>
@@ -12,8 +17,13 @@
 #include "app/esecuzione.h"
 #include "app/finestre.h"
 #include "app/interfaccia.h"
+#include "archive/archivio.h"
 #include "common/formato.h"
+#include "common/testo.h"
+#include "data/clima.h"
+#include "data/dati.h"
 #include "engine/stato.h"
+#include "progetto/progetto.h"
 
 namespace quintaro {
 
@@ -41,6 +51,22 @@ TForm1::TForm1(Calcolo& c, Finestre& finestre, Dialoghi& dialoghi, Messaggi& mes
   BitBtn9 = new QPushButton(this);
   BitBtn5 = new QPushButton(this);
   BitBtn11 = new QPushButton(this);
+  BitBtn12 = new QPushButton(this);
+  menu_progetto = new QMenu(BitBtn12);
+  azione_nuovo = menu_progetto->addAction("Nuovo progetto");
+  azione_apri = menu_progetto->addAction("Apri progetto…");
+  azione_salva = menu_progetto->addAction("Salva progetto");
+  azione_salva_come = menu_progetto->addAction("Salva progetto come…");
+  menu_progetto->addSeparator();
+  azione_intestazione = menu_progetto->addAction("Intestazione del progetto…");
+  menu_progetto->addSeparator();
+  BitBtn12->setMenu(menu_progetto);
+  connect(azione_nuovo, &QAction::triggered, this, [this] { nuovo_progetto(); });
+  connect(azione_apri, &QAction::triggered, this, [this] { apri_progetto(); });
+  connect(azione_salva, &QAction::triggered, this, [this] { salva_progetto(); });
+  connect(azione_salva_come, &QAction::triggered, this, [this] { salva_progetto_come(); });
+  connect(azione_intestazione, &QAction::triggered, this, &TForm1::intestazione_progetto);
+  connect(menu_progetto, &QMenu::aboutToShow, this, &TForm1::aggiorna_recenti);
   connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm1::avvia);
   connect(BitBtn3, &QPushButton::clicked, this, &TForm1::calcola);
@@ -105,6 +131,9 @@ void TForm1::disponi(QSize schermo) {
   // The studies open beside the examples, in the second row.
   BitBtn11->setGeometry(BitBtn10->geometry().right() + 1 + 5, BitBtn10->y(), frazione(0.8, w), h);
   imposta_font(BitBtn11, 14);
+  // The projects beside the studies: a menu of their commands and the last ones opened.
+  BitBtn12->setGeometry(BitBtn11->geometry().right() + 1 + 5, BitBtn10->y(), frazione(1.15, w), h);
+  imposta_font(BitBtn12, 14);
   // The status line wraps (and holds the node-model warning when there is one).
   const int alto_stato = BitBtn10->geometry().bottom() + 1 + 5;
   stato->setGeometry(5, alto_stato, frazione(0.99, W) - 5, std::max(H / 30, H - alto_stato - 2));
@@ -114,7 +143,7 @@ void TForm1::disponi(QSize schermo) {
 }
 
 void TForm1::inizia() {
-  setWindowTitle(titolo_principale);
+  setWindowTitle(QString::fromStdString(progetto.titolo(c_, titolo_principale)));
   disponi(dimensione_schermo());
   Memo1->clear();
   BitBtn2->setText("DATI calcolo");
@@ -127,13 +156,19 @@ void TForm1::inizia() {
   BitBtn9->setText("Materiali");
   BitBtn5->setText("Documentazione");
   BitBtn11->setText("Studi");
+  BitBtn12->setText("Progetto");
   const std::string avviso = avviso_modello_stato(c_);
+  // The open project leads the status line too: not every desktop shows the title bar.
+  std::string testo = testo_stato(c_);
+  if (progetto.aperto)
+    testo = "Progetto " + (progetto.percorso.empty() ? std::string("senza nome") : progetto.percorso) +
+            (progetto.modificato(c_) ? " (modifiche non salvate)" : "") + "   |   " + testo;
   if (avviso.empty()) {
     stato->setTextFormat(Qt::PlainText);
-    stato->setText(QString::fromStdString(testo_stato(c_)));
+    stato->setText(QString::fromStdString(testo));
   } else {
     stato->setTextFormat(Qt::RichText);
-    stato->setText(QString::fromStdString(testo_stato(c_)).toHtmlEscaped() +
+    stato->setText(QString::fromStdString(testo).toHtmlEscaped() +
                    "<br><span style=\"color:#c80000; font-weight:bold\">" +
                    QString::fromStdString(avviso).toHtmlEscaped() + "</span>");
   }
@@ -163,6 +198,11 @@ void TForm1::calcola() {
   const auto scelta = finestre_.opzioni_uscita();
   if (scelta) {
     const SceltaCalcolo s = *scelta;
+    if (progetto.aperto) {
+      // The project keeps the output of its last run.
+      progetto.uscita = s;
+      finestre_.proponi_uscita(s);
+    }
     if (esegui_con_offerta([&](std::string& e) { return quintaro::calcola(c_, s, e); }))
       finestre_.tabulato();
     c_.tutti_esempi = false;
@@ -222,6 +262,206 @@ void TForm1::BitBtn11Click() {
 void TForm1::BitBtn5Click() {
   finestre_.documentazione();
   inizia();
+}
+
+// ---------------------------------------------------------------- projects
+
+namespace {
+
+const QString filtro_progetti = "Progetti di Quintaro (*.quintaro)";
+
+std::string nome_file(const std::string& percorso) { return percorso.substr(percorso.rfind('/') + 1); }
+
+}  // namespace
+
+void TForm1::closeEvent(QCloseEvent* e) {
+  if (chiedi_se_salvare())
+    e->accept();
+  else
+    e->ignore();
+}
+
+bool TForm1::chiedi_se_salvare() {
+  if (!progetto.modificato(c_)) return true;
+  const std::string nome = progetto.percorso.empty() ? "senza nome" : nome_file(progetto.percorso);
+  const int r = dialoghi_.scegli(this, "Il progetto \"" + nome + "\" ha modifiche non salvate.",
+                                 {"Salva", "Non salvare", "Resta"}, 2);
+  if (r == 0) return salva_progetto();
+  return r == 1;
+}
+
+bool TForm1::nuovo_progetto() {
+  if (!chiedi_se_salvare()) return false;
+  imposta_avvio(c_);
+  c_.parete_corr = 0;
+  c_.parete_fissata.reset();
+  c_.righe_intestazione.clear();
+  progetto = SessioneProgetto{};
+  progetto.aperto = true;
+  progetto.segna_salvato(c_);
+  finestre_.proponi_uscita(progetto.uscita);
+  inizia();
+  return true;
+}
+
+bool TForm1::apri_progetto() {
+  if (!chiedi_se_salvare()) return false;
+  const QString cartella =
+      progetto.percorso.empty() ? QDir::homePath() : QFileInfo(QString::fromStdString(progetto.percorso)).path();
+  const auto f = dialoghi_.file_da_aprire(this, filtro_progetti, cartella);
+  if (!f) return false;
+  return apri_senza_chiedere(f->toStdString());
+}
+
+bool TForm1::apri_progetto(const std::string& percorso) {
+  if (!chiedi_se_salvare()) return false;
+  return apri_senza_chiedere(percorso);
+}
+
+bool TForm1::apri_senza_chiedere(const std::string& dato) {
+  const std::string percorso = QFileInfo(QString::fromStdString(dato)).absoluteFilePath().toStdString();
+  Progetto p;
+  Impronta letta;
+  std::string errore;
+  if (!quintaro::apri_progetto(percorso, p, letta, errore)) {
+    if (!file_esiste(percorso) && !file_recenti.empty()) {
+      const auto r = leggi_recenti(file_recenti);
+      if (std::find(r.begin(), r.end(), percorso) != r.end()) {
+        togli_recente(file_recenti, percorso);
+        errore += ": tolto dall'elenco dei progetti recenti";
+      }
+    }
+    messaggi_.mostra("Progetto non aperto: " + errore + ".");
+    inizia();
+    return false;
+  }
+  const Dati& d = *c_.dati;
+  const Differenze diff = differenze(p, d);
+  ScegliParete scelta = ScegliParete::progetto;
+  std::vector<std::string> avvisi = p.avvisi;
+  if (diff.parete_diversa) {
+    const int r = dialoghi_.scegli(
+        this, diff.avvisi.front() + "\n\nQuale parete usare? La parete del progetto ridà i "
+              "risultati salvati.",
+        {"usa la parete del progetto", "usa la parete dell'archivio"}, 0);
+    if (r == 1) scelta = ScegliParete::archivio;
+  }
+  bool aggiungi = false;
+  if (diff.parete_mancante) {
+    if (archivio && archivio->n_pareti < max_pareti)
+      aggiungi = dialoghi_.domanda(
+          this, diff.avvisi.front() + "\n\nAggiungerla all'archivio delle pareti come parete " +
+                    std::to_string(archivio->n_pareti + 1) + "?");
+    else
+      avvisi.push_back(diff.avvisi.front());
+  }
+  for (std::size_t k = diff.parete_diversa || diff.parete_mancante ? 1 : 0; k < diff.avvisi.size(); ++k)
+    avvisi.push_back(diff.avvisi[k]);
+  if (!applica(p, c_, scelta, errore)) {
+    messaggi_.mostra("Progetto non aperto: " + percorso + ": " + errore);
+    inizia();
+    return false;
+  }
+  progetto = SessioneProgetto{};
+  progetto.aperto = true;
+  progetto.percorso = percorso;
+  progetto.letta = letta;
+  progetto.intestazione = p.intestazione;
+  progetto.uscita = p.uscita;
+  progetto.studi = p.studi;
+  progetto.riferimento = p;
+  if (aggiungi) {
+    // The copy joins the archive under the next number; the project computes it as saved.
+    const auto n = static_cast<std::uint16_t>(archivio->n_pareti + 1);
+    archivio->pareti[n] = p.parete.parete;
+    archivio->n_pareti = n;
+    if (salva_pareti(*archivio, messaggi_)) {
+      auto copia = std::make_shared<PareteFissata>(p.parete);
+      copia->numero = n;
+      c_.parete_fissata = copia;
+      c_.parete_corr = n;
+    } else {
+      archivio->pareti[n] = Tparete{};
+      archivio->n_pareti = static_cast<std::uint16_t>(n - 1);
+    }
+  }
+  if (!avvisi.empty()) {
+    std::string t = "Progetto " + nome_file(percorso) + ":";
+    for (const std::string& a : avvisi) t += "\n- " + a;
+    messaggi_.mostra(t);
+  }
+  if (!file_recenti.empty()) aggiungi_recente(file_recenti, percorso);
+  finestre_.proponi_uscita(progetto.uscita);
+  inizia();
+  return true;
+}
+
+bool TForm1::scrivi_progetto(const std::string& percorso, Impronta letta) {
+  const Scrittura s = quintaro::salva_progetto(percorso, progetto.attuale(c_), letta);
+  if (!s.ok()) {
+    messaggi_.mostra("Progetto non salvato: " + s.messaggio);
+    return false;
+  }
+  progetto.aperto = true;
+  progetto.percorso = percorso;
+  progetto.letta = letta;
+  progetto.segna_salvato(c_);
+  if (!file_recenti.empty()) aggiungi_recente(file_recenti, percorso);
+  inizia();
+  return true;
+}
+
+bool TForm1::salva_progetto() {
+  if (!progetto.aperto || progetto.percorso.empty()) return salva_progetto_come();
+  return scrivi_progetto(progetto.percorso, progetto.letta);
+}
+
+bool TForm1::salva_progetto_come() {
+  const QString proposto = progetto.percorso.empty()
+                               ? QDir::home().filePath("progetto.quintaro")
+                               : QString::fromStdString(progetto.percorso);
+  const auto nome = nome_da_salvare(dialoghi_, this, filtro_progetti, proposto);
+  if (!nome) return false;
+  const std::string percorso = QFileInfo(*nome).absoluteFilePath().toStdString();
+  // The file as it is now: the user agreed to replace it, or it is this project's own.
+  Impronta letta;
+  std::string testo, errore;
+  if (percorso == progetto.percorso)
+    letta = progetto.letta;
+  else
+    leggi_file_limitato(percorso, max_byte_progetto, testo, errore, &letta);
+  return scrivi_progetto(percorso, letta);
+}
+
+void TForm1::intestazione_progetto() {
+  const auto i = finestre_.intestazione(progetto.intestazione);
+  if (!i) return;
+  if (!progetto.aperto) {
+    // A header starts a project of the state as it is.
+    progetto.aperto = true;
+    progetto.segna_salvato(c_);
+  }
+  progetto.intestazione = *i;
+  c_.righe_intestazione = righe_intestazione(*i);
+  inizia();
+}
+
+void TForm1::aggiorna_recenti() {
+  for (QAction* a : azioni_recenti) {
+    menu_progetto->removeAction(a);
+    a->deleteLater();
+  }
+  azioni_recenti.clear();
+  if (file_recenti.empty()) return;
+  int k = 0;
+  for (const std::string& p : leggi_recenti(file_recenti)) {
+    QAction* a = menu_progetto->addAction(QString("&%1  %2   (%3)")
+                                              .arg(++k)
+                                              .arg(QString::fromStdString(nome_file(p)))
+                                              .arg(QString::fromStdString(p.substr(0, p.rfind('/')))));
+    connect(a, &QAction::triggered, this, [this, p] { apri_progetto(p); });
+    azioni_recenti.push_back(a);
+  }
 }
 
 }  // namespace quintaro

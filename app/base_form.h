@@ -4,15 +4,22 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <vector>
 #include <string>
 
+#include "progetto/sessione.h"
+
+class QAction;
+class QCloseEvent;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTextEdit;
 
 namespace quintaro {
 
 struct Calcolo;
+struct Dati;
 class Dialoghi;
 class Finestre;
 class Messaggi;
@@ -43,6 +50,20 @@ class TForm1 : public QWidget {
   QPushButton* BitBtn9;   // "Materiali"
   QPushButton* BitBtn5;   // "Documentazione"
   QPushButton* BitBtn11;  // "Studi"
+  QPushButton* BitBtn12;  // "Progetto": the menu of the project commands
+  QMenu* menu_progetto;
+  QAction* azione_nuovo;        // "Nuovo progetto"
+  QAction* azione_apri;         // "Apri progetto…"
+  QAction* azione_salva;        // "Salva progetto"
+  QAction* azione_salva_come;   // "Salva progetto come…"
+  QAction* azione_intestazione; // "Intestazione del progetto…"
+  std::vector<QAction*> azioni_recenti;  // the last projects opened
+
+  // The open project; the file of the recent projects (empty: none kept); the archive a
+  // project's missing wall can be added to (nullptr: not offered).
+  SessioneProgetto progetto;
+  std::string file_recenti;
+  Dati* archivio = nullptr;
 
  public slots:
   void avvia();
@@ -55,14 +76,29 @@ class TForm1 : public QWidget {
   void BitBtn9Click();
   void BitBtn5Click();
   void BitBtn11Click();
+  // The project commands. Each asks first about unsaved changes where they would be lost;
+  // false when nothing was done (cancelled, refused).
+  bool nuovo_progetto();
+  bool apri_progetto();
+  bool apri_progetto(const std::string& percorso);
+  bool salva_progetto();
+  bool salva_progetto_come();
+  void intestazione_progetto();
+  // Rebuilds the recent projects at the end of the menu.
+  void aggiorna_recenti();
 
  protected:
   void changeEvent(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   // Runs `esegui`; a refusal shows its message, an unstable wall offers its stable dt.
   bool esegui_con_offerta(const std::function<bool(std::string&)>& esegui);
+  // Unsaved changes: save, discard or stay (the default). True when the caller may go on.
+  bool chiedi_se_salvare();
+  bool apri_senza_chiedere(const std::string& percorso);
+  bool scrivi_progetto(const std::string& percorso, Impronta letta);
   Calcolo& c_;
   Finestre& finestre_;
   Dialoghi& dialoghi_;

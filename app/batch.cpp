@@ -27,16 +27,18 @@ namespace {
 // The modes, one bit each, so that an option row says with one mask which modes accept it.
 namespace modo {
 constexpr unsigned calcolo = 1u << 0, esempi = 1u << 1, serie = 1u << 2, caratteristiche = 1u << 3,
-                   sezione = 1u << 4, confronto = 1u << 5, dimensiona = 1u << 6, mappa = 1u << 7;
+                   sezione = 1u << 4, confronto = 1u << 5, dimensiona = 1u << 6, mappa = 1u << 7,
+                   salva = 1u << 8;
 constexpr unsigned tutti = ~0u;
 }  // namespace modo
 
 // Sections of the help, in the order they are printed.
-enum class Sezione { dati, calcolo, confronto, esempi, uscite, serie, mappa, dimensiona, altro };
+enum class Sezione { dati, progetti, calcolo, confronto, esempi, uscite, serie, mappa, dimensiona, altro };
 
 const char* titolo(Sezione s) {
   switch (s) {
     case Sezione::dati: return "Dati:";
+    case Sezione::progetti: return "Progetti (file .quintaro del programma a finestre):";
     case Sezione::calcolo: return "Calcolo di una parete (come \"Calcola\"):";
     case Sezione::confronto: return "Confronto pareti:";
     case Sezione::esempi: return "Esempi (come \"Esempi\"):";
@@ -131,8 +133,19 @@ void leggi_report(Opzioni& o, const std::string& r) {
   o.report.push_back(r);
 }
 
+void leggi_progetto_file(Opzioni& o, const std::string& f) {
+  auto p = std::make_shared<Progetto>();
+  Impronta letta;
+  std::string errore;
+  if (!apri_progetto(f, *p, letta, errore)) {
+    scrivi_uscita(stderr, "quintaro-batch: progetto non letto: " + errore + "\n");
+    std::exit(fine_uscita(2));
+  }
+  o.progetto = std::move(p);
+}
+
 void leggi_mappa(Opzioni& o, const std::string& g) {
-  if (!trova_grandezza(g)) {
+  if (g != "progetto" && !trova_grandezza(g)) {
     std::string nomi;
     for (const auto& q : grandezze_mappa()) nomi += std::string(nomi.empty() ? "" : ", ") + q.nome;
     errore_uso("--mappa: grandezza sconosciuta \"" + g + "\" (" + nomi + ")");
@@ -160,31 +173,46 @@ const DescrizioneOpzione opzioni[] = {
     {"--dati", "CARTELLA", modo::tutti, S::dati,
      "cartella dei dati (predefinita: vedi \"Cartella dei dati\" in fondo)",
      [](Opzioni& o, const std::string& v) { o.dati = v; }},
+    {"--progetto", "FILE", modo::calcolo | modo::confronto | modo::dimensiona | modo::mappa | modo::salva,
+     S::progetti,
+     "calcola il progetto: i suoi dati, provincia, parete (la copia\n"
+     "salvata nel progetto se l'archivio è cambiato), uscita e giorni;\n"
+     "le altre opzioni cambiano un dato alla volta. Gli studi prendono\n"
+     "dal progetto le ore ammesse (--dimensiona), le pareti\n"
+     "(--confronta progetto) e la grandezza (--mappa progetto)",
+     leggi_progetto_file},
+    {"--salva-progetto", "FILE", modo::salva, S::progetti,
+     "scrive il progetto delle opzioni date (--progetto, --parete,\n"
+     "--provincia, --param, --dt, --uscita, --giorno, --giorni,\n"
+     "--ore-critiche), senza calcolo",
+     [](Opzioni& o, const std::string& v) { o.salva_progetto = v; }},
     {"--parete", "N",
-     modo::calcolo | modo::serie | modo::caratteristiche | modo::sezione | modo::dimensiona | modo::mappa,
+     modo::calcolo | modo::serie | modo::caratteristiche | modo::sezione | modo::dimensiona | modo::mappa |
+         modo::salva,
      S::calcolo, "parete dell'archivio (1)",
      [](Opzioni& o, const std::string& v) {
        o.parete = static_cast<std::uint16_t>(intero(v, 1, max_pareti, "numero di parete"));
      },
      false, "--pareti"},
-    {"--provincia", "N", modo::calcolo | modo::serie | modo::sezione | modo::confronto | modo::dimensiona,
+    {"--provincia", "N",
+     modo::calcolo | modo::serie | modo::sezione | modo::confronto | modo::dimensiona | modo::salva,
      S::calcolo, "provincia, numero d'ordine in province.csv (38)",
      [](Opzioni& o, const std::string& v) {
        o.provincia = static_cast<std::uint16_t>(intero(v, 1, max_province, "numero di provincia"));
      },
      false, "--province"},
-    {"--uscita", "TIPO", modo::calcolo | modo::serie, S::calcolo,
+    {"--uscita", "TIPO", modo::calcolo | modo::serie | modo::salva, S::calcolo,
      "bilanci (cicli/bilanci termici), nodi (cicli/temperature nodi),\n"
      "orario, globali (solo bilanci globali), critici (valori\n"
      "critici) (orario)",
      leggi_uscita},
-    {"--giorno", "GG/MM", modo::calcolo, S::calcolo, "primo giorno delle tabelle dettagliate (22/12)",
+    {"--giorno", "GG/MM", modo::calcolo | modo::salva, S::calcolo, "primo giorno delle tabelle dettagliate (22/12)",
      leggi_giorno},
-    {"--giorni", "1|2|3", modo::calcolo, S::calcolo, "numero di giorni consecutivi (1)",
+    {"--giorni", "1|2|3", modo::calcolo | modo::salva, S::calcolo, "numero di giorni consecutivi (1)",
      [](Opzioni& o, const std::string& v) {
        o.scelta.n_giorni = static_cast<std::uint16_t>(intero(v, 1, 3, "numero di giorni"));
      }},
-    {"--dt", "SECONDI|auto", modo::calcolo | modo::serie | modo::dimensiona, S::calcolo,
+    {"--dt", "SECONDI|auto", modo::calcolo | modo::serie | modo::dimensiona | modo::salva, S::calcolo,
      "intervallo di tempo di calcolo (240; nelle serie auto); auto:\n"
      "il massimo stabile per la parete e per l'ambiente che divide\n"
      "3600, al più 240",
@@ -271,7 +299,7 @@ const DescrizioneOpzione opzioni[] = {
      "0,1 C. La tabella va su --report (o sull'uscita standard), il\n"
      "grafico in --grafici, una riga per taglia provata in --riepilogo",
      [](Opzioni& o, const std::string&) { o.dimensiona = true; }},
-    {"--ore-critiche", "N", modo::dimensiona, S::dimensiona,
+    {"--ore-critiche", "N", modo::dimensiona | modo::salva, S::dimensiona,
      "ore ammesse con l'ambiente sotto la banda (0)",
      [](Opzioni& o, const std::string& v) { o.ore_critiche = intero(v, 0, 8760, "numero di ore critiche"); }},
     {"--version", nullptr, modo::tutti, S::altro, "versione del programma",
@@ -335,6 +363,8 @@ const DescrizioneModo modi[] = {
     {modo::mappa, {"--mappa"}, false, "--mappa",
      "--mappa calcola la parete di --parete in tutte le province, ognuna al dt massimo stabile",
      modo_mappa},
+    {modo::salva, {"--salva-progetto"}, false, "--salva-progetto",
+     "--salva-progetto scrive il progetto delle opzioni date, senza calcolo", modo_salva_progetto},
 };
 
 const DescrizioneOpzione* trova_opzione(std::string_view nome) {

@@ -14,6 +14,7 @@
 #include "app/esecuzione.h"
 #include "engine/stato.h"
 #include "graphs/grafico.h"
+#include "progetto/progetto.h"
 #include "report/tabulato.h"
 #include "studi/corse.h"
 
@@ -47,7 +48,14 @@ struct Opzioni {
   bool dimensiona = false;
   long ore_critiche = 0;
   std::vector<std::string> date;  // the options given, by name
+  // --progetto: the project read (its settings, which the other options override one by one);
+  // --salva-progetto: the file to write the project of the options to.
+  std::shared_ptr<const Progetto> progetto;
+  std::string salva_progetto;
 };
+
+// The output of a run: the project's, with --uscita, --giorno, --giorni overriding it.
+SceltaCalcolo scelta_effettiva(const Opzioni& o);
 
 // A usage error: the message and the pointer to --help on stderr, exit 2.
 [[noreturn]] void errore_uso(const std::string& msg);
@@ -133,6 +141,7 @@ int modo_sezione(const Dati& d, const Opzioni& o);
 int modo_confronto(const Dati& d, const Opzioni& o);
 int modo_dimensionamento(const Dati& d, const Opzioni& o);
 int modo_mappa(const Dati& d, const Opzioni& o);
+int modo_salva_progetto(const Dati& d, const Opzioni& o);
 
 }  // namespace batch
 }  // namespace quintaro

@@ -42,13 +42,14 @@ int modo_calcolo(const Dati& d, const Opzioni& o) {
   GraficiBatch grafici(o.grafici);
   if (!o.grafici.empty()) c->mostra_grafico = grafici.funzione();
   std::string errore;
-  if (!imposta(*c, o, o.parete, o.provincia, errore) || !calcola(*c, o.scelta, errore))
+  const SceltaCalcolo scelta = scelta_effettiva(o);
+  if (!imposta(*c, o, o.parete, o.provincia, errore) || !calcola(*c, scelta, errore))
     return calcolo_non_eseguito(errore);
   const int esito = attendi_grafici(grafici);
-  avvisa_fuori_stagione(*c, o.scelta);
+  avvisa_fuori_stagione(*c, scelta);
   // Not in the report, which stays as it is: the node model's fault is the designer's to fix.
-  avvisa_modello(*c, o.parete);
-  if (!o.grafici.empty() && o.scelta.uscita != Uscita::orario && o.scelta.uscita != Uscita::bilanci)
+  avvisa_modello(*c, c->parete_corr);
+  if (!o.grafici.empty() && scelta.uscita != Uscita::orario && scelta.uscita != Uscita::bilanci)
     std::fprintf(stderr, "quintaro-batch: attenzione: l'uscita scelta non disegna grafici "
                          "(solo orario e bilanci ne disegnano)\n");
   return scrivi_tabulato(*c, o, esito);

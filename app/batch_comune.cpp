@@ -77,15 +77,50 @@ bool imposta_parametri(Calcolo& c, const Opzioni& o, std::string& errore) {
   return true;
 }
 
+namespace {
+
+// The project of --progetto into the state, what changed since it was saved said on stderr.
+bool applica_progetto(Calcolo& c, const Opzioni& o, std::string& errore) {
+  if (!o.progetto) return true;
+  for (const std::string& a : differenze(*o.progetto, *c.dati).avvisi)
+    scrivi_uscita(stderr, "quintaro-batch: attenzione: " + a + "\n");
+  for (const std::string& a : o.progetto->avvisi) scrivi_uscita(stderr, "quintaro-batch: attenzione: " + a + "\n");
+  return applica(*o.progetto, c, ScegliParete::progetto, errore);
+}
+
+}  // namespace
+
+SceltaCalcolo scelta_effettiva(const Opzioni& o) {
+  if (!o.progetto) return o.scelta;
+  SceltaCalcolo s = o.progetto->uscita;
+  if (data(o, "--uscita")) s.uscita = o.scelta.uscita;
+  if (data(o, "--giorno")) {
+    s.giorno = o.scelta.giorno;
+    s.mese = o.scelta.mese;
+  }
+  if (data(o, "--giorni")) s.n_giorni = o.scelta.n_giorni;
+  return s;
+}
+
 std::unique_ptr<Calcolo> calcolo_con_parametri(const Dati& d, Messaggi& msg, const Opzioni& o) {
   auto c = std::make_unique<Calcolo>(d, msg);
   std::string errore;
+  if (!applica_progetto(*c, o, errore)) {
+    scrivi_uscita(stderr, "quintaro-batch: progetto non applicato: " + errore + "\n");
+    std::exit(1);
+  }
   if (!imposta_parametri(*c, o, errore)) errore_uso(errore);
   return c;
 }
 
 bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t provincia,
              std::string& errore) {
+  if (o.progetto) {
+    // The project's wall and province unless the options name others.
+    if (!applica_progetto(c, o, errore)) return false;
+    if (!data(o, "--parete")) parete = c.parete_corr;
+    if (!data(o, "--provincia")) provincia = c.provincia_corr;
+  }
   if (!imposta_parametri(c, o, errore)) return false;
   c.ta = c.t_riposo;
   c.provincia_corr = provincia;

@@ -19,13 +19,22 @@ namespace quintaro::batch {
 int modo_confronto(const Dati& d, const Opzioni& o) {
   MessaggiRaccolti msg;
   const auto base = calcolo_con_parametri(d, msg, o);
-  const auto pareti = lista(o.confronta, d.n_pareti, "pareti");
+  if (!o.progetto || data(o, "--provincia")) base->provincia_corr = o.provincia;
+  // "progetto": the walls the project compares.
+  std::vector<std::uint16_t> pareti;
+  if (o.confronta == "progetto") {
+    if (!o.progetto || o.progetto->studi.pareti_confronto.empty())
+      errore_uso("--confronta progetto: il progetto (--progetto) non ha pareti da confrontare");
+    pareti = o.progetto->studi.pareti_confronto;
+  } else {
+    pareti = lista(o.confronta, d.n_pareti, "pareti");
+  }
   Avanzamento avanzamento;
   avanzamento.thread = o.thread;
   Confronto c;
   std::string errore;
   const auto inizio = std::chrono::steady_clock::now();
-  if (!confronta_pareti(d, *base, pareti, o.provincia, avanzamento, c, errore)) {
+  if (!confronta_pareti(d, *base, pareti, base->provincia_corr, avanzamento, c, errore)) {
     scrivi_uscita(stderr, "quintaro-batch: " + errore + "\n");
     return 2;
   }

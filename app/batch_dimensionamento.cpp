@@ -21,7 +21,10 @@ int modo_dimensionamento(const Dati& d, const Opzioni& o) {
   avvia_cronometro(*c);
   ProgressoStderr progresso("stagioni calcolate", o.thread);
   const Dimensionamento s =
-      dimensiona(d, *c, static_cast<std::uint32_t>(o.ore_critiche), progresso.avanzamento);
+      dimensiona(d, *c,
+                 o.progetto && !data(o, "--ore-critiche") ? o.progetto->studi.ore_limite
+                                                          : static_cast<std::uint32_t>(o.ore_critiche),
+                 progresso.avanzamento);
   progresso.fine();
   if (!s.ok) return calcolo_non_eseguito(s.errore);
   svuota(c->righe);
@@ -36,7 +39,7 @@ int modo_dimensionamento(const Dati& d, const Opzioni& o) {
   if (!o.riepilogo.empty() && !scrivi_riepilogo(o.riepilogo, csv_dimensionamento(d, s))) esito = 2;
   if (s.scelta < 0)
     scrivi_uscita(stderr, "quintaro-batch: nessuna taglia provata tiene l'ambiente nella banda\n");
-  avvisa_modello(*c, o.parete);
+  avvisa_modello(*c, c->parete_corr);
   return scrivi_tabulato(*c, o, esito);
 }
 

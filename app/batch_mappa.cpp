@@ -12,14 +12,17 @@ namespace quintaro::batch {
 // Every province at the wall's largest stable dt: the map in --grafici, the sweep's rows with
 // lat, lon and the value in --riepilogo (or on standard output when neither is given).
 int modo_mappa(const Dati& d, const Opzioni& o) {
-  const DescrizioneGrandezza* g = trova_grandezza(o.mappa);
+  // "progetto": the quantity the project maps.
+  const DescrizioneGrandezza* g =
+      trova_grandezza(o.mappa == "progetto" && o.progetto ? o.progetto->studi.grandezza_mappa : o.mappa);
+  if (!g) errore_uso("--mappa progetto: manca il progetto (--progetto)");
   MessaggiRaccolti avvisi;
   auto dm = std::make_shared<DatiMappa>(leggi_dati_mappa(d.cartella_dati, avvisi));
   for (const auto& t : avvisi.testi) scrivi_uscita(stderr, "quintaro-batch: " + t + "\n");
   MessaggiRaccolti msg;
   auto base = calcolo_con_parametri(d, msg, o);
-  base->parete_corr = o.parete;
-  base->provincia_corr = o.provincia;
+  if (!o.progetto || data(o, "--parete")) base->parete_corr = o.parete;
+  if (!o.progetto || data(o, "--provincia")) base->provincia_corr = o.provincia;
   ProgressoStderr progresso("stagioni calcolate", o.thread);
   const StudioMappa s = calcola_mappa(d, *dm, *base, g->grandezza, progresso.avanzamento);
   progresso.fine();
@@ -34,7 +37,7 @@ int modo_mappa(const Dati& d, const Opzioni& o) {
   for (const std::string& a : avvisi_modello(s.stagioni))
     scrivi_uscita(stderr, "quintaro-batch: attenzione: " + a + "\n");
   if (!o.grafici.empty()) {
-    const std::string nome = "mappa_" + nome_disegno(o.parete, g->nome);
+    const std::string nome = "mappa_" + nome_disegno(base->parete_corr, g->nome);
     const EsitoGrafici e = scrivi_file_mappa(dm, std::make_shared<const Mappa>(s.mappa), o.grafici, nome);
     if (!e.ok) {
       scrivi_uscita(stderr, "quintaro-batch: mappa non scritta: " + e.errore + "\n");

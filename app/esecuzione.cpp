@@ -87,9 +87,9 @@ std::string testo_stato(const Calcolo& c) {
   }
   const std::uint16_t w = c.parete_corr == 0 ? 1 : c.parete_corr;
   s += "   |   ";
-  if (w <= d.n_pareti)
-    s += "Parete " + std::to_string(w) + " " + d.pareti[w].nome + ", K =" +
-         fr(d.pareti[w].trasmittanza, 6, 3) + " W/m²K";
+  if (const Tparete* p = parete_in_uso(c, w))
+    s += "Parete " + std::to_string(w) + " " + p->nome + ", K =" + fr(p->trasmittanza, 6, 3) +
+         " W/m²K" + (p != &d.pareti[w] ? " (copia del progetto)" : "");
   else
     s += "Parete " + std::to_string(w) + ": non in archivio (" + std::to_string(d.n_pareti) +
          " pareti)";
@@ -105,10 +105,11 @@ std::string testo_stato(const Calcolo& c) {
 std::string avviso_modello_stato(const Calcolo& c) {
   const Dati& d = *c.dati;
   const std::uint16_t w = c.parete_corr == 0 ? 1 : c.parete_corr;
-  if (w > d.n_pareti) return {};
+  const Tparete* p = parete_in_uso(c, w);
+  if (!p) return {};
   FedeltaModello f;
   std::string e;
-  if (!fedelta_modello(d.pareti[w], w, d, c.modello_nodi, c.alfa_interno, c.alfa_esterno, f, e) ||
+  if (!fedelta_modello(*p, w, d, c.modello_nodi, c.alfa_interno, c.alfa_esterno, f, e) ||
       !f.inadatta)
     return {};
   return "Attenzione: il modello nodi " + std::to_string(c.modello_nodi) +
@@ -235,6 +236,7 @@ const Calcolo* prova_parete(Calcolo& c, std::uint16_t w, std::string& errore) {
   prova.t_bilancio_pdc = c.t_bilancio_pdc;
   prova.t_mandata_pdc = c.t_mandata_pdc;
   prova.modello_nodi = c.modello_nodi;
+  prova.parete_fissata = c.parete_fissata;
   return prepara_parete(prova, w, errore) ? &prova : nullptr;
 }
 
@@ -296,7 +298,7 @@ bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& err
       return false;
     }
     if (prova->parametro_convergenza > 1) {
-      errore = "La parete " + std::to_string(w) + " \"" + d.pareti[w].nome +
+      errore = "La parete " + std::to_string(w) + " \"" + parete_in_uso(c, w)->nome +
                "\" non è stabile con dt = " + fr(dt, 0, 0) +
                " s (parametro di convergenza " + fr(prova->parametro_convergenza, 0, 3) +
                " > 1): il calcolo divergerebbe. Usare dt = " +
@@ -329,6 +331,10 @@ bool esegui_pareti(Calcolo& c, const ListaPareti& pareti, std::string& errore,
                    bool svuota_tabulato) {
   if (!verifica_esecuzione(c, pareti, errore)) return false;
   if (svuota_tabulato) svuota(c.righe);
+  if (svuota_tabulato && !c.righe_intestazione.empty()) {
+    // The project's header heads the report, before the data of the run.
+    for (const std::string& l : c.righe_intestazione) scrivi_riga(c.righe, l);
+  }
   azzera_calcolo(c);
   stampa_dati(c);
   c.n_punti = 0;
@@ -414,6 +420,11 @@ bool esegui_esempi(Calcolo& c, std::uint16_t esempio, std::string& errore) {
   const std::uint16_t primo = c.tutti_esempi ? 1 : esempio;
   const std::uint16_t ultimo = c.tutti_esempi ? 11 : esempio;
   c.ta = c.t_riposo;
+  // The examples are the archive's walls, whatever wall a project holds.
+  const auto fissata = std::move(c.parete_fissata);
+  c.parete_fissata.reset();
+  const auto intestazione = std::move(c.righe_intestazione);
+  c.righe_intestazione.clear();
   double tempo = 0;
   bool ok = true;
   for (std::uint16_t i = primo; i <= ultimo && ok; ++i) {
@@ -428,6 +439,8 @@ bool esegui_esempi(Calcolo& c, std::uint16_t esempio, std::string& errore) {
     tempo += c.righe.tempo_calcolo;
   }
   if (ok) c.righe.tempo_calcolo = tempo;
+  c.parete_fissata = fissata;
+  c.righe_intestazione = intestazione;
   c.esempio_corr = 0;
   c.esempio_in_corso = 0;
   c.tutti_esempi = false;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/esecuzione.h"
+#include "progetto/intestazione.h"
 
 namespace quintaro {
 
@@ -30,6 +31,11 @@ class Finestre {
   virtual void materiali() = 0;
   // The "Studi" window.
   virtual void studi() = 0;
+  // The header window of a project: the confirmed header, nullopt when left unchanged.
+  virtual std::optional<Intestazione> intestazione(const Intestazione&) { return std::nullopt; }
+  // The output choice the output options window starts from (an open project's); nullopt:
+  // its own start-up choice.
+  virtual void proponi_uscita(const std::optional<SceltaCalcolo>&) {}
 };
 
 }  // namespace quintaro

@@ -7,6 +7,7 @@
 #include "data/scelta_provincia.h"
 #include "engine/stato.h"
 #include "graphs/Grafgen.h"
+#include "progetto/qt/form_intestazione.h"
 #include "report/stampa_unit.h"
 #include "viewer/browser_unit.h"
 
@@ -25,6 +26,7 @@ void FinestreQt::crea(QWidget* principale) {
   form4 = new TForm4(principale);
   miobrowser = new Tmiobrowser(cartella_manuale(*c_.dati), dialoghi_, principale, &messaggi_);
   form_studi = new TStudi(c_, *this, dialoghi_, messaggi_, principale);
+  form_intestazione = new TFormIntestazione(principale);
 }
 
 std::optional<SceltaCalcolo> FinestreQt::opzioni_uscita() {
@@ -61,5 +63,14 @@ void FinestreQt::materiali() {
 }
 
 void FinestreQt::studi() { form_studi->exec(); }
+
+std::optional<Intestazione> FinestreQt::intestazione(const Intestazione& i) {
+  form_intestazione->imposta(i);
+  form_intestazione->exec();
+  if (!form_intestazione->confermata()) return std::nullopt;
+  return form_intestazione->intestazione();
+}
+
+void FinestreQt::proponi_uscita(const std::optional<SceltaCalcolo>& s) { form4->proposta = s; }
 
 }  // namespace quintaro

@@ -19,6 +19,7 @@ class TForm8;
 class TForm_stampa;
 class Tmiobrowser;
 class TStudi;
+class TFormIntestazione;
 
 class FinestreQt : public Finestre {
  public:
@@ -36,6 +37,8 @@ class FinestreQt : public Finestre {
   void pareti() override;
   void materiali() override;
   void studi() override;
+  std::optional<Intestazione> intestazione(const Intestazione& i) override;
+  void proponi_uscita(const std::optional<SceltaCalcolo>& s) override;
 
   // The wall editor and the materials window, set by whoever provides them.
   std::function<void()> apri_pareti, apri_materiali;
@@ -47,6 +50,7 @@ class FinestreQt : public Finestre {
   TForm4* form4 = nullptr;
   Tmiobrowser* miobrowser = nullptr;
   TStudi* form_studi = nullptr;
+  TFormIntestazione* form_intestazione = nullptr;
 
  private:
   Calcolo& c_;

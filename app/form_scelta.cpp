@@ -105,6 +105,16 @@ void TForm4::inizia() {
   Label2->setText(QString::fromStdString(fi(UpDown2->posizione(), 2)));
   BitBtn1->setText("Calcola");
   BitBtn2->setText("Esci senza effettuare il calcolo");
+  if (proposta) {
+    // An open project's output, kind and days, as it was saved.
+    QRadioButton* tipo[] = {RadioButton4, RadioButton5, RadioButton3, RadioButton2, RadioButton1};
+    tipo[static_cast<int>(proposta->uscita)]->setChecked(true);
+    if (proposta->n_giorni >= 1 && proposta->n_giorni <= 3) giorni[proposta->n_giorni - 1]->setChecked(true);
+    UpDown1->imposta_posizione(proposta->giorno);
+    UpDown2->imposta_posizione(proposta->mese);
+    Label1->setText(QString::fromStdString(fi(UpDown1->posizione(), 2)));
+    Label2->setText(QString::fromStdString(fi(UpDown2->posizione(), 2)));
+  }
   confermato_ = false;
   aggiorna_avviso();
 }

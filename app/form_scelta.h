@@ -46,6 +46,8 @@ class TForm4 : public FinestraModale {
 
   // The time step of the coming run, for the size of the detailed table.
   double dt_calcolo = 240;
+  // The choice shown at activation instead of the start-up one (an open project's).
+  std::optional<SceltaCalcolo> proposta;
 
   // The day count chosen (0 for none).
   int numero_giorni() const;

@@ -88,6 +88,13 @@ std::optional<Dialoghi::FileScelto> DialoghiQt::file_e_tipo_da_salvare(QWidget* 
   return FileScelto{nome, tipo};
 }
 
+std::optional<QString> DialoghiQt::file_da_aprire(QWidget* genitore, const QString& filtri,
+                                                  const QString& cartella) {
+  const QString nome = QFileDialog::getOpenFileName(genitore, QString(), cartella, filtri);
+  if (nome.isEmpty()) return std::nullopt;
+  return nome;
+}
+
 bool DialoghiQt::stampante(QWidget* genitore, QPrinter& stampante) {
   QPrintDialog d(&stampante, genitore);
   return d.exec() == QDialog::Accepted;

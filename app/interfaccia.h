@@ -68,6 +68,11 @@ class Dialoghi {
     if (!f) return std::nullopt;
     return FileScelto{*f, QString()};
   }
+  // File name to open; nullopt when cancelled (or with nothing to ask).
+  virtual std::optional<QString> file_da_aprire(QWidget*, const QString& /*filtri*/,
+                                                const QString& /*cartella*/) {
+    return std::nullopt;
+  }
   // Print dialog; false when cancelled.
   virtual bool stampante(QWidget* genitore, QPrinter& stampante) = 0;
   // Page set-up dialog; false when cancelled.
@@ -91,6 +96,8 @@ class DialoghiQt : public Dialoghi {
  public:
   std::optional<QString> file_da_salvare(QWidget* genitore, const QString& filtri,
                                          const QString& proposto) override;
+  std::optional<QString> file_da_aprire(QWidget* genitore, const QString& filtri,
+                                        const QString& cartella) override;
   bool stampante(QWidget* genitore, QPrinter& stampante) override;
   bool pagina(QWidget* genitore, QPrinter& stampante) override;
   std::optional<FileScelto> file_e_tipo_da_salvare(QWidget* genitore, const QString& filtri,

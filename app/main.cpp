@@ -1,7 +1,9 @@
 // quintaro: the desktop program.
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/programma.h"
 #include "common/versione.h"
@@ -21,9 +23,10 @@ bool opzioni_testo(int argc, char** argv, int& esito) {
           "quintaro %s: simulazione in regime variabile di un ambiente riscaldato da pompa di\n"
           "calore con regolazione PI (programma a finestre; senza finestre: quintaro-batch).\n"
           "\n"
-          "Uso: quintaro [--help | --version | --prova-schermo]\n"
+          "Uso: quintaro [--help | --version | --prova-schermo] [FILE.quintaro]\n"
           "  --prova-schermo  apre e chiude la connessione allo schermo: esito 0 se il\n"
           "                   programma a finestre può partire\n"
+          "  FILE.quintaro    apre il progetto (comando \"Progetto\" della finestra principale)\n"
           "\n%s",
           quintaro::versione_quintaro, quintaro::aiuto_cartella_dati);
       esito = 0;
@@ -59,5 +62,13 @@ int main(int argc, char** argv) {
   programma.dati->cartella_utente = dove.copia_utente;
   programma.dati->da_unire = dove.da_unire;
   programma.principale.show();
+  // A project named on the command line (a double click in the file manager) opens once the
+  // main window is on screen, so its questions have a window to stand over.
+  std::string da_aprire;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] != '-') da_aprire = argv[i];
+  if (!da_aprire.empty())
+    QTimer::singleShot(0, &programma.principale,
+                       [&programma, da_aprire] { programma.principale.apri_progetto(da_aprire); });
   return app.exec();
 }

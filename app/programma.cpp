@@ -33,6 +33,8 @@ Programma::Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& 
   form_materiali = new Tmateriali(*dati, *calcolo, dialoghi, messaggi, &principale);
   form_materiali->mostra_tabulato = [this] { finestre.tabulato(); };
   finestre.apri_materiali = [this] { form_materiali->exec(); };
+  principale.file_recenti = file_recenti();
+  principale.archivio = dati.get();
 }
 
 void carica_icona(const std::string& cartella_dati) {

@@ -47,7 +47,16 @@ std::uint32_t nodi_di_strato(const Calcolo& c, const Tstrato& s) {
   return c.modello_nodi == 1 ? nodi_strato_raffinato(s) : nodi_per_spessore(s.spessore);
 }
 
+const Tparete* parete_in_uso(const Calcolo& c, std::uint16_t w) {
+  if (c.parete_fissata && c.parete_fissata->numero == w) return &c.parete_fissata->parete;
+  if (w >= 1 && w <= c.dati->n_pareti) return &c.dati->pareti[w];
+  return nullptr;
+}
+
 bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore) {
+  if (c.parete_fissata && c.parete_fissata->numero == w)
+    return leggi_strati_parete(c, c.parete_fissata->parete, w, errore,
+                               &c.parete_fissata->materiali);
   const Dati& d = *c.dati;
   if (w < 1 || w > d.n_pareti) {
     errore = "La parete " + std::to_string(w) + " non esiste: l'archivio contiene " +
@@ -57,7 +66,8 @@ bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore) {
   return leggi_strati_parete(c, d.pareti[w], w, errore);
 }
 
-bool leggi_strati_parete(Calcolo& c, const Tparete& p, std::uint16_t w, std::string& errore) {
+bool leggi_strati_parete(Calcolo& c, const Tparete& p, std::uint16_t w, std::string& errore,
+                         const std::array<Tmateriale, max_strati_parete + 1>* propri) {
   const Dati& d = *c.dati;
   if (!p.difetto.empty()) {
     errore = "La " + nome_parete(p, w) + " non è utilizzabile: " + p.difetto + ".";
@@ -111,22 +121,22 @@ bool leggi_strati_parete(Calcolo& c, const Tparete& p, std::uint16_t w, std::str
     }
     const std::string quale = nome_parete(p, w) + ", strato " + std::to_string(j) + " (" +
                               p.materiale[j] + ")";
-    if (p.codice[j] > d.n_materiali) {
+    if (!propri && p.codice[j] > d.n_materiali) {
       errore = "La " + quale + " usa il materiale " + std::to_string(p.codice[j]) +
                ", che non esiste nell'archivio dei materiali (" + std::to_string(d.n_materiali) +
                " materiali).";
       return false;
     }
     s.codice = static_cast<std::uint16_t>(p.codice[j]);
-    if (!d.materiali[s.codice].difetto.empty()) {
+    const Tmateriale& mat = propri ? (*propri)[j] : d.materiali[s.codice];
+    if (!mat.difetto.empty()) {
       errore = "La " + quale + " usa il materiale " + std::to_string(p.codice[j]) +
-               ", che non è utilizzabile: " + d.materiali[s.codice].difetto + ".";
+               ", che non è utilizzabile: " + mat.difetto + ".";
       return false;
     }
     n = j;
     s.lambda = p.lambda_cond[j];
     s.spessore = p.spessore[j];
-    const Tmateriale& mat = d.materiali[s.codice];
     s.calore_spec = mat.calore_spec;
     s.massa_vol = mat.massa_vol;
     s.nome = taglia(mat.nome, 50);
@@ -246,7 +256,8 @@ std::string motivo_nessun_dt(const Calcolo& c, std::uint16_t w) {
   for (std::uint16_t i = 1; i <= c.n_strati && strato == 0; ++i)
     if (c.primo_nodo[i] != 0 && c.primo_nodo[i] <= nodo && nodo <= c.ultimo_nodo[i]) strato = i;
   std::string s = "Nessun intervallo di tempo rende stabile la parete " + std::to_string(w) +
-                  " \"" + c.dati->pareti[w].nome + "\": il nodo " + std::to_string(nodo);
+                  " \"" + (parete_in_uso(c, w) ? parete_in_uso(c, w)->nome : std::string()) +
+                  "\": il nodo " + std::to_string(nodo);
   if (strato > 0)
     s += " (strato " + std::to_string(strato) + ", " + c.strati[strato].nome + ", " +
          fr(c.strati[strato].spessore, 0, 6) + " mm)";

@@ -1,13 +1,28 @@
 // Wall discretisation into nodes for the explicit scheme, and the set-up reports.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
+
+#include "archive/archivio.h"
 
 namespace quintaro {
 
 struct Calcolo;
 struct Tstrato;
-struct Tparete;
+
+// A wall computed from its own copy instead of the archive (the wall a project was saved
+// with): its layers as saved and, layer by layer, the material as it was used then (name,
+// density, specific heat), so that later changes of either archive do not change it.
+struct PareteFissata {
+  std::uint16_t numero = 0;  // the wall number it stands for
+  Tparete parete;
+  std::array<Tmateriale, max_strati_parete + 1> materiali{};  // [1..8], by layer
+};
+
+// The wall the calculation uses for number w: the fixed copy when it stands for w, else the
+// archive's wall; nullptr when neither exists.
+const Tparete* parete_in_uso(const Calcolo& c, std::uint16_t w);
 
 // Sets wall w up: layers, nodes, node and layer tables, K, design heat loss and heat pump
 // ratio. Returns false with an Italian message in `errore` (and sets nothing up) for a wall
@@ -15,7 +30,9 @@ struct Tparete;
 bool prepara_parete(Calcolo& c, std::uint16_t w, std::string& errore);
 bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore);
 // The layers of wall p (named as wall w in messages), which need not be in the archive.
-bool leggi_strati_parete(Calcolo& c, const Tparete& p, std::uint16_t w, std::string& errore);
+// With `propri` each layer's material is taken from it (by layer) and not from the archive.
+bool leggi_strati_parete(Calcolo& c, const Tparete& p, std::uint16_t w, std::string& errore,
+                         const std::array<Tmateriale, max_strati_parete + 1>* propri = nullptr);
 // Nodes, conductances and capacities of the layers read by leggi_strati; no report lines.
 void costruisci_nodi(Calcolo& c);
 void stampa_nodi(Calcolo& c);

@@ -16,6 +16,7 @@ namespace quintaro {
 
 class Messaggi;
 struct Dati;
+struct PareteFissata;
 
 constexpr std::uint16_t max_strati = 10;
 constexpr std::uint16_t max_nodi = 50;
@@ -174,6 +175,11 @@ struct Calcolo {
 
   // Run control
   std::uint16_t parete_corr = 0;
+  // A wall computed from its own copy for its number (an open project's wall); none: every
+  // wall comes from the archive. The examples always use the archive.
+  std::shared_ptr<const PareteFissata> parete_fissata;
+  // The lines that head the report (an open project's header); empty: none.
+  std::vector<std::string> righe_intestazione;
   std::uint16_t parete_calcolo = 0;    // wall being computed (for naming charts and files)
   std::uint16_t esempio_in_corso = 0;  // example 1..11 being computed, 0 otherwise
   std::uint16_t giorno_iniziale = 22, mese_iniziale = 12;

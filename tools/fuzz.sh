@@ -2,12 +2,12 @@
 # Builds the readers' fuzz targets with clang and libFuzzer (address, undefined and
 # float-cast-overflow sanitizers) and runs one of them.
 #   tools/fuzz.sh BERSAGLIO [SECONDI] [altre opzioni di libFuzzer]
-# BERSAGLIO: province, clima, pdc, materiali, pareti, meteo. Crashes go to build-fuzz/crash-*.
+# BERSAGLIO: province, clima, pdc, materiali, pareti, meteo, progetto. Crashes go to build-fuzz/crash-*.
 # Each target prints "[accettazione] ..." on its 1st, 2nd, 4th... accepted input: the proof
 # that the run reached the reader's accepting path. The fuzzer runs at the lowest priority.
 set -e
 cd "$(dirname "$0")/.."
-B=${1:?"bersaglio: province clima pdc materiali pareti meteo"}
+B=${1:?"bersaglio: province clima pdc materiali pareti meteo progetto"}
 S=${2:-600}
 [ $# -ge 2 ] && shift 2 || shift 1
 ./tools/prepara.sh fuzz

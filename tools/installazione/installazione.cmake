@@ -30,6 +30,10 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/quintaro.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/it.quintaro.Quintaro.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Project files (*.quintaro) open in the program on a double click; shared-mime-info's and
+# desktop-file-utils' triggers rebuild their caches when the package is installed.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quintaro-mime.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME quintaro.xml)
 install(FILES ${CMAKE_SOURCE_DIR}/archivi_pareti/quintaro_novembre.htm
   ${CMAKE_CURRENT_LIST_DIR}/copyright
   DESTINATION ${CMAKE_INSTALL_DOCDIR})

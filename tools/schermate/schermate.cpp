@@ -38,6 +38,9 @@
 #include "archive/form_materiali.h"
 #include "data/scelta_provincia.h"
 #include "graphs/Grafgen.h"
+#include "progetto/qt/form_intestazione.h"
+#include <QMenu>
+#include <QLineEdit>
 #include "report/stampa_unit.h"
 #include "viewer/browser_unit.h"
 
@@ -499,7 +502,99 @@ int main(int argc, char** argv) {
                        modale<TStudi>()->esci->click();
                      });
                    }});
-  fai([&p] { p.principale.BitBtn1->click(); });
+  // Projects: the menu, the header window, the title with "*", the save and open dialogs,
+  // the question about a wall changed in the archive, the question on closing.
+  const QString dir_progetti = QDir::temp().filePath("quintaro_schermate_progetti");
+  QDir(dir_progetti).removeRecursively();
+  QDir().mkpath(dir_progetti);
+  const QString file_progetto = dir_progetti + "/casa_rossi.quintaro";
+  p.principale.file_recenti = (dir_progetti + "/recenti").toStdString();
+  aggiungi_recente(p.principale.file_recenti, (dir_progetti + "/scuola_elementare.quintaro").toStdString());
+  aggiungi_recente(p.principale.file_recenti, (dir_progetti + "/villetta_nord.quintaro").toStdString());
+  fai([&p] { QTimer::singleShot(0, p.principale.azione_intestazione, &QAction::trigger); });
+  passi.push_back({[] { return modale<TFormIntestazione>() != nullptr && modale<TFormIntestazione>()->isVisible(); },
+                   [] {
+                     TFormIntestazione* f = modale<TFormIntestazione>();
+                     occupato = true;
+                     f->titolo->setText("Casa Rossi, parete nord");
+                     f->committente->setText("Mario Rossi");
+                     f->luogo->setText("Frosinone, via Roma 12");
+                     f->progettista->setText("Ing. Anna Bianchi");
+                     f->note->setPlainText("Verifica della parete nord prima del cappotto.\n"
+                                           "Pompa di calore esistente, mandata 35 °C.");
+                     QTimer::singleShot(300, [f] {
+                       cattura("progetto_intestazione");
+                       occupato = false;
+                       f->conferma->click();
+                     });
+                   }});
+  passi.push_back({[] { return QApplication::activeModalWidget() == nullptr; },
+                   [&p] {
+                     occupato = true;
+                     QTimer::singleShot(300, [&p] {
+                       cattura("progetto_titolo_modificato");
+                       p.principale.aggiorna_recenti();
+                       p.principale.menu_progetto->popup(
+                           p.principale.BitBtn12->mapToGlobal(QPoint(0, p.principale.BitBtn12->height())));
+                       QTimer::singleShot(300, [&p] {
+                         cattura("progetto_menu");
+                         p.principale.menu_progetto->hide();
+                         occupato = false;
+                       });
+                     });
+                   }});
+  fai([&p] { QTimer::singleShot(0, p.principale.azione_salva_come, &QAction::trigger); });
+  passi.push_back({[] { return modale<QFileDialog>() != nullptr; }, [file_progetto] {
+                     QFileDialog* d = modale<QFileDialog>();
+                     occupato = true;
+                     d->selectFile(file_progetto);
+                     QTimer::singleShot(300, [d] {
+                       cattura("progetto_salva");
+                       occupato = false;
+                       static_cast<QDialog*>(d)->accept();
+                     });
+                   }});
+  passi.push_back({[] { return QApplication::activeModalWidget() == nullptr; },
+                   [&p] {
+                     occupato = true;
+                     QTimer::singleShot(300, [&p] {
+                       cattura("progetto_salvato");
+                       // The wall editor changes wall 1 meanwhile: reopening asks which to use.
+                       p.dati->pareti[1].spessore[1] += 20;
+                       occupato = false;
+                       QTimer::singleShot(0, p.principale.azione_apri, &QAction::trigger);
+                     });
+                   }});
+  // The project changed (its wall), so opening asks about unsaved changes first.
+  quando<QMessageBox>("progetto_modifiche_apri", [](QMessageBox* m) { premi(m, "Non salvare"); });
+  passi.push_back({[] { return modale<QFileDialog>() != nullptr; }, [file_progetto] {
+                     QFileDialog* d = modale<QFileDialog>();
+                     occupato = true;
+                     d->selectFile(file_progetto);
+                     QTimer::singleShot(300, [d] {
+                       cattura("progetto_apri");
+                       occupato = false;
+                       static_cast<QDialog*>(d)->accept();
+                     });
+                   }});
+  quando<QMessageBox>("progetto_parete_cambiata",
+                      [](QMessageBox* m) { premi(m, "usa la parete del progetto"); });
+  passi.push_back({[] { return QApplication::activeModalWidget() == nullptr; },
+                   [&p] {
+                     occupato = true;
+                     QTimer::singleShot(300, [&p] {
+                       cattura("progetto_aperto");
+                       p.dati->pareti[1].spessore[1] -= 20;
+                       p.calcolo->superficie = 80;  // a change not saved: closing asks
+                       occupato = false;
+                       QTimer::singleShot(0, p.principale.BitBtn1, &QPushButton::click);
+                     });
+                   }});
+  quando<QMessageBox>("progetto_chiusura", [](QMessageBox* m) { premi(m, "Resta"); });
+  fai([&p] {
+    p.calcolo->superficie = 100;
+    p.principale.BitBtn1->click();
+  });
 
   QTimer regista;
   regista.setInterval(100);
