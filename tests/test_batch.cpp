@@ -135,12 +135,15 @@ TEST_F(Batch, SerieConRiepilogo) {
   const auto rete = std::find(testa.begin(), testa.end(), "scarto_yie_rete_pct") - testa.begin();
   ASSERT_LT(rete + 1, static_cast<long>(testa.size()));
   EXPECT_EQ(testa[rete + 1], "scarto_sfasamento_rete_h");
+  EXPECT_EQ(testa[rete + 2], "scarto_rete_pct_U");
+  EXPECT_EQ(testa[rete + 3], "modello_inadatto");
   for (const auto& r : righe_csv) {
     ASSERT_EQ(r.size(), testa.size());
     EXPECT_FALSE(r[yie].empty());
     EXPECT_EQ(r[k].empty(), r.back().rfind("\"RIFIUTATO", 0) == 0) << r.back();
     EXPECT_EQ(r[rete].empty(), r[k].empty()) << r.back();
     EXPECT_EQ(r[rete + 1].empty(), r[k].empty()) << r.back();
+    if (&r != &testa && !r[k].empty()) EXPECT_TRUE(r[rete + 3] == "0" || r[rete + 3] == "1") << r[rete + 3];
   }
 }
 
