@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/formato.h"
@@ -56,8 +57,12 @@ void grafico_dimensionamento(Grafico& g, const Dimensionamento& s) {
   for (int k = 0; k < 6; ++k) {
     colore(g, colori[k]);
     // Without a chosen size there is no red mark to explain: say why instead.
-    const char* testo = k == 3 && !scelta ? legenda_nessuna_taglia : legenda_dimensionamento[k];
+    std::string testo = k == 3 && !scelta ? legenda_nessuna_taglia : legenda_dimensionamento[k];
     if (k == 3 && !scelta) colore(g, 0);
+    // The chosen size's design point and bivalence, where its colour is explained.
+    if (k == 3 && scelta)
+      testo += " (copertura " + fr(scelta->copertura_pct, 0, 0) + " %, bivalenza " +
+               fr(scelta->t_bivalenza, 0, 1) + " °C)";
     scrivi_testo(g, testo, lx, (0.97 - 0.06 * k) * g.finestra.y_max);
   }
   colore(g, 0);
@@ -75,11 +80,6 @@ void grafico_dimensionamento(Grafico& g, const Dimensionamento& s) {
     colore(g, 4);
     linea(g, scelta->potenza_A7W35_kW, g.finestra.y_min, scelta->potenza_A7W35_kW, g.finestra.y_max);
     simbolo(g, 1, scelta->potenza_A7W35_kW, scelta->stagione.ore_critiche_piena_potenza);
-    // Its design point and bivalence beside the mark.
-    scrivi_testo(g, "copertura " + fr(scelta->copertura_pct, 0, 0) + " %, bivalenza " +
-                        fr(scelta->t_bivalenza, 0, 1) + " °C",
-                 scelta->potenza_A7W35_kW + 0.01 * (g.finestra.x_max - g.finestra.x_min),
-                 0.6 * g.finestra.y_max);
   }
   double cop_min = cop[1], cop_max = cop[1];
   for (int k = 2; k <= n; ++k) {

@@ -10,7 +10,7 @@ namespace quintaro {
 inline constexpr const char* legenda_dimensionamento[6] = {
     "nero = ore sotto banda a piena potenza", "verde = ore sotto banda per la regolazione",
     "blu = COP stagionale", "rosso = taglia scelta",
-    "viola = copre la dispersione di progetto", "ascissa: potenza A7/W35"};
+    "viola = copertura 100 % a t progetto", "ascissa: potenza A7/W35"};
 // In place of "rosso = taglia scelta" when no size keeps the limit.
 inline constexpr const char* legenda_nessuna_taglia = "nessuna taglia basta";
 
