@@ -402,6 +402,64 @@ void righe_dimensionamento(Righe& r, const Dati& d, const Dimensionamento& s) {
   linea_trattini(r, 80);
 }
 
+TabellaTaglie tabella_taglie(const Dimensionamento& s) {
+  TabellaTaglie t;
+  t.colonne = {"t bilancio\n°C",       "rapporto",           "A7/W35\nkW",
+               "A2/W35\nkW",           "A-7/W35\nkW",       "sotto banda\npiena potenza",
+               "sotto banda\nregolazione", "ta minima\n°C",  "Q risc.\nkWh",
+               "E elettrica\nkWh",     "COP\nmedio",        "ore a piena\npotenza",
+               "P progetto\nkW",       "copertura\n%",      "bivalenza\n°C",
+               "costo\n€",             ""};
+  const auto v = fr_virgola;
+  for (const TagliaPdc& g : s.taglie) {
+    const EsitoStagione& e = g.stagione;
+    std::string t_bil = testo_t_bilancio(g.t_bilancio_pdc);
+    for (char& ch : t_bil)
+      if (ch == '.') ch = ',';
+    t.righe.push_back({t_bil, v(e.rapporto_pdc, 4), v(g.potenza_A7W35_kW, 2),
+                       v(g.potenza_A2W35_kW, 2), v(g.potenza_Am7W35_kW, 2),
+                       std::to_string(e.ore_critiche_piena_potenza),
+                       std::to_string(e.ore_critiche_regolazione), v(e.t_ambiente_minima, 2),
+                       v(e.q_riscaldamento_kWh, 0), v(e.energia_elettrica_kWh, 0),
+                       v(e.cop_medio, 3), std::to_string(e.ore_piena_potenza),
+                       v(g.potenza_progetto_kW, 2), v(g.copertura_pct, 0), v(g.t_bivalenza, 1),
+                       v(g.costo_euro, 0),
+                       std::string(g.scelta ? "scelta" : "") + (g.scelta && g.attuale ? ", " : "") +
+                           (g.attuale ? "attuale" : "")});
+  }
+  return t;
+}
+
+std::string esito_dimensionamento(const Dimensionamento& s) {
+  const auto v = fr_virgola;
+  if (!s.ok) return "Studio non eseguito: " + s.errore;
+  std::string testo = "Mandata " + v(s.t_mandata, 0) + " °C. Dispersione alla temperatura di "
+                      "progetto (" + v(s.t_progetto, 1) + " °C): " +
+                      v(s.dispersione_progetto_kW, 2) + " kW.   ";
+  if (s.scelta < 0) {
+    testo += "Nessuna taglia basta: anche la più grande lascia " +
+             std::to_string(s.taglie.front().stagione.ore_critiche_piena_potenza) +
+             " ore sotto la banda a piena potenza.";
+  } else {
+    const TagliaPdc& g = s.taglie[static_cast<std::size_t>(s.scelta)];
+    testo += "Taglia scelta: bilancio a " + v(g.t_bilancio_pdc, 1) + " °C, " +
+             v(g.potenza_A7W35_kW, 2) + " kW a A7/W35, " +
+             std::to_string(g.stagione.ore_critiche_piena_potenza) +
+             " ore sotto la banda a piena potenza, copertura a progetto " +
+             v(g.copertura_pct, 0) + " %, COP stagionale " + v(g.stagione.cop_medio, 2) +
+             ", costo " + v(g.costo_euro, 0) + " € a " + v(s.prezzo_kWh, 2) + " €/kWh.";
+    if (s.scelta_al_limite) testo += " (la più piccola provata)";
+  }
+  testo += " Le ore sotto banda per la regolazione (pompa non a piena potenza) non dipendono "
+           "dalla taglia.";
+  if (s.catalogo_presente && s.modello >= 0)
+    testo += "   A catalogo: " + s.modello_scelto.nome + " (" + v(s.modello_scelto.a7w35, 2) +
+             " kW, +" + v(s.sovradimensionamento_pct, 0) + " %).";
+  else if (s.catalogo_presente && s.scelta >= 0)
+    testo += "   Nessun modello del catalogo basta.";
+  return testo;
+}
+
 std::vector<std::string> costo_mandate(const DimensionamentoMandate& m) {
   std::vector<std::string> out;
   const Dimensionamento* base = nullptr;

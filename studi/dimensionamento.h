@@ -110,6 +110,17 @@ inline constexpr const char* spiegazione_ore_sotto_banda[] = {
     "  lo chiedeva (l'azione integrale torna da un lungo periodo sopra la banda): non dipendono",
     "  dalla taglia."};
 
+// The table of sizes as a window shows it (decimal comma): the column headings (two lines
+// each) and one row of texts per size; the last column says "scelta" / "attuale".
+struct TabellaTaglie {
+  std::vector<std::string> colonne;
+  std::vector<std::vector<std::string>> righe;
+};
+TabellaTaglie tabella_taglie(const Dimensionamento& s);
+// The study's outcome in a few sentences (decimal comma): the design loss, the size chosen
+// with its design point, or that none is enough; the catalogue's model.
+std::string esito_dimensionamento(const Dimensionamento& s);
+
 // The study's report lines (titles, the table of sizes, the conclusion).
 void righe_dimensionamento(Righe& r, const Dati& d, const Dimensionamento& s);
 // Each supply temperature's lines, then the table of the chosen sizes and the cost lines.

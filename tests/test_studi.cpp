@@ -351,6 +351,27 @@ TEST_F(Dimensiona, UnoStudioPerTemperaturaDiMandata) {
             static_cast<long>(1 + m.studi[0].taglie.size() + m.studi[1].taglie.size()));
 }
 
+// The window's table and outcome carry the same numbers as the report, with decimal comma.
+TEST_F(Dimensiona, TabellaEsitoPerLaFinestra) {
+  base.t_bilancio_pdc = 2.35;
+  const Dimensionamento s = dimensiona(*d, base, 0);
+  ASSERT_TRUE(s.ok && s.scelta >= 0);
+  const TabellaTaglie t = tabella_taglie(s);
+  ASSERT_EQ(t.righe.size(), s.taglie.size());
+  for (const auto& r : t.righe) ASSERT_EQ(r.size(), t.colonne.size());
+  int attuali = 0;
+  for (std::size_t k = 0; k < s.taglie.size(); ++k)
+    if (s.taglie[k].attuale) {
+      ++attuali;
+      EXPECT_EQ(t.righe[k][0], "2,35");
+      EXPECT_NE(t.righe[k].back().find("attuale"), std::string::npos);
+    }
+  EXPECT_EQ(attuali, 1);
+  const std::string e = esito_dimensionamento(s);
+  EXPECT_NE(e.find("Taglia scelta: bilancio a "), std::string::npos) << e;
+  EXPECT_NE(e.find("ore sotto la banda a piena potenza"), std::string::npos) << e;
+}
+
 TEST_F(Dimensiona, TemperatureDiMandataRifiutate) {
   const struct {
     std::vector<double> mandate;
