@@ -144,6 +144,29 @@ void leggi_progetto_file(Opzioni& o, const std::string& f) {
   o.progetto = std::move(p);
 }
 
+// "35,45,55": the supply temperatures of the sizing (which the heat pump file has is checked
+// with the data).
+void leggi_mandate(Opzioni& o, const std::string& v) {
+  o.mandate.clear();
+  std::size_t i = 0;
+  while (i <= v.size()) {
+    std::size_t j = v.find(',', i);
+    if (j == std::string::npos) j = v.size();
+    double t = 0;
+    if (!numero(v.substr(i, j - i), t))
+      errore_uso("--mandata: \"" + v + "\" non è un elenco di temperature (ad es. 35,45,55)");
+    o.mandate.push_back(t);
+    i = j + 1;
+  }
+}
+
+void leggi_prezzo(Opzioni& o, const std::string& v) {
+  std::string perche;
+  if (!numero(v, o.prezzo_energia)) errore_uso("--prezzo-energia non valido: \"" + v + "\"");
+  if (!verifica_valore(*trova_limite("prezzo_energia"), o.prezzo_energia, perche))
+    errore_uso("--prezzo-energia: " + perche);
+}
+
 void leggi_mappa(Opzioni& o, const std::string& g) {
   if (g != "progetto" && !trova_grandezza(g)) {
     std::string nomi;
@@ -285,8 +308,10 @@ const DescrizioneOpzione opzioni[] = {
      "GRANDEZZA: riscaldamento (energia di riscaldamento per m2 di\n"
      "parete), elettrica (energia elettrica della pompa di calore),\n"
      "cop (COP stagionale), ore_critiche (ore sotto la banda), parete\n"
-     "(energia attraverso la parete per m2), gradi_giorno (dalla\n"
-     "tabella delle province, senza stagioni). Con --grafici CARTELLA\n"
+     "(energia attraverso la parete per m2), taglia (la taglia A7/W35\n"
+     "in kW che il dimensionamento sceglie, circa 10 stagioni per\n"
+     "provincia), gradi_giorno (dalla tabella delle province, senza\n"
+     "stagioni). Con --grafici CARTELLA\n"
      "la mappa mappa_pareteNN_GRANDEZZA in SVG e PNG; con --riepilogo\n"
      "le righe della serie, una per provincia, più lat, lon e valore\n"
      "(senza --grafici né --riepilogo il CSV va sull'uscita standard)",
@@ -299,8 +324,19 @@ const DescrizioneOpzione opzioni[] = {
      "0,1 C. La tabella va su --report (o sull'uscita standard), il\n"
      "grafico in --grafici, una riga per taglia provata in --riepilogo",
      [](Opzioni& o, const std::string&) { o.dimensiona = true; }},
+    {"--mandata", "LISTA", modo::dimensiona, S::dimensiona,
+     "temperature di mandata, fra quelle del file della pompa di\n"
+     "calore (ad es. 35,45,55): uno studio per ciascuna, poi il\n"
+     "confronto delle taglie scelte e quanto costa una mandata più alta\n"
+     "(predefinita: la mandata dei dati di calcolo)",
+     leggi_mandate},
+    {"--prezzo-energia", "EURO", modo::dimensiona, S::dimensiona,
+     "prezzo dell'energia elettrica in euro/kWh per il costo di ogni\n"
+     "taglia (0,30)",
+     leggi_prezzo},
     {"--ore-critiche", "N", modo::dimensiona | modo::salva, S::dimensiona,
-     "ore ammesse con l'ambiente sotto la banda (0)",
+     "ore ammesse con l'ambiente sotto la banda mentre la pompa di\n"
+     "calore dà tutta la sua potenza (0)",
      [](Opzioni& o, const std::string& v) { o.ore_critiche = intero(v, 0, 8760, "numero di ore critiche"); }},
     {"--version", nullptr, modo::tutti, S::altro, "versione del programma",
      [](Opzioni&, const std::string&) { stampa_versione(); }},

@@ -47,6 +47,8 @@ struct Opzioni {
   std::string mappa;  // the quantity of --mappa
   bool dimensiona = false;
   long ore_critiche = 0;
+  std::vector<double> mandate;  // --mandata; empty: the data's supply temperature
+  double prezzo_energia = 0.30;  // --prezzo-energia, EUR/kWh
   std::vector<std::string> date;  // the options given, by name
   // --progetto: the project read (its settings, which the other options override one by one);
   // --salva-progetto: the file to write the project of the options to.

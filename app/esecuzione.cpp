@@ -115,7 +115,8 @@ std::string avviso_modello_stato(const Calcolo& c) {
   return "Attenzione: il modello nodi " + std::to_string(c.modello_nodi) +
          " rappresenta male la parete " + std::to_string(w) + " (|Yie| " +
          (f.scarto_yie >= 0 ? "+" : "") + fr(f.scarto_yie, 0, 0) + " %, sfasamento " +
-         (f.scarto_sfasamento >= 0 ? "+" : "") + fr(f.scarto_sfasamento, 0, 1) + " h)" +
+         (f.scarto_sfasamento >= 0 ? "+" : "") + fr(f.scarto_sfasamento, 0, 1) + " h, scarto " +
+         fr(f.scarto_periodico, 0, 0) + " % di U)" +
          (c.modello_nodi == 0 ? ": usare il modello nodi raffinato: DATI calcolo, modello nodi = 1"
                               : "");
 }
@@ -139,6 +140,7 @@ void azzera_parete(Calcolo& c) {
   c.n_ore = c.ore_periodo = c.ore_critiche = 0;
   c.t_ambiente_minima = std::numeric_limits<double>::infinity();
   c.ore_piena_potenza = 0;
+  c.ore_critiche_piena_potenza = 0;
   c.flusso_giorno.clear();
 }
 

@@ -230,9 +230,9 @@ bool fedelta_rete(const Calcolo& c, const Tparete& p, const Dati& d, FedeltaMode
   f.trasmittanza = norma.trasmittanza;
   const std::complex<double> y_norma = std::polar(norma.yie, -norma.sfasamento_yie * 2 * M_PI / 24);
   f.scarto_periodico = std::abs(rete - y_norma) / norma.trasmittanza * 100;
-  f.inadatta = !(std::abs(f.scarto_yie) <= scarto_yie_ammesso &&
-                 std::abs(f.scarto_sfasamento) <= scarto_sfasamento_ammesso) &&
-               f.scarto_periodico > scarto_periodico_ammesso;
+  // Only the error the room feels decides: a wall whose |Yie| is close to U may be off by
+  // few percent of |Yie| and still by a quarter of U.
+  f.inadatta = f.scarto_periodico > scarto_periodico_ammesso;
   out = f;
   return true;
 }
@@ -242,7 +242,8 @@ std::string avviso_modello(const FedeltaModello& f) {
                   " rappresenta male questa parete: |Yie| " + fr(f.yie_rete, 0, 3) + " contro " +
                   fr(f.yie_norma, 0, 3) + " W/m²K (" + (f.scarto_yie >= 0 ? "+" : "") +
                   fr(f.scarto_yie, 0, 0) + " %), sfasamento " + fr(f.sfasamento_rete, 0, 1) +
-                  " contro " + fr(f.sfasamento_norma, 0, 1) + " h";
+                  " contro " + fr(f.sfasamento_norma, 0, 1) + " h, scarto " +
+                  fr(f.scarto_periodico, 0, 0) + " % di U";
   if (f.modello_nodi == 0) s += ": usare il modello nodi raffinato: DATI calcolo, modello nodi = 1";
   return s;
 }
@@ -297,6 +298,10 @@ std::vector<RigaCaratteristica> righe_caratteristiche(const Tparete& p, const Da
     righe.push_back({"Sfasamento della rete di nodi", fr(f.sfasamento_rete, 0, 1) + " h (" +
                                                           (f.scarto_sfasamento >= 0 ? "+" : "") +
                                                           fr(f.scarto_sfasamento, 0, 1) + " h)"});
+    righe.push_back({"Scarto della risposta periodica", fr(f.scarto_periodico, 0, 1) +
+                                                            " % di U (ammesso " +
+                                                            fr(scarto_periodico_ammesso, 0, 0) +
+                                                            " %)"});
     // First, where the designer sees it before scrolling.
     if (f.inadatta) righe.insert(righe.begin(), {avviso_modello(f), "", true});
   } else {

@@ -64,11 +64,12 @@ bool caratteristiche_periodiche(const Tparete& p, const Dati& d, Caratteristiche
 
 // How well the node network of a node model renders the wall's 24-hour response: its
 // exact periodic |Yie| and shift beside the transfer matrix's, both with the calculation's
-// surface coefficients. Beyond 10 % on |Yie| or 1 h on the shift the model misrepresents
-// the wall's dynamics, though its season energy may still come out right, when the error of
-// the daily swing is also felt in the room: more than 10 % of the steady flux U. Thick
-// masonry, whose swing is a tenth of U, may miss the first two by a little and the room
-// never notices; walls with a massless wood-fibre coat miss all three by far.
+// surface coefficients. The model misrepresents the wall's dynamics, though its season
+// energy may still come out right, when the error of the daily flux swing is felt in the
+// room: more than 10 % of the steady flux U (the season's hourly error is about 0.25-0.4
+// times that figure, by climate). Thick masonry, whose swing is a tenth of U, may miss
+// |Yie| by 12 % and the room never notices; a light coat whose |Yie| is close to U may miss
+// it by less than 10 % and still by a quarter of U.
 struct FedeltaModello {
   std::uint16_t modello_nodi = 0;
   double yie_norma = 0, sfasamento_norma = 0;  // W/(m2K), h
@@ -81,8 +82,6 @@ struct FedeltaModello {
   double scarto_periodico = 0;
   bool inadatta = false;
 };
-constexpr double scarto_yie_ammesso = 10;        // %
-constexpr double scarto_sfasamento_ammesso = 1;  // h
 constexpr double scarto_periodico_ammesso = 10;  // % of U
 
 // Wall p (named as wall w in messages) under node model `modello_nodi`. False, with the

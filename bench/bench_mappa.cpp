@@ -1,6 +1,7 @@
 // The whole map of Italy: 110 seasons of one shipped wall at its largest stable dt, in
 // parallel on every processor. Targets: a wall stable at 240 s within 2 s, the slowest
-// shipped wall within 8 s (two cores).
+// shipped wall within 8 s (two cores). The map of the heat pump size (a sizing in every
+// province) for the wall stable at 240 s: within 15 s.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -49,7 +50,8 @@ Archivio& archivio() {
   return a;
 }
 
-void mappa_intera(benchmark::State& state, bool lenta) {
+void mappa_intera(benchmark::State& state, bool lenta,
+                  GrandezzaMappa g = GrandezzaMappa::energia_riscaldamento) {
   Archivio& a = archivio();
   const std::uint16_t w = lenta ? a.parete_lenta : a.parete_240;
   if (w == 0) {
@@ -60,7 +62,7 @@ void mappa_intera(benchmark::State& state, bool lenta) {
   std::size_t con_valore = 0;
   for (auto _ : state) {
     const StudioMappa s =
-        calcola_mappa(a.d, a.dm, *a.base, GrandezzaMappa::energia_riscaldamento);
+        calcola_mappa(a.d, a.dm, *a.base, g);
     con_valore = 0;
     for (const auto& v : s.mappa.valori) con_valore += v.ha_valore;
     benchmark::DoNotOptimize(con_valore);
@@ -75,5 +77,9 @@ static void BM_MappaParete240(benchmark::State& s) { mappa_intera(s, false); }
 static void BM_MappaPareteLenta(benchmark::State& s) { mappa_intera(s, true); }
 BENCHMARK(BM_MappaParete240)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_MappaPareteLenta)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+static void BM_MappaTagliaParete240(benchmark::State& s) {
+  mappa_intera(s, false, GrandezzaMappa::taglia_pdc);
+}
+BENCHMARK(BM_MappaTagliaParete240)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

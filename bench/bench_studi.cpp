@@ -1,5 +1,6 @@
 // A whole heat pump sizing study on the shipped data: for a wall stable at 240 s and for
-// the slowest shipped wall at its own largest stable dt (province 38, every processor).
+// the slowest shipped wall at its own largest stable dt (province 38, every processor); and
+// the wall stable at 240 s at the three supply temperatures (target 2 s).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -55,7 +56,7 @@ std::uint16_t parete_da_studiare(bool la_piu_lenta, double& dt) {
   return scelta;
 }
 
-void studio(benchmark::State& state, bool la_piu_lenta) {
+void studio(benchmark::State& state, bool la_piu_lenta, bool tre_mandate = false) {
   const Dati& d = dati_spediti();
   double dt = 240;
   const std::uint16_t w = parete_da_studiare(la_piu_lenta, dt);
@@ -69,6 +70,16 @@ void studio(benchmark::State& state, bool la_piu_lenta) {
   base.dt = dt;
   std::size_t taglie = 0;
   for (auto _ : state) {
+    if (tre_mandate) {
+      const DimensionamentoMandate m = dimensiona_mandate(d, base, {35, 45, 55}, {});
+      if (!m.ok) {
+        state.SkipWithError(m.errore.c_str());
+        return;
+      }
+      taglie = 0;
+      for (const Dimensionamento& s : m.studi) taglie += s.taglie.size();
+      continue;
+    }
     const Dimensionamento s = dimensiona(d, base, 0);
     if (!s.ok) {
       state.SkipWithError(s.errore.c_str());
@@ -87,5 +98,8 @@ BENCHMARK(BM_DimensionamentoParete240)->Unit(benchmark::kMillisecond)->UseRealTi
 
 static void BM_DimensionamentoPareteLenta(benchmark::State& state) { studio(state, true); }
 BENCHMARK(BM_DimensionamentoPareteLenta)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
+
+static void BM_DimensionamentoTreMandate240(benchmark::State& state) { studio(state, false, true); }
+BENCHMARK(BM_DimensionamentoTreMandate240)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 BENCHMARK_MAIN();

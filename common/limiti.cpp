@@ -10,7 +10,7 @@ namespace {
 
 // The bounds are wide enough for every real room, wall, material and heat pump, and
 // narrow enough that no product of them overflows or divides by nearly nothing.
-constexpr std::array<Limite, 34> tabella = {{
+constexpr std::array<Limite, 35> tabella = {{
     // Calculation parameters, rows of the calculation data window.
     {"numero_iterazioni", "numero iterazioni", "", 0, 2147483647, true, true},
     {"t_riposo", "temperatura ambiente di riposo[°C]", "°C", -30, 50, false, true},
@@ -57,6 +57,8 @@ constexpr std::array<Limite, 34> tabella = {{
     {"ora", "ora", "", 1, 24, true},
     {"temperatura_oraria", "temperatura a bulbo secco", "°C", -50, 50},
     {"provincia", "numero di provincia", "", 1, 110, true},
+    // Sizing study: price of electricity for the yearly running cost.
+    {"prezzo_energia", "prezzo dell'energia elettrica", "€/kWh", 0, 10},
 }};
 
 constexpr std::size_t n_parametri = 14;

@@ -45,6 +45,7 @@ void simula_stagione(Calcolo& c) {
   s.zona = zona_climatica(p.gradi_giorno).substr(0, 5);
   ore_stagione(s.zona, s.ora_inizio, s.ora_fine);  // every zone has a row
   c.ore_critiche = 0;
+  c.ore_critiche_piena_potenza = 0;
   c.cicli_stagione = static_cast<std::int32_t>((8760 - s.ora_inizio + 1) * 3600 / c.dt) +
                      static_cast<std::int32_t>(s.ora_fine * 3600 / c.dt);
   c.calcolo_interrotto.clear();

@@ -152,6 +152,10 @@ struct Calcolo {
   // when the room loses heat) over the hours of the first chosen day.
   double t_ambiente_minima = 0;
   std::uint16_t ore_piena_potenza = 0;
+  // Hours closed below the band with the regulator asking the heat pump's full output: the
+  // ones a bigger heat pump would change (the others are the regulator's, its integral action
+  // winding back).
+  std::uint16_t ore_critiche_piena_potenza = 0;
   std::vector<double> flusso_giorno;
 
   // 10. Series

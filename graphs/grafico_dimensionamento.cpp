@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "common/formato.h"
 
 namespace quintaro {
 
@@ -22,36 +25,61 @@ void grafico_dimensionamento(Grafico& g, const Dimensionamento& s) {
     return a->potenza_A7W35_kW < b->potenza_A7W35_kW;
   });
   const int n = static_cast<int>(punti.size());
-  std::vector<double> x(punti.size() + 1), ore(punti.size() + 1), cop(punti.size() + 1);
+  std::vector<double> x(punti.size() + 1), ore(punti.size() + 1), ore_reg(punti.size() + 1),
+      cop(punti.size() + 1);
   for (int k = 1; k <= n; ++k) {
     const TagliaPdc& t = *punti[static_cast<std::size_t>(k - 1)];
     x[static_cast<std::size_t>(k)] = t.potenza_A7W35_kW;
-    ore[static_cast<std::size_t>(k)] = t.stagione.ore_critiche;
+    ore[static_cast<std::size_t>(k)] = t.stagione.ore_critiche_piena_potenza;
+    ore_reg[static_cast<std::size_t>(k)] = t.stagione.ore_critiche_regolazione;
     cop[static_cast<std::size_t>(k)] = t.stagione.cop_medio;
   }
   const double x_da = x[1], x_a = x[static_cast<std::size_t>(n)];
   double ore_max = 1;
-  for (int k = 1; k <= n; ++k) ore_max = std::max(ore_max, ore[static_cast<std::size_t>(k)]);
+  for (int k = 1; k <= n; ++k)
+    ore_max = std::max({ore_max, ore[static_cast<std::size_t>(k)], ore_reg[static_cast<std::size_t>(k)]});
   if (!diagramma(g, "kW", "ore", 0, x_da, 0, x_a, ore_max)) return;
   // Lines and plain symbols: a value written at every point would crowd the chart.
   curva(g, n, x, ore, 0, 3, false, true);
   g.scala_attiva = true;
   for (int k = 1; k <= n; ++k) simbolo(g, 3, x[static_cast<std::size_t>(k)], ore[static_cast<std::size_t>(k)]);
+  curva(g, n, x, ore_reg, 2, 2, false, true);
+  g.scala_attiva = true;
+  colore(g, 2);
+  for (int k = 1; k <= n; ++k)
+    simbolo(g, 2, x[static_cast<std::size_t>(k)], ore_reg[static_cast<std::size_t>(k)]);
   const TagliaPdc* scelta = s.scelta >= 0 ? &s.taglie[static_cast<std::size_t>(s.scelta)] : nullptr;
   g.scala_attiva = true;
   // The top right corner stays free (hours and COP both fall as the heat pump grows): the
   // legend goes there, one line per colour.
-  const double lx = g.finestra.x_min + 0.62 * (g.finestra.x_max - g.finestra.x_min);
-  const int colori[] = {0, 1, 4, 0};
-  for (int k = 0; k < 4; ++k) {
+  const double lx = g.finestra.x_min + 0.55 * (g.finestra.x_max - g.finestra.x_min);
+  const int colori[] = {0, 2, 1, 4, 5, 0};
+  for (int k = 0; k < 6; ++k) {
     colore(g, colori[k]);
-    scrivi_testo(g, legenda_dimensionamento[k], lx, (0.97 - 0.06 * k) * g.finestra.y_max);
+    // Without a chosen size there is no red mark to explain: say why instead.
+    std::string testo = k == 3 && !scelta ? legenda_nessuna_taglia : legenda_dimensionamento[k];
+    if (k == 3 && !scelta) colore(g, 0);
+    // The chosen size's design point and bivalence, where its colour is explained.
+    if (k == 3 && scelta)
+      testo += " (copertura " + fr(scelta->copertura_pct, 0, 0) + " %, bivalenza " +
+               fr(scelta->t_bivalenza, 0, 1) + " °C)";
+    scrivi_testo(g, testo, lx, (0.97 - 0.06 * k) * g.finestra.y_max);
   }
   colore(g, 0);
+  // The design point: output and coverage both scale with the size, so the size that gives
+  // the whole design heat loss at the design temperature is one proportion away.
+  const TagliaPdc& t0 = *punti.back();
+  if (t0.copertura_pct > 0) {
+    const double x100 = t0.potenza_A7W35_kW * 100 / t0.copertura_pct;
+    if (x100 >= g.finestra.x_min && x100 <= g.finestra.x_max) {
+      colore(g, 5);
+      linea(g, x100, g.finestra.y_min, x100, 0.55 * g.finestra.y_max);
+    }
+  }
   if (scelta) {
     colore(g, 4);
     linea(g, scelta->potenza_A7W35_kW, g.finestra.y_min, scelta->potenza_A7W35_kW, g.finestra.y_max);
-    simbolo(g, 1, scelta->potenza_A7W35_kW, scelta->stagione.ore_critiche);
+    simbolo(g, 1, scelta->potenza_A7W35_kW, scelta->stagione.ore_critiche_piena_potenza);
   }
   double cop_min = cop[1], cop_max = cop[1];
   for (int k = 2; k <= n; ++k) {

@@ -71,6 +71,10 @@ void fine_ora(Calcolo& c, Tstagione& s) {
   if (c.ta < c.t_ambiente_minima) c.t_ambiente_minima = c.ta;
   // Full output: the hour's mean heating power reached the available one (to rounding).
   if (WPDC > 0 && Wris >= 0.999 * WPDC) ++c.ore_piena_potenza;
+  // Below the band at the close with the regulator asking all the heat pump has: a bigger
+  // one would have helped. Below it with less asked, the integral action is still winding
+  // back from a spell above the band, whatever the size.
+  if (critica && WPDC > 0 && c.reg_ambiente.azione_totale >= 100) ++c.ore_critiche_piena_potenza;
   if (c.giorno_scelto && c.flusso_giorno.size() < 24)
     c.flusso_giorno.push_back(-c.q_usc_ora / 3600 / c.superficie);
   c.energia_stazionaria += c.kappa * 100 * (c.ta - c.te) * 3600;

@@ -1,8 +1,14 @@
 #include "studi/calcolo_mappa.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/formato.h"
+#include "common/limiti.h"
 #include "data/dati.h"
+#include "engine/pompa_calore.h"
 #include "engine/stato.h"
+#include "studi/dimensionamento.h"
 
 namespace quintaro {
 
@@ -38,8 +44,24 @@ void riempi_valori(const Dati& d, StudioMappa& s) {
       v.motivo = "stagione non calcolata";
       continue;
     }
-    v.ha_valore = valore_stagione(s.mappa.grandezza, s.stagioni[i], s.superficie, v.valore,
-                                  v.motivo);
+    if (s.mappa.grandezza == GrandezzaMappa::taglia_pdc) {
+      // The seasons of another quantity say nothing of the size, and the reverse.
+      if (i >= s.taglie.size()) {
+        v.motivo = "taglia non calcolata: ricalcolare la mappa";
+      } else if (!s.stagioni[i].ok) {
+        v.motivo = s.stagioni[i].errore;
+      } else if (!s.taglie[i].trovata) {
+        v.motivo = "nessuna taglia basta";
+      } else {
+        v.ha_valore = true;
+        v.valore = s.taglie[i].potenza_A7W35_kW;
+      }
+    } else if (!s.taglie.empty()) {
+      v.motivo = "stagioni della taglia scelta: ricalcolare la mappa";
+    } else {
+      v.ha_valore = valore_stagione(s.mappa.grandezza, s.stagioni[i], s.superficie, v.valore,
+                                    v.motivo);
+    }
     if (v.ha_valore) s.ok = true;
     else if (s.errore.empty()) s.errore = v.motivo;
   }
@@ -78,11 +100,137 @@ bool valore_stagione(GrandezzaMappa g, const EsitoStagione& e, double superficie
       break;
     case GrandezzaMappa::ore_sotto_banda: valore = e.ore_critiche; break;
     case GrandezzaMappa::energia_parete: valore = e.q_uscente_kWh / superficie; break;
+    case GrandezzaMappa::taglia_pdc:
+      motivo = "la taglia viene dal dimensionamento, non da una stagione";
+      return false;
     case GrandezzaMappa::gradi_giorno:
       motivo = "i gradi giorno vengono dalla tabella delle province";
       return false;
   }
   return true;
+}
+
+std::vector<StudioMappa::Taglia> taglie_province(const Dati& d, const Calcolo& base,
+                                                 std::vector<EsitoStagione>& stagioni,
+                                                 const Avanzamento& avanzamento) {
+  const std::vector<Corsa> prime = corse_mappa(d, base);
+  const std::size_t n = prime.size();
+  const Limite& lim = *trova_limite("t_bilancio_pdc");
+  const double p_a7 = potenza_tabella(d.pdc, 35, 7);
+  // Each province's search, in tenths of a degree: whole degrees from the design
+  // temperature - 5 to + 12 (as the study), lo keeps the limit, hi exceeds it.
+  struct Ricerca {
+    std::vector<long> gradi;
+    long lo = 0, hi = 0;  // indices into gradi, then tenths themselves
+    bool fini = false;           // halving the tenths
+    bool fatta = false;
+    bool trovata = false;
+    long scelta = 0;
+    EsitoStagione stagione;      // of `scelta`, or of the largest when none is enough
+    std::vector<std::pair<long, EsitoStagione>> provate;
+  };
+  std::vector<Ricerca> r(n);
+  std::vector<StudioMappa::Taglia> out(n);
+  stagioni.assign(n, EsitoStagione{});
+  const auto decimi = [](double t) { return std::lround(t * 10.0); };
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint16_t p = prime[i].provincia;
+    const double tp = d.province[p].temperatura_progetto;
+    const long da = std::max(decimi(tp + scarto_minimo_C), decimi(lim.minimo));
+    const long a = std::min(decimi(tp + scarto_massimo_C), decimi(lim.massimo));
+    for (long t = da; t <= a; t += 10) r[i].gradi.push_back(t);
+    if (r[i].gradi.empty()) r[i].fatta = true;
+  }
+  const auto corsa = [&](std::size_t i, long t) {
+    Corsa k = prime[i];
+    k.parametri = {{"t_bilancio_pdc", static_cast<double>(t) / 10.0}};
+    return k;
+  };
+  // Progress over an estimate of 10 seasons a province, never past the total.
+  const std::size_t stima = n * 10;
+  std::size_t fatte_prima = 0;
+  Avanzamento a = avanzamento;
+  a.progresso = [&](std::size_t fatte, std::size_t) {
+    if (avanzamento.progresso)
+      avanzamento.progresso(std::min(fatte_prima + fatte, stima - 1), stima);
+  };
+  bool primo_giro = true;
+  for (;;) {
+    std::vector<Corsa> corse;
+    std::vector<std::pair<std::size_t, long>> chi;
+    for (std::size_t i = 0; i < n; ++i) {
+      Ricerca& x = r[i];
+      if (x.fatta) continue;
+      if (primo_giro) {
+        // The largest and the smallest heat pump of the range.
+        chi.push_back({i, x.gradi.front()});
+        if (x.gradi.size() > 1) chi.push_back({i, x.gradi.back()});
+      } else if (!x.fini) {
+        chi.push_back({i, x.gradi[static_cast<std::size_t>(x.lo + (x.hi - x.lo) / 2)]});
+      } else {
+        chi.push_back({i, x.lo + (x.hi - x.lo) / 2});
+      }
+    }
+    if (chi.empty()) break;
+    for (const auto& [i, t] : chi) corse.push_back(corsa(i, t));
+    const std::vector<EsitoStagione> esiti = esegui_corse(d, base, corse, a);
+    if (esiti.empty()) return {};
+    fatte_prima += corse.size();
+    for (std::size_t k = 0; k < chi.size(); ++k) r[chi[k].first].provate.push_back({chi[k].second, esiti[k]});
+    for (std::size_t i = 0; i < n; ++i) {
+      Ricerca& x = r[i];
+      if (x.fatta) continue;
+      const auto esito = [&](long t) -> const EsitoStagione& {
+        for (const auto& [tt, e] : x.provate)
+          if (tt == t) return e;
+        return x.provate.back().second;
+      };
+      const auto rispetta = [&](long t) { return esito(t).ore_critiche_piena_potenza == 0; };
+      if (primo_giro) {
+        const EsitoStagione& grande = esito(x.gradi.front());
+        if (!grande.ok || !rispetta(x.gradi.front())) {
+          // Refused, or even the largest is not enough.
+          x.fatta = true;
+          x.stagione = grande;
+          continue;
+        }
+        if (rispetta(x.gradi.back())) {
+          x.fatta = x.trovata = true;
+          x.scelta = x.gradi.back();
+          x.stagione = esito(x.scelta);
+          continue;
+        }
+        x.lo = 0;
+        x.hi = static_cast<long>(x.gradi.size()) - 1;
+      } else {
+        const long t = x.provate.back().first;
+        if (!x.fini)
+          (rispetta(t) ? x.lo : x.hi) = x.lo + (x.hi - x.lo) / 2;
+        else
+          (rispetta(t) ? x.lo : x.hi) = t;
+      }
+      if (!x.fini && x.hi - x.lo <= 1) {
+        x.fini = true;
+        x.lo = x.gradi[static_cast<std::size_t>(x.lo)];
+        x.hi = x.gradi[static_cast<std::size_t>(x.hi)];
+      }
+      if (x.fini && x.hi - x.lo <= 1) {
+        x.fatta = x.trovata = true;
+        x.scelta = x.lo;
+        x.stagione = esito(x.scelta);
+      }
+    }
+    primo_giro = false;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    stagioni[i] = r[i].stagione;
+    stagioni[i].provincia = prime[i].provincia;
+    stagioni[i].parete = prime[i].parete;
+    out[i].trovata = r[i].trovata && r[i].stagione.ok;
+    out[i].t_bilancio = static_cast<double>(r[i].scelta) / 10.0;
+    out[i].potenza_A7W35_kW = p_a7 * r[i].stagione.rapporto_pdc;
+  }
+  return out;
 }
 
 StudioMappa calcola_mappa(const Dati& d, const DatiMappa& dm, const Calcolo& base,
@@ -95,7 +243,16 @@ StudioMappa calcola_mappa(const Dati& d, const DatiMappa& dm, const Calcolo& bas
     s.errore = "tabella delle province non caricata";
     return s;
   }
-  if (descrizione(g).serve_stagione) {
+  if (g == GrandezzaMappa::taglia_pdc) {
+    s.taglie = taglie_province(d, base, s.stagioni, avanzamento);
+    if (s.taglie.empty()) {
+      s.annullato = true;
+      s.errore = "calcolo annullato";
+      s.stagioni.clear();
+      for (ValoreMappa& v : s.mappa.valori) v.ha_valore = false;
+      return s;
+    }
+  } else if (descrizione(g).serve_stagione) {
     s.stagioni = esegui_corse(d, base, corse_mappa(d, base), avanzamento);
     if (s.stagioni.empty()) {
       s.annullato = true;

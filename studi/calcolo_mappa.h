@@ -19,9 +19,26 @@ struct StudioMappa {
   std::uint16_t parete = 0;
   double superficie = 0;   // m², the room's wall area the per-m² quantities divide by
   Mappa mappa;
-  // The season of each province, in province order (empty for the degree-days).
+  // The season of each province, in province order (empty for the degree-days); for the
+  // size, the season of the size chosen (or of the largest tried when none is enough).
   std::vector<EsitoStagione> stagioni;
+  // For the size: each province's sizing, in province order (empty for other quantities).
+  struct Taglia {
+    bool trovata = false;    // some size keeps the limit
+    double t_bilancio = 0;   // the chosen balance temperature, °C
+    double potenza_A7W35_kW = 0;
+  };
+  std::vector<Taglia> taglie;
 };
+
+// The sizing study's choice in every province at once (each wall at its largest stable dt,
+// 0 hours below the band at full output allowed, over the study's range): since fewer such
+// hours go with bigger heat pumps, found by halving the whole degrees, then the tenths,
+// every province's run of a round in parallel (about 10 seasons a province instead of 22).
+// Cancelled: empty.
+std::vector<StudioMappa::Taglia> taglie_province(const Dati& d, const Calcolo& base,
+                                                 std::vector<EsitoStagione>& stagioni,
+                                                 const Avanzamento& avanzamento = {});
 
 // The runs of the map: every province of the table, base's wall (parete_corr, 1 when 0)
 // at its largest stable dt, base's parameters.

@@ -115,6 +115,8 @@ void leggi_esito(const Calcolo& c, EsitoStagione& e) {
   e.ore = c.n_ore;
   e.ore_critiche = c.ore_critiche;
   e.ore_piena_potenza = c.ore_piena_potenza;
+  e.ore_critiche_piena_potenza = c.ore_critiche_piena_potenza;
+  e.ore_critiche_regolazione = c.ore_critiche - c.ore_critiche_piena_potenza;
   e.t_esterna_media = c.somma_te;  // the season's close turns the sum into the mean
   e.t_ambiente_minima = c.n_ore > 0 ? c.t_ambiente_minima : c.ta;
   double massima = 0;
@@ -161,6 +163,7 @@ std::vector<EsitoStagione> esegui_corse(const Dati& d, const Calcolo& base,
           e.fedelta_ok = true;
           e.scarto_yie_rete = f.scarto_yie;
           e.scarto_sfasamento_rete = f.scarto_sfasamento;
+          e.scarto_rete_pct_U = f.scarto_periodico;
           e.modello_inadatto = f.inadatta;
           if (f.inadatta) e.avviso_modello = avviso_modello(f);
         }
@@ -228,7 +231,7 @@ std::string intestazione_csv_serie() {
          "energia_termica_pdc_kWh;cop_medio;ore;ore_critiche;t_esterna_media_C;"
          "U_13786_W_m2K;Yie_W_m2K;sfasamento_Yie_h;fattore_attenuazione;k1_kJ_m2K;k2_kJ_m2K;"
          "massa_superficiale_kg_m2;Yii_W_m2K;sfasamento_Yii_h;scarto_yie_rete_pct;"
-         "scarto_sfasamento_rete_h;esito";
+         "scarto_sfasamento_rete_h;scarto_rete_pct_U;modello_inadatto;esito";
 }
 
 std::string riga_csv_serie(const Dati& d, const EsitoStagione& e) {
@@ -256,8 +259,10 @@ std::string riga_csv_serie(const Dati& d, const EsitoStagione& e) {
   }
   // How far the run's node network is from the matrix (empty when not computed).
   const std::string rete = e.ok && e.fedelta_ok ? fr_virgola(e.scarto_yie_rete, 1) + ";" +
-                                                      fr_virgola(e.scarto_sfasamento_rete, 2) + ";"
-                                                : std::string(";;");
+                                                      fr_virgola(e.scarto_sfasamento_rete, 2) + ";" +
+                                                      fr_virgola(e.scarto_rete_pct_U, 1) + ";" +
+                                                      (e.modello_inadatto ? "1;" : "0;")
+                                                : std::string(";;;;");
   if (!e.ok) return r + std::string(16, ';') + car + rete + csv_testo("RIFIUTATO: " + e.errore);
   return r + fr_virgola(e.dt, 0) + ";" + std::to_string(e.nodi) + ";" + fr_virgola(e.kappa, 3) +
          ";" + fr_virgola(e.potenza_bilancio, 1) + ";" + fr_virgola(e.rapporto_pdc, 4) + ";" +

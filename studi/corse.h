@@ -42,6 +42,9 @@ struct EsitoStagione {
   double energia_elettrica_kWh = 0, energia_termica_kWh = 0;
   double cop_medio = 0;  // heating energy / electric energy (0 without electric energy)
   std::uint32_t ore = 0, ore_critiche = 0, ore_piena_potenza = 0;
+  // Of ore_critiche, those at full output (a bigger heat pump changes them) and the others
+  // (the regulator's: the heat pump could give more and does not).
+  std::uint32_t ore_critiche_piena_potenza = 0, ore_critiche_regolazione = 0;
   double t_esterna_media = 0;
   double t_ambiente_minima = 0;  // lowest room temperature at an hour close, °C
   double potenza_massima_W = 0;  // largest hourly heating power
@@ -51,6 +54,7 @@ struct EsitoStagione {
   // error in h, and whether the node model misrepresents the wall (fedelta_ok: computed).
   bool fedelta_ok = false;
   double scarto_yie_rete = 0, scarto_sfasamento_rete = 0;
+  double scarto_rete_pct_U = 0;  // error of the daily swing, % of U: what decides
   bool modello_inadatto = false;
   std::string avviso_modello;  // the warning when it does, else empty
 };

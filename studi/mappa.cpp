@@ -14,6 +14,8 @@ const std::vector<DescrizioneGrandezza>& grandezze_mappa() {
       {GrandezzaMappa::ore_sotto_banda, "ore_critiche", "Ore sotto la banda", "h", 0, true},
       {GrandezzaMappa::energia_parete, "parete", "Energia attraverso la parete per m²", "kWh/m²",
        1, true},
+      {GrandezzaMappa::taglia_pdc, "taglia", "Taglia della pompa di calore A7/W35", "kW", 2,
+       true},
       {GrandezzaMappa::gradi_giorno, "gradi_giorno", "Gradi giorno", "GG", 0, false},
   };
   return tutte;

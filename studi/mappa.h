@@ -17,6 +17,7 @@ enum class GrandezzaMappa {
   cop_stagionale,         // heating energy / electric energy
   ore_sotto_banda,        // hours closed with the room below t_min_reg
   energia_parete,         // energy through the wall per m², kWh/m²
+  taglia_pdc,             // the sizing study's chosen size, A7/W35 kW (a sizing per province)
   gradi_giorno,           // degree-days of the province table (no season)
 };
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,12 +137,15 @@ TEST_F(Batch, SerieConRiepilogo) {
   const auto rete = std::find(testa.begin(), testa.end(), "scarto_yie_rete_pct") - testa.begin();
   ASSERT_LT(rete + 1, static_cast<long>(testa.size()));
   EXPECT_EQ(testa[rete + 1], "scarto_sfasamento_rete_h");
+  EXPECT_EQ(testa[rete + 2], "scarto_rete_pct_U");
+  EXPECT_EQ(testa[rete + 3], "modello_inadatto");
   for (const auto& r : righe_csv) {
     ASSERT_EQ(r.size(), testa.size());
     EXPECT_FALSE(r[yie].empty());
     EXPECT_EQ(r[k].empty(), r.back().rfind("\"RIFIUTATO", 0) == 0) << r.back();
     EXPECT_EQ(r[rete].empty(), r[k].empty()) << r.back();
     EXPECT_EQ(r[rete + 1].empty(), r[k].empty()) << r.back();
+    if (&r != &testa && !r[k].empty()) EXPECT_TRUE(r[rete + 3] == "0" || r[rete + 3] == "1") << r[rete + 3];
   }
 }
 
@@ -407,6 +412,48 @@ TEST_F(BatchDimensiona, TabellaGraficoERiepilogoConLaSceltaUgualeAllaSerie) {
     EXPECT_GT(std::filesystem::file_size(out.file(f)), 1000u) << f;
 }
 
+// Several supply temperatures: a study and a chart each, one CSV, the comparison and its
+// cost line in the report; the catalogue of the data folder names a model, a bad line by
+// its number.
+TEST_F(BatchDimensiona, MandateCatalogoEPrezzo) {
+  {
+    std::ofstream f(dati.file("taglie_pdc.csv"), std::ios::binary);
+    f << "# nome; A7/W35; A2/W35; A-7/W35\r\nGrande; 50\r\nSenza potenza;\r\n";
+  }
+  const Esito e = esegui(opz("--dimensiona --mandata 35,55 --prezzo-energia 0,2 --report " +
+                             out.file("d.txt") + " --grafici " + out.file("g") +
+                             " --riepilogo " + out.file("d.csv")),
+                         out);
+  ASSERT_EQ(e.stato, 0) << e.uscita;
+  const std::string r = out.leggi("d.txt");
+  for (const char* t : {"Temperature di mandata a confronto", "mandata a 55 °C invece di 35 °C: +",
+                        "taglie_pdc.csv, riga 3: servono almeno il nome",
+                        "Modello a catalogo (taglie_pdc.csv): Grande",
+                        "prezzo dell'energia elettrica [€/kWh]         :  0.200"})
+    EXPECT_NE(r.find(t), std::string::npos) << t;
+  for (const char* f : {"g/parete01_dimensionamento_m35.png", "g/parete01_dimensionamento_m55.svg"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(out.file(f))) << f;
+  const auto righe = righe_di(out.leggi("d.csv"));
+  const auto testa = campi(righe[0]);
+  const auto m = static_cast<std::size_t>(std::find(testa.begin(), testa.end(), "t_mandata_C") - testa.begin());
+  ASSERT_LT(m, testa.size());
+  std::set<std::string> mandate;
+  for (std::size_t k = 1; k < righe.size(); ++k) mandate.insert(campi(righe[k])[m]);
+  EXPECT_EQ(mandate, (std::set<std::string>{"35,0", "55,0"}));
+  struct Caso {
+    const char* argomenti;
+    int stato;
+    const char* messaggio;
+  } casi[] = {{"--dimensiona --mandata 40", 1, "temperatura di mandata 40.0 °C: la pompa di calore ha dati solo a 35, 45, 55 °C"},
+              {"--dimensiona --mandata 35,x", 2, "--mandata: \"35,x\" non è un elenco"},
+              {"--dimensiona --prezzo-energia -1", 2, "--prezzo-energia:"}};
+  for (const auto& c : casi) {
+    const Esito x = esegui(opz(c.argomenti), out);
+    EXPECT_EQ(x.stato, c.stato) << c.argomenti;
+    EXPECT_NE(x.uscita.find(c.messaggio), std::string::npos) << x.uscita;
+  }
+}
+
 TEST_F(BatchDimensiona, RifiutiComeLaCorsaEOpzioniSbagliate) {
   const Esito corsa = esegui(opz("--parete 3 --uscita globali"), out);
   const Esito studio = esegui(opz("--dimensiona --parete 3"), out);
@@ -589,7 +636,7 @@ const std::vector<ModoProva>& modi_prova() {
        {"--confronta", "--provincia", "--report", "--grafici", "--thread", "--riepilogo"}},
       {"--dimensiona", "", "--dimensiona", "--dimensiona",
        {"--dimensiona", "--parete", "--provincia", "--dt", "--report", "--righe", "--grafici",
-        "--thread", "--riepilogo", "--ore-critiche"}},
+        "--thread", "--riepilogo", "--ore-critiche", "--mandata", "--prezzo-energia"}},
       {"--mappa cop", "", "--mappa", "--mappa", {"--mappa", "--parete", "--grafici", "--thread", "--riepilogo"}},
   };
   return m;
@@ -603,7 +650,8 @@ const std::vector<std::pair<std::string, std::string>>& opzioni_prova() {
       {"--confronta", "1,2"}, {"--esempio", "1"},       {"--report", "r.txt"},   {"--righe", "r.righe"},
       {"--grafici", "g"},     {"--pareti", "1"},        {"--province", "1"},     {"--thread", "2"},
       {"--riepilogo", "s.csv"}, {"--mappa", "cop"},     {"--dimensiona", ""},    {"--ore-critiche", "3"},
-      {"--dati", "d"},        {"--param", "superficie=50"},
+      {"--dati", "d"},        {"--param", "superficie=50"}, {"--mandata", "35,45"},
+      {"--prezzo-energia", "0,25"},
   };
   return o;
 }

@@ -264,8 +264,10 @@ TEST(Caratteristiche, RigheDelPannelloEDellaStampa) {
   // With the standard's coefficients the calculation set is not repeated.
   const auto sole = righe_caratteristiche(p, *a.d, 1 / 0.13, 1 / 0.04, 0);
   const auto doppie = righe_caratteristiche(p, *a.d, 7, 20, 0);
-  // 12 lines of the standard, then the node network's heading, |Yie| and shift.
-  EXPECT_EQ(sole.size(), 12u + 3);
+  // 12 lines of the standard, then the node network's heading, |Yie|, shift and the error
+  // of its swing in % of U.
+  EXPECT_EQ(sole.size(), 12u + 4);
+  EXPECT_EQ(sole.back().etichetta, "Scarto della risposta periodica");
   EXPECT_EQ(doppie.size(), sole.size() + 9);
   EXPECT_EQ(sole[0].etichetta, "Caratteristiche periodiche (UNI EN ISO 13786, periodo 24 h)");
   EXPECT_TRUE(sole[0].valore.empty());

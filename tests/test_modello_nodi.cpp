@@ -11,6 +11,7 @@
 
 #include "app/esecuzione.h"
 #include "archive/caratteristiche.h"
+#include "common/formato.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/dati.h"
@@ -213,17 +214,49 @@ TEST(ModelloNodi, RispostaEsattaDellaReteComeSimulazione) {
     }
 }
 
-// Walls whose light insulation holds most of their heat capacity are misrepresented by the
-// original nodes and rendered by the refined ones; masonry and EPS walls by both.
+namespace {
+
+// Wall w+1 of d: skim coat and expanded cork of the given thickness, the shipped materials 7
+// and 62, as a user appends it to the wall archive.
+std::uint16_t aggiungi_sughero(Dati& d, double mm) {
+  const std::uint16_t w = ++d.n_pareti;
+  Tparete& p = d.pareti[w];
+  p = Tparete{};
+  p.nome = "SUGHERO " + std::to_string(static_cast<int>(mm));
+  const struct {
+    const char* nome;
+    double lambda, spessore;
+    std::int32_t codice;
+  } strati[] = {{"RASANTE PER CAPPOTTO", 0.54, 10, 7}, {"SUGHERO ESPANSO", 0.04, mm, 62}};
+  for (int j = 1; j <= 2; ++j) {
+    p.materiale[j] = strati[j - 1].nome;
+    p.lambda_cond[j] = strati[j - 1].lambda;
+    p.spessore[j] = strati[j - 1].spessore;
+    p.resistenza[j] = strati[j - 1].spessore / 1000 / strati[j - 1].lambda;
+    p.codice[j] = strati[j - 1].codice;
+  }
+  return w;
+}
+
+}  // namespace
+
+// The warning follows the error of the daily swing against U alone. Walls whose light
+// insulation holds most of their heat capacity are misrepresented by the original nodes and
+// rendered by the refined ones; masonry and EPS walls by both.
 TEST(ModelloNodi, AvvisoSullePareteMalRappresentate) {
   auto d = test::dati_spediti();
+  ASSERT_EQ(maiuscolo(d->materiali[62].nome), "SUGHERO ESPANSO");
+  const std::uint16_t sughero_60 = aggiungi_sughero(*d, 60), sughero_61 = aggiungi_sughero(*d, 61);
   struct Caso {
     std::uint16_t parete;
     bool avviso_0, avviso_1;
   } casi[] = {{10, true, false}, {16, true, false}, {1, false, false},
                // 38 cm aerated block and 60 cm limestone: |Yie| 12 % and 11 % low with the
                // original nodes, but their swing is a tenth of U: 2 % and 0.6 % of U.
-               {13, false, false}, {18, false, false}};
+               {13, false, false}, {18, false, false},
+               // Skim coat on cork: |Yie| close to U, off by less than 10 % of itself but by
+               // a quarter of U, 1 mm either side of where |Yie| crosses 10 %.
+               {sughero_60, true, false}, {sughero_61, true, false}};
   for (const auto& k : casi)
     for (std::uint16_t modello : {0, 1}) {
       FedeltaModello f;
@@ -237,10 +270,19 @@ TEST(ModelloNodi, AvvisoSullePareteMalRappresentate) {
       const bool rossa = std::any_of(righe.begin(), righe.end(), [](const auto& r) { return r.avviso; });
       EXPECT_EQ(rossa, f.inadatta);
       EXPECT_EQ(righe.front().avviso, f.inadatta);  // first, seen without scrolling
+      EXPECT_EQ(f.inadatta, f.scarto_periodico > 10) << "parete " << k.parete;
+      // The figure that decides is shown, in the warning and in the panel.
+      const std::string cifra = fr(f.scarto_periodico, 0, 0) + " % di U";
+      const auto testo = testo_caratteristiche(righe);
+      EXPECT_TRUE(std::any_of(testo.begin(), testo.end(), [&](const std::string& t) {
+        return t.find("Scarto della risposta periodica") != std::string::npos &&
+               t.find(fr(f.scarto_periodico, 0, 1) + " % di U") != std::string::npos;
+      })) << "parete " << k.parete;
       if (f.inadatta) {
         const std::string a = avviso_modello(f);
         EXPECT_NE(a.find("usare il modello nodi raffinato: DATI calcolo, modello nodi = 1"),
                   std::string::npos) << a;
+        EXPECT_NE(a.find("scarto " + cifra), std::string::npos) << a;
       }
     }
 }
