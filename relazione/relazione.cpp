@@ -195,9 +195,9 @@ void sezione_parete_doc(Documento& doc, const Dati& d, const CorsaRelazione& k) 
   doc.blocchi.push_back(std::move(t));
   std::vector<std::pair<std::string, std::string>> v = {
       {"Resistenza termica degli strati", num(somma, 3) + " m²K/W"},
-      {"Trasmittanza K del calcolo (1/αi = " + num(1 / k.alfa_interno, 3) + ", 1/αe = " +
-           num(1 / k.alfa_esterno, 3) + ")",
-       num(k.kappa, 3) + " W/(m²K)"}};
+      {"Trasmittanza K del calcolo",
+       num(k.kappa, 3) + " W/(m²K) (1/αi " + num(1 / k.alfa_interno, 3) + ", 1/αe " +
+           num(1 / k.alfa_esterno, 3) + " m²K/W)"}};
   CaratteristichePeriodiche cp;
   std::string errore;
   const bool periodiche = caratteristiche_periodiche(p, d, cp, errore);
