@@ -17,3 +17,5 @@ target_link_libraries(quintaro_relazione_tests PRIVATE quintaro_relazione_qt GTe
 target_compile_definitions(quintaro_relazione_tests PRIVATE QUINTARO_BATCH="$<TARGET_FILE:quintaro-batch>")
 add_dependencies(quintaro_relazione_tests quintaro-batch archivi_pareti)
 gtest_discover_tests(quintaro_relazione_tests DISCOVERY_TIMEOUT 60)
+# Its dialog, from the report window and the "Studi" window.
+target_sources(quintaro_finestre_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/test_relazione_finestra.cpp)

@@ -10,13 +10,16 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <type_traits>
 
 #include "common/testo.h"
 #include "graphs/qt/tela_qt.h"
+#include "relazione/html.h"
 
 namespace quintaro {
 
@@ -465,6 +468,19 @@ bool salva_pdf_relazione(const std::string& percorso, const Documento& doc, std:
     return false;
   }
   return scrivi_file_atomico(percorso, pdf, errore);
+}
+
+bool salva_relazione(const std::string& percorso, const Documento& doc, std::string& errore) {
+  std::string e = std::filesystem::path(percorso).extension().string();
+  for (char& ch : e) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (e == ".pdf") return salva_pdf_relazione(percorso, doc, errore);
+  if (e == ".html" || e == ".htm") {
+    if (salva_html_relazione(percorso, doc, errore)) return true;
+    errore = percorso + ": " + errore;
+    return false;
+  }
+  errore = percorso + ": estensione non riconosciuta (.pdf documento PDF, .html pagina web)";
+  return false;
 }
 
 }  // namespace quintaro

@@ -15,6 +15,10 @@ namespace quintaro {
 // application exists, one on the "offscreen" platform is made for the duration of the call.
 bool salva_pdf_relazione(const std::string& percorso, const Documento& doc, std::string& errore);
 
+// The document as PDF (".pdf") or as web page (".html", ".htm"), by the file's extension
+// (any case); another extension is refused with the reason.
+bool salva_relazione(const std::string& percorso, const Documento& doc, std::string& errore);
+
 // The same into memory.
 bool pdf_relazione(const Documento& doc, std::string& pdf, std::string& errore);
 
