@@ -291,7 +291,7 @@ TEST_F(Batch, SerieSuArchivioVuotoEUnErrore) {
   dati.scrivi("pareti_nuove.csv", "");
   const Esito e = esegui(opz("--pareti tutte --province 1"), out);
   EXPECT_EQ(e.stato, 2) << e.uscita;
-  EXPECT_NE(e.uscita.find("nessun calcolo da eseguire: l'archivio delle pareti e' vuoto"),
+  EXPECT_NE(e.uscita.find("nessun calcolo da eseguire: l'archivio delle pareti è vuoto"),
             std::string::npos) << e.uscita;
 }
 
@@ -299,7 +299,7 @@ TEST_F(Batch, AvvisiEMessaggiDellaSerie) {
   // 15/6 is outside the heating season of a zone-E province: said, not left to an empty table.
   Esito e = esegui(opz("--giorno 15/06 --uscita orario"), out);
   EXPECT_EQ(e.stato, 0);
-  EXPECT_NE(e.uscita.find("il giorno scelto (15/6) e' fuori dal periodo di riscaldamento"),
+  EXPECT_NE(e.uscita.find("il giorno scelto (15/6) è fuori dal periodo di riscaldamento"),
             std::string::npos) << e.uscita;
   e = esegui(opz("--giorno 14/06 --giorni 3 --uscita nodi --report " + out.file("r.txt")), out);
   EXPECT_NE(e.uscita.find("i 3 giorni scelti (dal 14/6) sono fuori dal periodo"), std::string::npos)
@@ -417,7 +417,7 @@ TEST_F(BatchDimensiona, RifiutiComeLaCorsaEOpzioniSbagliate) {
     const char* argomenti;
     const char* messaggio;
   } casi[] = {{"--ore-critiche 3", "--ore-critiche vale solo con --dimensiona"},
-              {"--dimensiona --ore-critiche -1", "ore critiche non valide"},
+              {"--dimensiona --ore-critiche -1", "numero di ore critiche non valido"},
               {"--dimensiona --pareti 1-2", "--dimensiona studia una parete e una provincia"}};
   for (const auto& c : casi) {
     const Esito e = esegui(opz(c.argomenti), out);
@@ -432,8 +432,8 @@ TEST_F(Batch, OpzioniCheSarebberoIgnorateSonoErrori) {
     const char* argomenti;
     const char* messaggio;
   } casi[] = {
-      {"--pareti \"\"", "--pareti con una lista vuota"},
-      {"--province \"\" --parete 1", "--province con una lista vuota"},
+      {"--pareti \"\"", "--pareti con un valore vuoto (atteso LISTA)"},
+      {"--province \"\" --parete 1", "--province con un valore vuoto"},
       {"--riepilogo s.csv", "--riepilogo non si combina con un calcolo singolo"},
       {"--thread 2", "--thread non si combina con un calcolo singolo"},
       {"--pareti 1-2 --report r.txt", "--report non si combina con una serie"},
@@ -560,4 +560,167 @@ TEST_F(Batch, MappaGrandezzeNellAiutoEFileMancantiDetti) {
   EXPECT_NE(g.uscita.find("italia_contorno.csv NON ESISTE!"), std::string::npos) << g.uscita;
   const std::string csv = out.leggi("g.csv");
   EXPECT_NE(csv.find(";senza stagione;;;2500,000\n"), std::string::npos) << csv.substr(0, 600);
+}
+
+namespace {
+
+// The command line as modes: how a command names each one, what it cannot run without, and
+// the options it accepts besides --dati and --param. Every other option is refused.
+struct ModoProva {
+  const char* nomina;    // the options that choose the mode ("" for the single run)
+  const char* richiede;  // added to every command of the mode
+  const char* nome;      // how the refusals name it
+  const char* voce;      // its line in the help
+  std::vector<std::string> accetta;
+};
+
+const std::vector<ModoProva>& modi_prova() {
+  static const std::vector<ModoProva> m = {
+      {"", "", "un calcolo singolo", "calcolo singolo",
+       {"--parete", "--provincia", "--uscita", "--giorno", "--giorni", "--dt", "--report", "--righe",
+        "--grafici"}},
+      {"--esempio 1", "", "--esempio", "--esempio", {"--esempio", "--report", "--righe", "--grafici"}},
+      {"--province 1", "", "una serie", "--pareti o --province",
+       {"--province", "--pareti", "--parete", "--provincia", "--uscita", "--dt", "--thread",
+        "--riepilogo"}},
+      {"--caratteristiche", "", "--caratteristiche", "--caratteristiche", {"--caratteristiche", "--parete", "--pareti"}},
+      {"--sezione", "--grafici g", "--sezione", "--sezione", {"--sezione", "--parete", "--provincia", "--grafici"}},
+      {"--confronta 1,2", "", "--confronta", "--confronta",
+       {"--confronta", "--provincia", "--report", "--grafici", "--thread", "--riepilogo"}},
+      {"--dimensiona", "", "--dimensiona", "--dimensiona",
+       {"--dimensiona", "--parete", "--provincia", "--dt", "--report", "--righe", "--grafici",
+        "--thread", "--riepilogo", "--ore-critiche"}},
+      {"--mappa cop", "", "--mappa", "--mappa", {"--mappa", "--parete", "--grafici", "--thread", "--riepilogo"}},
+  };
+  return m;
+}
+
+// Every option with a valid value.
+const std::vector<std::pair<std::string, std::string>>& opzioni_prova() {
+  static const std::vector<std::pair<std::string, std::string>> o = {
+      {"--parete", "1"},      {"--provincia", "1"},     {"--uscita", "orario"},  {"--giorno", "1/1"},
+      {"--giorni", "2"},      {"--dt", "120"},          {"--caratteristiche", ""}, {"--sezione", ""},
+      {"--confronta", "1,2"}, {"--esempio", "1"},       {"--report", "r.txt"},   {"--righe", "r.righe"},
+      {"--grafici", "g"},     {"--pareti", "1"},        {"--province", "1"},     {"--thread", "2"},
+      {"--riepilogo", "s.csv"}, {"--mappa", "cop"},     {"--dimensiona", ""},    {"--ore-critiche", "3"},
+      {"--dati", "d"},        {"--param", "superficie=50"},
+  };
+  return o;
+}
+
+bool contiene(const std::string& testo, const std::string& cosa) {
+  return testo.find(cosa) != std::string::npos;
+}
+
+}  // namespace
+
+TEST_F(Batch, OgniModoRifiutaCiòCheNonUsa) {
+  struct Caso {
+    std::string argomenti;
+    std::vector<std::string> nomina;  // what the message must name
+  };
+  std::vector<Caso> casi;
+  const auto& modi = modi_prova();
+  // Two modes named in one command.
+  for (std::size_t i = 1; i < modi.size(); ++i)
+    for (std::size_t j = i + 1; j < modi.size(); ++j) {
+      const std::string a = std::string(modi[i].nomina).substr(0, std::string(modi[i].nomina).find(' '));
+      const std::string b = std::string(modi[j].nomina).substr(0, std::string(modi[j].nomina).find(' '));
+      casi.push_back({std::string(modi[i].nomina) + " " + modi[j].nomina, {a, b}});
+    }
+  // Every option against every mode that does not use it. An option that names a mode
+  // only chooses it on a command that names none.
+  const std::string modi_scelti =
+      " --esempio --pareti --province --caratteristiche --sezione --confronta --dimensiona --mappa ";
+  for (const auto& m : modi)
+    for (const auto& [opzione, valore] : opzioni_prova()) {
+      if (opzione == "--dati" || opzione == "--param") continue;
+      if (std::find(m.accetta.begin(), m.accetta.end(), opzione) != m.accetta.end()) continue;
+      const bool sceglie_modo = contiene(modi_scelti, " " + opzione + " ");
+      if (sceglie_modo && std::string(m.nomina).empty()) continue;
+      casi.push_back({std::string(m.nomina) + " " + m.richiede + " " + opzione + " " + valore,
+                      {opzione, sceglie_modo ? "" : m.nome}});
+    }
+  // Every option given an empty value.
+  for (const auto& [opzione, valore] : opzioni_prova())
+    if (!valore.empty() && opzione != "--dati")
+      casi.push_back({opzione + " \"\"", {opzione + " con un valore vuoto"}});
+  // Rules on values and on pairs of options.
+  casi.push_back({"--esempio 1 --param dt=100", {"--param dt non si combina con --esempio"}});
+  casi.push_back({"--pareti 1 --uscita orario", {"--uscita non si combina con una serie"}});
+  casi.push_back({"--pareti 1 --parete 2", {"--parete non si combina con --pareti"}});
+  casi.push_back({"--caratteristiche --pareti 1 --parete 2", {"--parete non si combina con --pareti"}});
+  casi.push_back({"--province 1 --provincia 2", {"--provincia non si combina con --province"}});
+  casi.push_back({"--sezione --parete 2", {"--sezione richiede --grafici CARTELLA"}});
+  casi.push_back({"--parete 1 --parete 2", {"--parete ripetuta"}});
+  casi.push_back({"--uscita orario --mappa cop --dimensiona", {"--mappa", "--dimensiona"}});
+  casi.push_back({"--dati \"\"", {"--dati con un valore vuoto"}});
+  for (const auto& c : casi) {
+    const Esito e = esegui(c.argomenti.rfind("--dati", 0) == 0 ? c.argomenti : opz(c.argomenti), out);
+    EXPECT_EQ(e.stato, 2) << c.argomenti << "\n" << e.uscita;
+    for (const auto& n : c.nomina) EXPECT_TRUE(contiene(e.uscita, n)) << c.argomenti << "\n" << e.uscita;
+    EXPECT_TRUE(contiene(e.uscita, "(quintaro-batch --help per le opzioni)")) << c.argomenti;
+  }
+}
+
+TEST_F(Batch, LAiutoElencaIModiComeLiAccetta) {
+  const std::string h = esegui("--help", out).uscita;
+  const auto inizio = h.find("\nModi:");
+  ASSERT_NE(inizio, std::string::npos) << h;
+  const std::string parte = h.substr(inizio, h.find("\nStato di uscita") - inizio);
+  for (const auto& m : modi_prova()) {
+    const std::string testa = m.voce;
+    const auto riga = parte.find("\n  " + testa);
+    ASSERT_NE(riga, std::string::npos) << testa << "\n" << parte;
+    // The mode's lines run to the next line that starts a mode.
+    const auto fine = parte.find("\n  -", riga + 3);
+    const std::string voce = parte.substr(riga, fine == std::string::npos ? std::string::npos : fine - riga);
+    for (const auto& a : m.accetta)
+      if (!contiene(m.nomina, a)) EXPECT_TRUE(contiene(voce + " ", " " + a + " ") || contiene(voce + "\n", " " + a + "\n")) << a << " in\n" << voce;
+  }
+  // Accented letters, as everywhere the user reads.
+  for (const char* v : {"piu'", "e'", "capacita'", "profondita'", "cosi'", " ne --"})
+    EXPECT_FALSE(contiene(h, v)) << v;
+}
+
+TEST_F(Batch, UnaRegolaPerINumeri) {
+  // A sign is read by every number option; blanks are not; list and date pieces are plain
+  // digits, since '-' marks a range there. The range is checked after.
+  struct Caso {
+    const char* argomenti;
+    int stato;
+    const char* messaggio;
+  } casi[] = {
+      {"--caratteristiche --parete +1", 0, "Parete 1: MATTONE 250"},
+      {"--caratteristiche --parete 1,0", 0, "Parete 1: MATTONE 250"},
+      {"--caratteristiche --parete -0", 2, "numero di parete non valido: \"-0\" (atteso un intero fra 1"},
+      {"--caratteristiche --parete 1.5", 2, "numero di parete non valido"},
+      {"--caratteristiche --parete \" 1\"", 2, "numero di parete non valido"},
+      {"--caratteristiche --pareti +1", 2, "lista di pareti non valida"},
+      {"--caratteristiche --param alfa_esterno=+25", 0, "Parete 1: MATTONE 250"},
+      {"--caratteristiche --param \"alfa_esterno= 25\"", 2, "parametro non valido"},
+      {"--giorni -0", 2, "numero di giorni non valido"},
+      {"--giorno +1/1", 2, "giorno non valido"},
+      {"--dt -0", 2, "--dt: "},
+      {"--dimensiona --ore-critiche -1", 2, "numero di ore critiche non valido"},
+  };
+  for (const auto& c : casi) {
+    const Esito e = esegui(opz(c.argomenti), out);
+    EXPECT_EQ(e.stato, c.stato) << c.argomenti << "\n" << e.uscita;
+    EXPECT_TRUE(contiene(e.uscita, c.messaggio)) << c.argomenti << "\n" << e.uscita;
+  }
+}
+
+TEST_F(BatchDimensiona, RiepilogoSullUscitaStandardSenzaIlTabulato) {
+  // The CSV alone on standard output; the study's table only when --report - asks for it.
+  Esito e = esegui(opz("--dimensiona --riepilogo - 2>/dev/null"), out);
+  ASSERT_EQ(e.stato, 0) << e.uscita;
+  EXPECT_EQ(e.uscita.rfind("provincia;nome_provincia;", 0), 0u) << e.uscita.substr(0, 300);
+  EXPECT_FALSE(contiene(e.uscita, "Taglia scelta"));
+  e = esegui(opz("--dimensiona --riepilogo - --report - 2>/dev/null"), out);
+  ASSERT_EQ(e.stato, 0) << e.uscita;
+  EXPECT_TRUE(contiene(e.uscita, "provincia;nome_provincia;"));
+  EXPECT_TRUE(contiene(e.uscita, "Taglia scelta"));
+  // --ore-critiche -0 is 0, like any number option's "-0".
+  EXPECT_EQ(esegui(opz("--dimensiona --ore-critiche -0 --riepilogo " + out.file("d.csv")), out).stato, 0);
 }

@@ -28,7 +28,7 @@ const char* const aiuto =
     "      temperature a bulbo secco del file meteo EnergyPlus (EPW): 8 righe di\n"
     "      intestazione, poi 8760 righe orarie (8784 per un anno bisestile: il 29 febbraio\n"
     "      viene scartato), temperatura nel campo 7, arrotondata a 0,1 C.\n"
-    "      Il file precedente resta come totalew.txt.bak; la sostituzione e' atomica.\n"
+    "      Il file precedente resta come totalew.txt.bak; la sostituzione è atomica.\n"
     "      Al termine mostra i gradi giorno dell'anno importato sul periodo di\n"
     "      riscaldamento legale della zona, accanto a quelli ufficiali.\n"
     "  quintaro-meteo --esporta --provincia SIGLA [--uscita FILE.csv] [--cartella CARTELLA]\n"

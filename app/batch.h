@@ -1,0 +1,138 @@
+// quintaro-batch: the options as read once, the helpers every mode's runner shares, and the
+// runners (one file each: batch_<mode>.cpp). The table of modes and options is in batch.cpp.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/esecuzione.h"
+#include "engine/stato.h"
+#include "graphs/grafico.h"
+#include "report/tabulato.h"
+#include "studi/corse.h"
+
+namespace quintaro {
+
+struct Dati;
+class GraficiBatch;
+
+namespace batch {
+
+// Every option of the command line, read once; which mode runs is decided from them.
+struct Opzioni {
+  std::string dati;
+  std::uint16_t parete = 1, provincia = 38;
+  SceltaCalcolo scelta;
+  bool dt_auto = false;
+  bool dt_dato = false;
+  double dt = 240;
+  std::vector<std::pair<std::string, double>> parametri;
+  int esempio = 0;  // 12 = tutti
+  std::vector<std::string> report;
+  std::string righe;
+  std::string grafici;
+  std::string pareti, province;
+  unsigned thread = 0;
+  std::string riepilogo;
+  bool caratteristiche = false;
+  bool sezione = false;
+  std::string confronta;
+  std::string mappa;  // the quantity of --mappa
+  bool dimensiona = false;
+  long ore_critiche = 0;
+  std::vector<std::string> date;  // the options given, by name
+};
+
+// A usage error: the message and the pointer to --help on stderr, exit 2.
+[[noreturn]] void errore_uso(const std::string& msg);
+
+// Text to a stream byte for byte: a NUL inside a name must not end the output.
+void scrivi_uscita(std::FILE* f, const std::string& testo);
+
+bool data(const Opzioni& o, std::string_view nome);
+
+// "1-10,12" or "tutte" into numbers in 1..massimo (plain digits: '-' marks a range).
+std::vector<std::uint16_t> lista(const std::string& s, std::uint16_t massimo, const char* cosa);
+
+// The walls of --pareti, or the one of --parete.
+std::vector<std::uint16_t> pareti_scelte(const Dati& d, const Opzioni& o);
+
+// The --param values into the calculation state, each checked against its range.
+bool imposta_parametri(Calcolo& c, const Opzioni& o, std::string& errore);
+
+// A new calculation state with the --param values; a refused value is a usage error.
+std::unique_ptr<Calcolo> calcolo_con_parametri(const Dati& d, Messaggi& msg, const Opzioni& o);
+
+// Parameters, province and time step of one calculation.
+bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t provincia,
+             std::string& errore);
+
+// One line on stderr when the run's node model misrepresents wall w's dynamics.
+void avvisa_modello(const Calcolo& c, std::uint16_t w);
+
+// A file name's extension in lower case: "R.TXT" is a text report too.
+std::string estensione(const std::string& file);
+
+// The report's format from the file's extension in any case ("R.TXT" is text).
+FormatoTabulato formato_report(const std::string& file);
+
+// Waits for the run's charts; each one not written is said, and gives exit 2.
+int attendi_grafici(GraficiBatch& g);
+
+// A refused calculation: its reason on stderr, exit 1.
+int calcolo_non_eseguito(const std::string& errore);
+
+// The state's report lines as --righe and --report ask, or as text on standard output when
+// neither is given (and --riepilogo does not take standard output). Returns `esito`, or 2
+// when a file was not written.
+int scrivi_tabulato(Calcolo& c, const Opzioni& o, int esito);
+
+// The report to each --report file ("-": standard output). False after saying what was not
+// written.
+bool scrivi_report(const Tabulato& t, const std::vector<std::string>& report);
+
+// One drawing as <cartella>/<nome>.svg and .png, 1600 x 900 like the chart files.
+bool scrivi_disegno(const ProceduraDisegno& p, const std::string& cartella, const std::string& nome,
+                    std::string& errore);
+
+// A file name of wall w's drawing: "parete01_sezione" for cosa "sezione".
+std::string nome_disegno(std::uint16_t parete, const std::string& cosa);
+
+// A CSV to --riepilogo ("-": standard output). False after saying why it was not written.
+bool scrivi_riepilogo(const std::string& riepilogo, const std::string& csv);
+
+// Progress of a long run on standard error, once it lasts more than a second, at most five
+// times a second; the line is closed when the run ends.
+class ProgressoStderr {
+ public:
+  ProgressoStderr(const char* cosa, unsigned thread);
+  // Ends the line, with the final count when one is given.
+  void fine(std::size_t totale = 0);
+  Avanzamento avanzamento;
+
+ private:
+  const char* cosa_;
+  const std::chrono::steady_clock::time_point inizio_ = std::chrono::steady_clock::now();
+  std::mutex stampa_;
+  double ultima_ = 0;
+  bool mostrato_ = false;
+};
+
+// The runners, one per mode; each returns the exit status.
+int modo_calcolo(const Dati& d, const Opzioni& o);
+int modo_esempi(const Dati& d, const Opzioni& o);
+int modo_serie(const Dati& d, const Opzioni& o);
+int modo_caratteristiche(const Dati& d, const Opzioni& o);
+int modo_sezione(const Dati& d, const Opzioni& o);
+int modo_confronto(const Dati& d, const Opzioni& o);
+int modo_dimensionamento(const Dati& d, const Opzioni& o);
+int modo_mappa(const Dati& d, const Opzioni& o);
+
+}  // namespace batch
+}  // namespace quintaro

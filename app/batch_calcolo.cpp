@@ -1,0 +1,57 @@
+// quintaro-batch, the single run: one wall in one province, as "Calcola".
+#include <memory>
+
+#include "app/batch.h"
+#include "app/grafici_batch.h"
+#include "common/messaggi.h"
+#include "data/clima.h"
+#include "data/dati.h"
+#include "engine/stagione.h"
+
+namespace quintaro::batch {
+
+namespace {
+
+// Days of the detailed tables that fall outside the heating season give empty tables:
+// said on standard error, so an empty table is never taken for a result.
+void avvisa_fuori_stagione(const Calcolo& c, const SceltaCalcolo& s) {
+  if (s.uscita == Uscita::bilanci_globali) return;
+  const std::string zona = zona_climatica(c.dati->province[c.provincia_corr].gradi_giorno);
+  std::uint16_t inizio = 0, fine = 0;
+  if (!ore_stagione(zona, inizio, fine)) return;
+  std::uint32_t ora = 0;  // last hour of the day before the first chosen one
+  for (std::uint16_t m = 1; m < s.mese; ++m) ora += 24u * giorni_mese[m];
+  ora += 24u * (s.giorno - 1u);
+  for (std::uint16_t k = 0; k < s.n_giorni; ++k) {
+    const std::uint32_t prima = (ora + 24u * k) % ore_anno + 1;  // its first hour
+    if (prima >= inizio || prima + 23 <= fine) return;
+  }
+  const std::string giorni =
+      s.n_giorni > 1 ? "i " + std::to_string(s.n_giorni) + " giorni scelti (dal " : "il giorno scelto (";
+  scrivi_uscita(stderr, "quintaro-batch: attenzione: " + giorni + std::to_string(s.giorno) + "/" +
+                            std::to_string(s.mese) + ") " + (s.n_giorni > 1 ? "sono" : "è") +
+                            " fuori dal periodo di riscaldamento della provincia (" +
+                            periodo_riscaldamento(zona) + "): le tabelle dettagliate restano vuote\n");
+}
+
+}  // namespace
+
+int modo_calcolo(const Dati& d, const Opzioni& o) {
+  MessaggiStderr msg;
+  auto c = std::make_unique<Calcolo>(d, msg);
+  GraficiBatch grafici(o.grafici);
+  if (!o.grafici.empty()) c->mostra_grafico = grafici.funzione();
+  std::string errore;
+  if (!imposta(*c, o, o.parete, o.provincia, errore) || !calcola(*c, o.scelta, errore))
+    return calcolo_non_eseguito(errore);
+  const int esito = attendi_grafici(grafici);
+  avvisa_fuori_stagione(*c, o.scelta);
+  // Not in the report, which stays as it is: the node model's fault is the designer's to fix.
+  avvisa_modello(*c, o.parete);
+  if (!o.grafici.empty() && o.scelta.uscita != Uscita::orario && o.scelta.uscita != Uscita::bilanci)
+    std::fprintf(stderr, "quintaro-batch: attenzione: l'uscita scelta non disegna grafici "
+                         "(solo orario e bilanci ne disegnano)\n");
+  return scrivi_tabulato(*c, o, esito);
+}
+
+}  // namespace quintaro::batch

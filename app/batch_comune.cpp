@@ -1,0 +1,222 @@
+// quintaro-batch: what the runners of the modes share.
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "app/batch.h"
+#include "app/grafici_batch.h"
+#include "archive/caratteristiche.h"
+#include "common/messaggi.h"
+#include "common/testo.h"
+#include "data/dati.h"
+#include "engine/parete.h"
+#include "graphs/qt/file_grafici.h"
+
+namespace quintaro::batch {
+
+void errore_uso(const std::string& msg) {
+  const std::string t = "quintaro-batch: " + msg + "\n(quintaro-batch --help per le opzioni)\n";
+  std::fwrite(t.data(), 1, t.size(), stderr);
+  std::exit(2);
+}
+
+void scrivi_uscita(std::FILE* f, const std::string& testo) {
+  std::fwrite(testo.data(), 1, testo.size(), f);
+}
+
+bool data(const Opzioni& o, std::string_view nome) {
+  return std::find(o.date.begin(), o.date.end(), nome) != o.date.end();
+}
+
+namespace {
+
+bool cifre(const std::string& s, long& v) {
+  if (s.empty() || s.size() > 9 ||
+      !std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+    return false;
+  v = std::stol(s);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::uint16_t> lista(const std::string& s, std::uint16_t massimo, const char* cosa) {
+  std::vector<std::uint16_t> out;
+  if (s == "tutte" || s == "tutti") {
+    for (std::uint16_t i = 1; i <= massimo; ++i) out.push_back(i);
+    return out;
+  }
+  std::size_t i = 0;
+  while (i <= s.size()) {
+    std::size_t j = s.find(',', i);
+    if (j == std::string::npos) j = s.size();
+    const std::string pezzo = s.substr(i, j - i);
+    const auto trattino = pezzo.find('-');
+    long a = 0, b = 0;
+    bool ok = trattino == std::string::npos
+                  ? cifre(pezzo, a) && (b = a, true)
+                  : cifre(pezzo.substr(0, trattino), a) && cifre(pezzo.substr(trattino + 1), b);
+    if (!ok || a < 1 || b < a || b > massimo)
+      errore_uso(std::string("lista di ") + cosa + " non valida: \"" + s + "\" (valori 1.." +
+                 std::to_string(massimo) + ")");
+    for (long v = a; v <= b; ++v) out.push_back(static_cast<std::uint16_t>(v));
+    i = j + 1;
+  }
+  return out;
+}
+
+std::vector<std::uint16_t> pareti_scelte(const Dati& d, const Opzioni& o) {
+  return o.pareti.empty() ? std::vector<std::uint16_t>{o.parete} : lista(o.pareti, d.n_pareti, "pareti");
+}
+
+bool imposta_parametri(Calcolo& c, const Opzioni& o, std::string& errore) {
+  for (const auto& [nome, v] : o.parametri)
+    if (!imposta_parametro(c, nome, v, errore)) return false;
+  return true;
+}
+
+std::unique_ptr<Calcolo> calcolo_con_parametri(const Dati& d, Messaggi& msg, const Opzioni& o) {
+  auto c = std::make_unique<Calcolo>(d, msg);
+  std::string errore;
+  if (!imposta_parametri(*c, o, errore)) errore_uso(errore);
+  return c;
+}
+
+bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t provincia,
+             std::string& errore) {
+  if (!imposta_parametri(c, o, errore)) return false;
+  c.ta = c.t_riposo;
+  c.provincia_corr = provincia;
+  c.parete_corr = parete;
+  if (o.dt_dato && !o.dt_auto) c.dt = o.dt;
+  if (o.dt_auto) {
+    const Calcolo* prova = prova_parete(c, parete, errore);
+    if (!prova) return false;
+    if (prova->dt_massimo_stabile <= 0) {
+      errore = motivo_nessun_dt(*prova, parete);
+      return false;
+    }
+    c.dt = std::min(240.0, prova->dt_massimo_stabile);
+  }
+  return true;
+}
+
+void avvisa_modello(const Calcolo& c, std::uint16_t w) {
+  FedeltaModello f;
+  std::string e;
+  if (w >= 1 && w <= c.dati->n_pareti &&
+      fedelta_modello(c.dati->pareti[w], w, *c.dati, c.modello_nodi, c.alfa_interno,
+                      c.alfa_esterno, f, e) &&
+      f.inadatta)
+    scrivi_uscita(stderr, "quintaro-batch: attenzione: parete " + std::to_string(w) + ": " +
+                              avviso_modello(f) + "\n");
+}
+
+std::string estensione(const std::string& file) {
+  std::string e = std::filesystem::path(file).extension().string();
+  for (char& ch : e)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return e;
+}
+
+FormatoTabulato formato_report(const std::string& file) {
+  const std::string e = estensione(file);
+  return e == ".txt" ? FormatoTabulato::testo : e == ".rtf" ? FormatoTabulato::rtf : FormatoTabulato::html;
+}
+
+int attendi_grafici(GraficiBatch& g) {
+  g.attendi();
+  for (const auto& e : g.errori()) scrivi_uscita(stderr, e + "\n");
+  return g.errori().empty() ? 0 : 2;
+}
+
+int calcolo_non_eseguito(const std::string& errore) {
+  scrivi_uscita(stderr, "Calcolo non eseguito: " + errore + "\n");
+  return 1;
+}
+
+int scrivi_tabulato(Calcolo& c, const Opzioni& o, int esito) {
+  std::string errore;
+  if (o.righe == "-") {
+    scrivi_uscita(stdout, righe_grezze(c.righe));
+  } else if (!o.righe.empty() && !salva_righe_grezze(o.righe, c.righe, errore)) {
+    scrivi_uscita(stderr, errore + "\n");
+    esito = 2;
+  }
+  const Tabulato t = componi_tabulato(c.righe, ferma_cronometro(c), data_ora_corrente());
+  if (!scrivi_report(t, o.report)) esito = 2;
+  if (o.report.empty() && o.righe.empty() && o.riepilogo != "-") scrivi_uscita(stdout, testo_tabulato(t));
+  return esito;
+}
+
+bool scrivi_report(const Tabulato& t, const std::vector<std::string>& report) {
+  bool ok = true;
+  for (const auto& r : report) {
+    std::string errore;
+    if (r == "-") {
+      scrivi_uscita(stdout, testo_tabulato(t));
+    } else if (!salva_tabulato(r, t, formato_report(r), errore)) {
+      scrivi_uscita(stderr, errore + "\n");
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool scrivi_disegno(const ProceduraDisegno& p, const std::string& cartella, const std::string& nome,
+                    std::string& errore) {
+  std::error_code ec;
+  std::filesystem::create_directories(cartella, ec);
+  if (!std::filesystem::is_directory(cartella, ec)) {
+    errore = "cartella non disponibile: " + cartella;
+    return false;
+  }
+  const std::string radice = (std::filesystem::path(cartella) / nome).string();
+  // The PNG's fonts need a GUI application; the batch program has none.
+  int argc = 3;
+  char nome_app[] = "quintaro", opzione[] = "-platform", piattaforma[] = "offscreen";
+  char* argv[] = {nome_app, opzione, piattaforma, nullptr};
+  std::unique_ptr<QGuiApplication> app;
+  if (!QCoreApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
+  return salva_immagine_grafico(p, radice + ".svg", 1600, 900, errore) &&
+         salva_immagine_grafico(p, radice + ".png", 1600, 900, errore);
+}
+
+std::string nome_disegno(std::uint16_t parete, const std::string& cosa) {
+  return "parete" + std::string(parete < 10 ? "0" : "") + std::to_string(parete) + "_" + cosa;
+}
+
+bool scrivi_riepilogo(const std::string& riepilogo, const std::string& csv) {
+  if (riepilogo == "-") {
+    scrivi_uscita(stdout, csv);
+    return true;
+  }
+  std::string errore;
+  if (scrivi_file_atomico(riepilogo, csv, errore)) return true;
+  scrivi_uscita(stderr, errore + "\n");
+  return false;
+}
+
+ProgressoStderr::ProgressoStderr(const char* cosa, unsigned thread) : cosa_(cosa) {
+  avanzamento.thread = thread;
+  avanzamento.progresso = [this](std::size_t fatte, std::size_t totale) {
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio_).count();
+    std::lock_guard<std::mutex> blocco(stampa_);
+    if (s > 1.0 && s - ultima_ >= 0.2) {
+      std::fprintf(stderr, "\r%s: %zu/%zu  (%.0f s)", cosa_, fatte, totale, s);
+      ultima_ = s;
+      mostrato_ = true;
+    }
+  };
+}
+
+void ProgressoStderr::fine(std::size_t totale) {
+  if (!mostrato_) return;
+  if (totale) std::fprintf(stderr, "\r%s: %zu/%zu", cosa_, totale, totale);
+  std::fprintf(stderr, "\n");
+  mostrato_ = false;
+}
+
+}  // namespace quintaro::batch
