@@ -15,6 +15,7 @@
 #include "engine/stato.h"
 #include "graphs/grafico.h"
 #include "report/tabulato.h"
+#include "relazione/relazione.h"
 #include "studi/corse.h"
 
 namespace quintaro {
@@ -46,6 +47,7 @@ struct Opzioni {
   std::string mappa;  // the quantity of --mappa
   bool dimensiona = false;
   long ore_critiche = 0;
+  std::string relazione;  // the calculation document, .pdf or .html
   std::vector<std::string> date;  // the options given, by name
 };
 
@@ -97,6 +99,10 @@ int scrivi_tabulato(Calcolo& c, const Opzioni& o, int esito);
 // written.
 bool scrivi_report(const Tabulato& t, const std::vector<std::string>& report);
 
+// The calculation document of --relazione from the run in `corsa` (nullptr for a study alone)
+// and the studies in `studi`. Returns `esito`, or 2 after saying why it was not written.
+int scrivi_relazione(const Dati& d, const Opzioni& o, const Calcolo* corsa, const StudiRelazione& studi,
+                     int esito);
 // One drawing as <cartella>/<nome>.svg and .png, 1600 x 900 like the chart files.
 bool scrivi_disegno(const ProceduraDisegno& p, const std::string& cartella, const std::string& nome,
                     std::string& errore);

@@ -37,6 +37,9 @@ int modo_dimensionamento(const Dati& d, const Opzioni& o) {
   if (s.scelta < 0)
     scrivi_uscita(stderr, "quintaro-batch: nessuna taglia provata tiene l'ambiente nella banda\n");
   avvisa_modello(*c, o.parete);
+  StudiRelazione studi;
+  studi.dimensionamento = &s;
+  esito = scrivi_relazione(d, o, nullptr, studi, esito);
   return scrivi_tabulato(*c, o, esito);
 }
 

@@ -419,7 +419,9 @@ void sezione_mappa(Documento& doc, const Dati& d, const StudioMappa& s,
     risposta = "il valore più basso è a " + lo.nome + " (" + valore(lo.valore) + "), il più alto a " +
                hi.nome + " (" + valore(hi.valore) + ").";
   }
-  doc.blocchi.push_back(Paragrafo{"Domanda: quanto vale " + std::string(g.titolo) + " per la " +
+  std::string cosa = g.titolo;
+  if (!cosa.empty() && cosa[0] >= 'A' && cosa[0] <= 'Z') cosa[0] = static_cast<char>(cosa[0] - 'A' + 'a');
+  doc.blocchi.push_back(Paragrafo{"Domanda: quanto vale " + cosa + " per la " +
                                   nome_parete(d, s.parete, nullptr) +
                                   " in ogni provincia? Risposta: " + risposta});
   for (const std::string& a : avvisi_modello(s.stagioni)) doc.blocchi.push_back(Avviso{"ATTENZIONE: " + a});

@@ -187,7 +187,8 @@ TEST(Relazione, CifreComeTabulatoECsv) {
   const std::string tab = esegui(batch + opzioni + " --report - 2>/dev/null");
   const std::string car = esegui(batch + " --dati '" + cartella_dati + "' --caratteristiche --parete 1");
   const Csv dim = leggi_csv(esegui(batch + opzioni + " --dimensiona --riepilogo - 2>/dev/null"));
-  const Csv conf = leggi_csv(esegui(batch + opzioni + " --confronta 1,2 --riepilogo - 2>/dev/null"));
+  const Csv conf = leggi_csv(esegui(batch + " --dati '" + cartella_dati +
+                                    "' --provincia 38 --param superficie=50 --confronta 1,2 --riepilogo - 2>/dev/null"));
   ASSERT_FALSE(dim.righe.empty());
   ASSERT_FALSE(conf.righe.empty());
 
@@ -431,4 +432,25 @@ TEST(Relazione, AvvisoModelloNodiFontIncorporatiPaginaAutonoma) {
     EXPECT_EQ(svg, 2u + k.grafici.size());  // monthly means, section, the run's charts
     EXPECT_EQ(html.find("class=\"avviso\"") != std::string::npos, modello == 0);
   }
+}
+
+// quintaro-batch --relazione: the document of the single run and of a study, by extension; any
+// other extension is a usage error.
+TEST(Relazione, Batch) {
+  test::CartellaTemp dir;
+  const std::string dati = " --dati '" + cartella_dati + "'";
+  const std::string tab = esegui(batch + dati + " --parete 1 --provincia 38 --relazione '" +
+                                 dir.file("r.pdf") + "' --report - 2>/dev/null");
+  const std::string doc = testo_pdf(dir.file("r.pdf"));
+  EXPECT_TRUE(stesso_numero(dopo(doc, "Energia di riscaldamento "), dopo(tab, "Q riscaldamento stagione   :")));
+  EXPECT_TRUE(stesso_numero(dopo(doc, "COP stagionale  "), dopo(tab, "cop medio                  :")));
+  esegui(batch + dati + " --dimensiona --parete 1 --relazione '" + dir.file("d.html") + "' --report '" +
+         dir.file("d.txt") + "' 2>/dev/null");
+  const std::string html = dir.leggi("d.html");
+  EXPECT_NE(html.find("Dimensionamento della pompa di calore"), std::string::npos);
+  EXPECT_NE(html.find("<svg"), std::string::npos);
+  EXPECT_EQ(html.find("Risultati della stagione"), std::string::npos);  // no run of its own
+  const int rc = std::system((batch + dati + " --parete 1 --relazione '" + dir.file("r.doc") + "' 2>/dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(rc), 2);
+  EXPECT_FALSE(file_esiste(dir.file("r.doc")));
 }
