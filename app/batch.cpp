@@ -167,6 +167,13 @@ void leggi_prezzo(Opzioni& o, const std::string& v) {
     errore_uso("--prezzo-energia: " + perche);
 }
 
+void leggi_relazione(Opzioni& o, const std::string& r) {
+  const std::string e = estensione(r);
+  if (e != ".pdf" && e != ".html" && e != ".htm")
+    errore_uso("--relazione " + r + ": estensione non riconosciuta (.pdf, .html)");
+  o.relazione = r;
+}
+
 void leggi_mappa(Opzioni& o, const std::string& g) {
   if (g != "progetto" && !trova_grandezza(g)) {
     std::string nomi;
@@ -280,6 +287,12 @@ const DescrizioneOpzione opzioni[] = {
      "il tabulato di testo va sull'uscita standard. FILE \"-\": uscita\n"
      "standard (anche per --righe e --riepilogo).",
      leggi_report, true},
+    {"--relazione", "FILE", modo::calcolo | modo::confronto | modo::dimensiona | modo::mappa, S::uscite,
+     "relazione di calcolo da consegnare: .pdf documento A4, .html\n"
+     "pagina web con le figure incluse; copertina, località e clima,\n"
+     "parete (strati, sezione, UNI EN ISO 13786, avviso del modello\n"
+     "nodi), dati di calcolo, risultati con i grafici, studi",
+     leggi_relazione},
     {"--righe", "FILE", modo::calcolo | modo::esempi | modo::dimensiona, S::uscite,
      "le righe del tabulato così come scritte, con i segni @ & #",
      [](Opzioni& o, const std::string& v) { o.righe = v; }},

@@ -16,6 +16,7 @@
 #include "graphs/grafico.h"
 #include "progetto/progetto.h"
 #include "report/tabulato.h"
+#include "relazione/relazione.h"
 #include "studi/corse.h"
 
 namespace quintaro {
@@ -49,6 +50,7 @@ struct Opzioni {
   long ore_critiche = 0;
   std::vector<double> mandate;  // --mandata; empty: the data's supply temperature
   double prezzo_energia = 0.30;  // --prezzo-energia, EUR/kWh
+  std::string relazione;  // the calculation document, .pdf or .html
   std::vector<std::string> date;  // the options given, by name
   // --progetto: the project read (its settings, which the other options override one by one);
   // --salva-progetto: the file to write the project of the options to.
@@ -107,6 +109,10 @@ int scrivi_tabulato(Calcolo& c, const Opzioni& o, int esito);
 // written.
 bool scrivi_report(const Tabulato& t, const std::vector<std::string>& report);
 
+// The calculation document of --relazione from the run in `corsa` (nullptr for a study alone)
+// and the studies in `studi`. Returns `esito`, or 2 after saying why it was not written.
+int scrivi_relazione(const Dati& d, const Opzioni& o, const Calcolo* corsa, const StudiRelazione& studi,
+                     int esito);
 // One drawing as <cartella>/<nome>.svg and .png, 1600 x 900 like the chart files.
 bool scrivi_disegno(const ProceduraDisegno& p, const std::string& cartella, const std::string& nome,
                     std::string& errore);

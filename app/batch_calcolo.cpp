@@ -52,7 +52,7 @@ int modo_calcolo(const Dati& d, const Opzioni& o) {
   if (!o.grafici.empty() && scelta.uscita != Uscita::orario && scelta.uscita != Uscita::bilanci)
     std::fprintf(stderr, "quintaro-batch: attenzione: l'uscita scelta non disegna grafici "
                          "(solo orario e bilanci ne disegnano)\n");
-  return scrivi_tabulato(*c, o, esito);
+  return scrivi_tabulato(*c, o, scrivi_relazione(d, o, c.get(), {}, esito));
 }
 
 }  // namespace quintaro::batch

@@ -6,6 +6,10 @@
 #include <system_error>
 
 #include "app/batch.h"
+
+#include <optional>
+
+#include "relazione/qt/pdf.h"
 #include "app/grafici_batch.h"
 #include "archive/caratteristiche.h"
 #include "common/messaggi.h"
@@ -221,6 +225,21 @@ bool scrivi_disegno(const ProceduraDisegno& p, const std::string& cartella, cons
 
 std::string nome_disegno(std::uint16_t parete, const std::string& cosa) {
   return "parete" + std::string(parete < 10 ? "0" : "") + std::to_string(parete) + "_" + cosa;
+}
+
+int scrivi_relazione(const Dati& d, const Opzioni& o, const Calcolo* corsa, const StudiRelazione& studi,
+                     int esito) {
+  if (o.relazione.empty()) return esito;
+  std::optional<CorsaRelazione> k;
+  if (corsa) k = registra_corsa(*corsa);
+  IngressoRelazione in;
+  in.corsa = k ? &*k : nullptr;
+  in.studi = studi;
+  in.provincia = o.provincia;
+  std::string errore;
+  if (salva_relazione(o.relazione, relazione(d, in, SceltaSezioni{}), errore)) return esito;
+  scrivi_uscita(stderr, "quintaro-batch: relazione non scritta: " + errore + "\n");
+  return 2;
 }
 
 bool scrivi_riepilogo(const std::string& riepilogo, const std::string& csv) {

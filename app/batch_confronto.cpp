@@ -71,7 +71,9 @@ int modo_confronto(const Dati& d, const Opzioni& o) {
       esito = 2;
     }
   }
-  return esito;
+  StudiRelazione studi;
+  studi.confronto = &c;
+  return scrivi_relazione(d, o, nullptr, studi, esito);
 }
 
 }  // namespace quintaro::batch

@@ -44,6 +44,10 @@ int modo_mappa(const Dati& d, const Opzioni& o) {
       esito = 2;
     }
   }
+  StudiRelazione studi;
+  studi.mappa = &s;
+  studi.dati_mappa = dm;
+  esito = scrivi_relazione(d, o, nullptr, studi, esito);
   const bool su_uscita = o.riepilogo == "-" || (o.riepilogo.empty() && o.grafici.empty());
   if ((su_uscita || !o.riepilogo.empty()) && !scrivi_riepilogo(su_uscita ? "-" : o.riepilogo, csv_mappa(d, s)))
     return 2;

@@ -27,6 +27,7 @@ void FinestreQt::crea(QWidget* principale) {
   miobrowser = new Tmiobrowser(cartella_manuale(*c_.dati), dialoghi_, principale, &messaggi_);
   form_studi = new TStudi(c_, *this, dialoghi_, messaggi_, principale);
   form_intestazione = new TFormIntestazione(principale);
+  form_stampa->studi_fatti = [this] { return form_studi->studi_fatti(); };
 }
 
 std::optional<SceltaCalcolo> FinestreQt::opzioni_uscita() {

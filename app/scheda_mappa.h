@@ -54,6 +54,8 @@ class SchedaMappa : public SchedaStudio {
 
   // The study shown (none before the first "Calcola", or after a cancelled one).
   const StudioMappa* risultato() const { return mostrato_ ? &risultato_ : nullptr; }
+  // The outline and capitals the map is drawn on.
+  std::shared_ptr<const DatiMappa> dati_mappa() const { return dati_mappa_; }
 
   QLabel* dati;             // the wall and room the map uses
   QLabel* etichetta_grandezza;

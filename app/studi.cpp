@@ -9,6 +9,8 @@
 #include "app/scheda_confronto.h"
 #include "app/scheda_dimensionamento.h"
 #include "app/scheda_mappa.h"
+#include "engine/stato.h"
+#include "relazione/dialogo_relazione.h"
 
 namespace quintaro {
 
@@ -30,9 +32,10 @@ TStudi::TStudi(Calcolo& c, Finestre& finestre, Dialoghi& dialoghi, Messaggi& mes
   localita = new QPushButton(this);
   parete = new QPushButton(this);
   dati = new QPushButton(this);
+  relazione = new QPushButton(this);
   esci = new QPushButton(this);
   schede = new QTabWidget(this);
-  for (QPushButton* b : {localita, parete, dati, esci}) b->setAutoDefault(false);
+  for (QPushButton* b : {localita, parete, dati, relazione, esci}) b->setAutoDefault(false);
   elenco = crea_schede(k_, schede);
   for (SchedaStudio* s : elenco) schede->addTab(s, s->titolo());
   // A province chosen on the map is the current one: the status line and the tabs follow.
@@ -51,7 +54,27 @@ TStudi::TStudi(Calcolo& c, Finestre& finestre, Dialoghi& dialoghi, Messaggi& mes
     k_.finestre.dati_calcolo();
     aggiorna();
   });
+  connect(relazione, &QPushButton::clicked, this, &TStudi::relazione_click);
   connect(esci, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+StudiRelazione TStudi::studi_fatti() const {
+  StudiRelazione s;
+  for (SchedaStudio* k : elenco) {
+    if (auto* d = qobject_cast<SchedaDimensionamento*>(k)) s.dimensionamento = d->risultato();
+    if (auto* c = qobject_cast<SchedaConfronto*>(k)) s.confronto = c->risultato();
+    if (auto* m = qobject_cast<SchedaMappa*>(k)) {
+      s.mappa = m->risultato();
+      if (s.mappa) s.dati_mappa = m->dati_mappa();
+    }
+  }
+  return s;
+}
+
+void TStudi::relazione_click() {
+  if (!dialogo_relazione) dialogo_relazione = new DialogoRelazione(*k_.c.dati, k_.dialoghi, k_.messaggi, this);
+  dialogo_relazione->imposta(std::nullopt, studi_fatti(), std::nullopt, k_.c.provincia_corr);
+  dialogo_relazione->open();
 }
 
 SchedaStudio* TStudi::scheda(const QString& titolo) const {
@@ -70,9 +93,10 @@ void TStudi::disponi(QSize schermo) {
   parete->setGeometry(localita->geometry().right() + 1 + margine, margine, w, h);
   dati->setGeometry(parete->geometry().right() + 1 + margine, margine, w, h);
   esci->setGeometry(W - margine - w, margine, w, h);
-  for (QPushButton* b : {localita, parete, dati, esci}) imposta_font(b, 12);
+  relazione->setGeometry(esci->x() - margine - w, margine, w, h);
+  for (QPushButton* b : {localita, parete, dati, relazione, esci}) imposta_font(b, 12);
   const int sinistra = dati->geometry().right() + 1 + 2 * margine;
-  stato->setGeometry(sinistra, margine, esci->x() - 2 * margine - sinistra, h);
+  stato->setGeometry(sinistra, margine, relazione->x() - 2 * margine - sinistra, h);
   stato->setWordWrap(true);
   stato->setFont(font_finestra(9));
   const int alto = margine + h + margine;
@@ -91,6 +115,7 @@ void TStudi::inizia() {
   localita->setText("Scelta località");
   parete->setText("Scelta parete");
   dati->setText("DATI calcolo");
+  relazione->setText("Relazione");
   esci->setText("Esci");
   aggiorna();
 }

@@ -5,12 +5,15 @@
 
 #include "app/interfaccia.h"
 #include "app/scheda_studio.h"
+#include "relazione/relazione.h"
 
 class QLabel;
 class QPushButton;
 class QTabWidget;
 
 namespace quintaro {
+
+class DialogoRelazione;
 
 class TStudi : public FinestraModale {
   Q_OBJECT
@@ -22,14 +25,22 @@ class TStudi : public FinestraModale {
   void disponi(QSize schermo);
   // The tab titled `titolo`, nullptr when there is none.
   SchedaStudio* scheda(const QString& titolo) const;
+  // The studies shown in the tabs now (each missing before its first "Calcola").
+  StudiRelazione studi_fatti() const;
+  // The document dialog, made at the first "Relazione" (nullptr before).
+  DialogoRelazione* dialogo_relazione = nullptr;
 
   QLabel* stato;  // current province, wall and dt
   QPushButton* localita;  // "Scelta località"
   QPushButton* parete;    // "Scelta parete"
   QPushButton* dati;      // "DATI calcolo"
   QTabWidget* schede;
+  QPushButton* relazione;  // "Relazione": the document of the studies run
   QPushButton* esci;      // "Esci"
   std::vector<SchedaStudio*> elenco;
+
+ public slots:
+  void relazione_click();
 
  protected:
   void done(int r) override;  // a running study is cancelled before the window closes

@@ -266,6 +266,14 @@ CartellaDati trova_cartella_dati(const std::string& eseguibile) {
   return r;
 }
 
+int file_cambiato(const std::string& cartella, const std::string& nome) {
+  const auto m = leggi_manifesto(cartella);
+  const auto voce = m.find(nome);
+  std::string t;
+  if (voce == m.end() || !leggi_file(cartella + nome, t)) return -1;
+  return impronta(t) == voce->second ? 0 : 1;
+}
+
 CartellaDati trova_cartella_dati() { return trova_cartella_dati(cartella_eseguibile()); }
 
 std::string cartella_predefinita() { return trova_cartella_dati().cartella; }

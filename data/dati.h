@@ -100,6 +100,11 @@ extern const char* const aiuto_cartella_dati;
 // The folder the manual is read from.
 const std::string& cartella_manuale(const Dati& d);
 
+// Whether file `nome` of data folder `cartella` (ending with '/') is still the copy its
+// manifest records: 1 changed since (a climate imported with quintaro-meteo, a saved wall),
+// 0 as copied, -1 unknown (no manifest entry, or the file cannot be read).
+int file_cambiato(const std::string& cartella, const std::string& nome);
+
 // The data folder the programs use (trova_cartella_dati().cartella).
 std::string cartella_predefinita();
 // Loads every data file of the folder in the start-up order: materials, walls,

@@ -16,6 +16,7 @@
 #include "app/interfaccia.h"
 #include "common/testo.h"
 #include "engine/stato.h"
+#include "relazione/dialogo_relazione.h"
 
 namespace quintaro {
 
@@ -28,6 +29,8 @@ TForm_stampa::TForm_stampa(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, Q
   BitBtn1 = new QPushButton(this);
   BitBtn2 = new QPushButton(this);
   BitBtn3 = new QPushButton(this);
+  BitBtn4 = new QPushButton(this);
+  BitBtn4->setAutoDefault(false);
   BitBtn1->setAutoDefault(false);
   BitBtn2->setAutoDefault(false);
   BitBtn3->setAutoDefault(false);
@@ -42,6 +45,7 @@ TForm_stampa::TForm_stampa(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, Q
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm_stampa::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TForm_stampa::BitBtn3Click);
+  connect(BitBtn4, &QPushButton::clicked, this, &TForm_stampa::BitBtn4Click);
   setWindowTitle("tabulato  calcolo");
 }
 
@@ -53,11 +57,12 @@ void TForm_stampa::disponi(QSize schermo) {
   resize(W, H);
   RichEdit1->setGeometry(0, 0, frazione(0.985, W), frazione(0.85, H));
   const int alto = RichEdit1->geometry().bottom() + 1 + 5;
-  const int larghezza = frazione(0.3, W), altezza = frazione(0.06, H);
+  const int larghezza = frazione(0.24, W), altezza = frazione(0.06, H);
   BitBtn1->setGeometry(2, alto, larghezza, altezza);
   BitBtn2->setGeometry(BitBtn1->geometry().right() + 1 + 5, alto, larghezza, altezza);
   BitBtn3->setGeometry(BitBtn2->geometry().right() + 1 + 5, alto, larghezza, altezza);
-  for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3}) imposta_font(b, 16);
+  BitBtn4->setGeometry(BitBtn3->geometry().right() + 1 + 5, alto, larghezza, altezza);
+  for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) imposta_font(b, 16);
 }
 
 void TForm_stampa::inizia() {
@@ -67,6 +72,7 @@ void TForm_stampa::inizia() {
   BitBtn1->setText("Esci");
   BitBtn2->setText("&Stampa");
   BitBtn3->setText("salva su &File");
+  BitBtn4->setText("&Relazione");
   const Tabulato t = componi_tabulato(c_.righe, c_.righe.tempo_calcolo, data_ora_corrente());
   aggiungi(t.righe);
   RichEdit1->setFocus();
@@ -187,6 +193,24 @@ void TForm_stampa::BitBtn2Click() {
 void TForm_stampa::BitBtn3Click() {
   const auto scelto = nome_da_salvare(dialoghi_, this, filtri_tabulato, "tabulato.rtf");
   if (scelto) salva(*scelto);
+}
+
+bool TForm_stampa::corsa_singola() const {
+  if (c_.righe.tempo_calcolo < 0 || c_.n_ore == 0 || !c_.calcolo_interrotto.empty()) return false;
+  // "Esempi" over all the examples leaves the last one in the state: not one run.
+  int esempi = 0;
+  for (std::uint16_t i = 1; i <= c_.righe.n_righe && i < c_.righe.righe.size(); ++i)
+    if (c_.righe.righe[i].rfind("@----------- ESEMPIO", 0) == 0) ++esempi;
+  return esempi <= 1;
+}
+
+void TForm_stampa::BitBtn4Click() {
+  if (!dialogo_relazione) dialogo_relazione = new DialogoRelazione(*c_.dati, dialoghi_, messaggi_, this);
+  std::optional<CorsaRelazione> corsa;
+  if (corsa_singola()) corsa = registra_corsa(c_);
+  dialogo_relazione->imposta(std::move(corsa), studi_fatti ? studi_fatti() : StudiRelazione{},
+                             contenuto(), c_.provincia_corr);
+  dialogo_relazione->open();
 }
 
 void TForm_stampa::vai_popup(const QPoint& dove) {

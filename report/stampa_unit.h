@@ -3,7 +3,9 @@
 #pragma once
 #include "app/interfaccia.h"
 #include <QString>
+#include <functional>
 
+#include "relazione/relazione.h"
 #include "report/tabulato.h"
 
 class QPlainTextEdit;
@@ -16,6 +18,7 @@ namespace quintaro {
 struct Calcolo;
 class Dialoghi;
 class Messaggi;
+class DialogoRelazione;
 
 class TForm_stampa : public FinestraModale {
   Q_OBJECT
@@ -40,6 +43,13 @@ class TForm_stampa : public FinestraModale {
   QPushButton* BitBtn1;  // "Esci"
   QPushButton* BitBtn2;  // "&Stampa"
   QPushButton* BitBtn3;  // "salva su &File"
+  QPushButton* BitBtn4;  // "&Relazione": the calculation document of the run
+  // The studies run since the program started, for the document (set by whoever owns them).
+  std::function<StudiRelazione()> studi_fatti;
+  // The document dialog, made at the first "Relazione" (nullptr before).
+  DialogoRelazione* dialogo_relazione = nullptr;
+  // Whether the window shows one wall's run (not a listing, not all the examples at once).
+  bool corsa_singola() const;
   QMenu* PopupMenu1;
   QAction* taglia1;
   QAction* copia1;
@@ -48,6 +58,7 @@ class TForm_stampa : public FinestraModale {
  public slots:
   void BitBtn2Click();
   void BitBtn3Click();
+  void BitBtn4Click();
   void vai_popup(const QPoint& dove);
 
   private:

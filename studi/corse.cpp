@@ -96,6 +96,8 @@ std::vector<std::size_t> ordine_corse(const Dati& d, const Calcolo& base,
   return ordine;
 }
 
+}  // namespace
+
 void leggi_esito(const Calcolo& c, EsitoStagione& e) {
   constexpr double J = 3600000;
   e.dt = c.dt;
@@ -124,8 +126,6 @@ void leggi_esito(const Calcolo& c, EsitoStagione& e) {
   e.potenza_massima_W = massima;
   e.flusso_giorno = c.flusso_giorno;
 }
-
-}  // namespace
 
 std::vector<EsitoStagione> esegui_corse(const Dati& d, const Calcolo& base,
                                         const std::vector<Corsa>& corse,

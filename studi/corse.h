@@ -59,6 +59,9 @@ struct EsitoStagione {
   std::string avviso_modello;  // the warning when it does, else empty
 };
 
+// The numbers of the season just run in `c` (after its balance), ok and fidelity aside.
+void leggi_esito(const Calcolo& c, EsitoStagione& e);
+
 // Progress and cancellation. `progresso` is called from the workers (done, total) after
 // every season; `annulla`, when set, is checked between seasons.
 struct Avanzamento {

@@ -41,6 +41,7 @@
 #include "progetto/qt/form_intestazione.h"
 #include <QMenu>
 #include <QLineEdit>
+#include "relazione/dialogo_relazione.h"
 #include "report/stampa_unit.h"
 #include "viewer/browser_unit.h"
 
@@ -120,7 +121,17 @@ void calcolo(Programma& p, const QString& nome, QRadioButton* TForm4::*uscita, i
     f->BitBtn1->click();
   });
   esci_grafici(nome, grafici);
-  quando<TForm_stampa>("tabulato_" + nome, [](TForm_stampa* t) { t->BitBtn1->click(); });
+  if (nome != "orario") {
+    quando<TForm_stampa>("tabulato_" + nome, [](TForm_stampa* t) { t->BitBtn1->click(); });
+    return;
+  }
+  // The hourly run's report, then its calculation document's dialog.
+  quando<TForm_stampa>("tabulato_" + nome, [](TForm_stampa* t) { t->BitBtn4->click(); });
+  quando<DialogoRelazione>("relazione_tabulato", [](DialogoRelazione* r) {
+    auto* t = qobject_cast<TForm_stampa*>(r->parentWidget());
+    r->annulla->click();
+    QTimer::singleShot(100, [t] { t->BitBtn1->click(); });
+  });
 }
 
 }  // namespace
@@ -499,9 +510,15 @@ int main(int argc, char** argv) {
                      QTimer::singleShot(300, [] {
                        cattura("studi_mappa");
                        occupato = false;
-                       modale<TStudi>()->esci->click();
+                       modale<TStudi>()->relazione->click();
                      });
                    }});
+  // The document of the three studies: its dialog, then back and out.
+  quando<DialogoRelazione>("relazione_studi", [](DialogoRelazione* r) {
+    r->annulla->click();
+    QTimer::singleShot(100, [] { modale<TStudi>()->esci->click(); });
+  });
+  fai([&p] { p.principale.BitBtn1->click(); });
   // Projects: the menu, the header window, the title with "*", the save and open dialogs,
   // the question about a wall changed in the archive, the question on closing.
   const QString dir_progetti = QDir::temp().filePath("quintaro_schermate_progetti");

@@ -1,0 +1,70 @@
+// The "Relazione di calcolo" dialog: which sections, the header of the document, the file
+// (PDF or web page) and whether to open it once written. Opened by the report window (the
+// run and the studies) and by the "Studi" window (the studies).
+#pragma once
+#include <QDialog>
+#include <optional>
+
+#include "progetto/intestazione.h"
+#include "relazione/relazione.h"
+#include "report/tabulato.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace quintaro {
+
+class Dialoghi;
+class Messaggi;
+
+class DialogoRelazione : public QDialog {
+  Q_OBJECT
+ public:
+  DialogoRelazione(const Dati& d, Dialoghi& dialoghi, Messaggi& messaggi, QWidget* genitore = nullptr);
+
+  // What the document can hold: the run (none for the studies alone), the studies run, the
+  // listing for the appendix, the province when there is no run. Sections without content
+  // are shown disabled.
+  void imposta(std::optional<CorsaRelazione> corsa, StudiRelazione studi,
+               std::optional<Tabulato> tabulato, std::uint16_t provincia);
+
+  SceltaSezioni scelta() const;
+  Intestazione intestazione() const;
+  void imposta_intestazione(const Intestazione& h);
+  // Writes the document to the file named; false (the reason shown) when it cannot.
+  bool crea_documento();
+  // The last file written, empty before the first.
+  const QString& scritto() const { return scritto_; }
+
+  QCheckBox *copertina, *localita, *parete, *dati, *risultati, *studi, *appendice;
+  QLineEdit *titolo, *committente, *luogo, *progettista;
+  QPlainTextEdit* note;
+  QRadioButton *pdf, *html;
+  QLineEdit* file;
+  QPushButton* sfoglia;  // "Sfoglia…"
+  QCheckBox* apri;       // open in the system viewer once written
+  QPushButton* crea;     // "Crea relazione"
+  QPushButton* annulla;  // "Annulla", the default
+  QLabel* esito;
+
+ public slots:
+  void sfoglia_click();
+  void crea_click();
+  void formato_cambiato();
+
+ private:
+  const Dati& d_;
+  Dialoghi& dialoghi_;
+  Messaggi& messaggi_;
+  std::optional<CorsaRelazione> corsa_;
+  StudiRelazione studi_;
+  std::optional<Tabulato> tabulato_;
+  std::uint16_t provincia_ = 0;
+  QString scritto_;
+};
+
+}  // namespace quintaro
