@@ -1,8 +1,6 @@
 #include "archive/form_pareti.h"
 
 #include <QButtonGroup>
-#include <QColor>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -19,7 +17,8 @@
 #include "app/finestre.h"
 #include "app/interfaccia.h"
 #include "archive/archivio.h"
-#include "archive/caratteristiche.h"
+#include "archive/griglia_strati.h"
+#include "archive/pannello_caratteristiche.h"
 #include "archive/pannello_sezione.h"
 #include "archive/trasmittanza.h"
 #include "common/formato.h"
@@ -33,8 +32,6 @@ namespace quintaro {
 
 namespace {
 
-const char* intestazioni[6] = {"pos", "materiale", "L/C", "s[mm]", "R ", "cod "};
-
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 QRadioButton* aggiungi_voce(QGroupBox* g, QButtonGroup* b, const char* testo, int id) {
@@ -42,14 +39,6 @@ QRadioButton* aggiungi_voce(QGroupBox* g, QButtonGroup* b, const char* testo, in
   b->addButton(r, id);
   return r;
 }
-
-// The layer grid. Typing always goes to the current cell: a letter typed while a click
-// is still deciding whether to edit must not jump to the row whose text starts with it.
-class GrigliaStrati : public QTableWidget {
- public:
-  using QTableWidget::QTableWidget;
-  void keyboardSearch(const QString&) override {}
-};
 
 void disponi_voci(QGroupBox* g) {
   const auto voci = g->findChildren<QRadioButton*>();
@@ -69,25 +58,7 @@ Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Dialoghi& dialoghi,
       finestre_(finestre),
       dialoghi_(dialoghi),
       messaggi_(messaggi) {
-  StringGrid1 = new GrigliaStrati(10, 6, this);
-  StringGrid1->verticalHeader()->hide();
-  // No edit on a click of the current cell: that edit waits for the double-click interval,
-  // and a key typed meanwhile would not reach the cell. Typing opens the cell at once.
-  StringGrid1->setEditTriggers(QAbstractItemView::CurrentChanged |
-                               QAbstractItemView::DoubleClicked |
-                               QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::AnyKeyPressed);
-  StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-  for (int col = 0; col < 6; ++col)
-    StringGrid1->setHorizontalHeaderItem(col, new QTableWidgetItem(intestazioni[col]));
-  for (int r = 0; r < 10; ++r)
-    for (int col = 0; col < 6; ++col) {
-      auto* it = new QTableWidgetItem;
-      // The row numbers, the material numbers and the two summary rows are not typed in.
-      if (col == 0 || col == 5 || r >= 8) it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      if (col == 0 && r < 8) it->setText(QString::number(r + 1));
-      StringGrid1->setItem(r, col, it);
-    }
+  StringGrid1 = new GrigliaStrati(this);
   ListBox1 = new QListWidget(this);
   ListBox2 = new QListWidget(this);
   Edit1 = new QLineEdit(this);
@@ -104,16 +75,8 @@ Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Dialoghi& dialoghi,
   Memo1 = new QPlainTextEdit(this);
   Memo1->setReadOnly(true);
   Label10 = new QLabel(this);
-  caratteristiche = new QTableWidget(0, 2, this);
+  caratteristiche = new PannelloCaratteristiche(this);
   sezione = new PannelloSezione(messaggi_, this);
-  caratteristiche->horizontalHeader()->hide();
-  caratteristiche->verticalHeader()->hide();
-  caratteristiche->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  caratteristiche->setSelectionMode(QAbstractItemView::NoSelection);
-  caratteristiche->setShowGrid(false);
-  caratteristiche->horizontalHeader()->setStretchLastSection(true);
-  caratteristiche->setWordWrap(true);
-  caratteristiche->setTextElideMode(Qt::ElideNone);
   Label3 = new QLabel(this);
   Label4 = new QLabel(this);
   Label7 = new QLabel(this);
@@ -161,46 +124,27 @@ Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Dialoghi& dialoghi,
   connect(Duplica, &QPushButton::clicked, this, &Tkappa::duplica_parete);
 }
 
+Tparete Tkappa::copia() const {
+  Tparete p = parete_;
+  p.codice = StringGrid1->codici;
+  return p;
+}
+
 void Tkappa::segna_modificata() {
   if (!caricando_) modificata_ = true;
 }
 
-QString Tkappa::cella(int riga, int colonna) const {
-  const QTableWidgetItem* it = StringGrid1->item(riga - 1, colonna);
-  return it ? it->text() : QString();
-}
+QString Tkappa::cella(int riga, int colonna) const { return StringGrid1->cella(riga, colonna); }
 
 void Tkappa::imposta_cella(int riga, int colonna, const QString& testo) {
-  QTableWidgetItem* it = StringGrid1->item(riga - 1, colonna);
-  it->setText(testo);
-  it->setData(Qt::BackgroundRole, QVariant());
-}
-
-void Tkappa::segna(int riga, int colonna, bool errata) {
-  QTableWidgetItem* it = StringGrid1->item(riga - 1, colonna);
-  const QSignalBlocker blocco(StringGrid1);
-  if (errata) it->setBackground(QColor(255, 170, 170));
-  else it->setData(Qt::BackgroundRole, QVariant());
+  StringGrid1->imposta_cella(riga, colonna, testo);
 }
 
 void Tkappa::disponi(QSize schermo) {
   const int sw = schermo.width(), sh = schermo.height();
   move(origine_schermo());
   resize(sw, sh);
-  const int D = sw / 15;
-  const int larghezze[6] = {frazione(0.45, D), frazione(3.5, D), frazione(0.8, D),
-                            frazione(0.8, D),  frazione(0.8, D), frazione(0.45, D)};
-  const int H = sh / 30;
-  int larghezza = 0;
-  for (int col = 0; col < 6; ++col) {
-    StringGrid1->setColumnWidth(col, frazione(1.05, larghezze[col]));
-    larghezza += frazione(1.05, larghezze[col]);
-  }
-  for (int r = 0; r < 10; ++r) StringGrid1->setRowHeight(r, H);
-  StringGrid1->horizontalHeader()->setFixedHeight(H);
-  StringGrid1->setFont(font_di("courier new", 12));
-  StringGrid1->horizontalHeader()->setFont(font_di("courier new", 12));
-  StringGrid1->setGeometry(0, 10, larghezza + 2 * StringGrid1->frameWidth(), frazione(14, H));
+  StringGrid1->disponi(sw, sh);
   const int destra_griglia = StringGrid1->geometry().right() + 1;
   const int alto_liste = frazione(0.05, sh);
   // The materials list leaves the lower part of its column to the section drawing.
@@ -278,10 +222,7 @@ void Tkappa::titolo_archivio() {
   setWindowTitle(q("Archivio pareti numero pareti:" + fi(d_.n_pareti, 3)));
 }
 
-void Tkappa::svuota_riga(int r) {
-  const QSignalBlocker blocco(StringGrid1);
-  for (int col = 1; col <= 5; ++col) imposta_cella(r, col, QString());
-}
+void Tkappa::svuota_riga(int r) { StringGrid1->svuota_riga(r); }
 
 void Tkappa::lista_pareti() {
   ListBox2->clear();
@@ -302,23 +243,11 @@ void Tkappa::aggiorna_lista() {
 
 void Tkappa::mostra_parete(std::uint16_t w) {
   caricando_ = true;
-  for (int r = 1; r <= 8; ++r) svuota_riga(r);
   parete_ = d_.pareti[w];
   const Tparete& p = parete_;
+  StringGrid1->mostra(p);
   Edit1->setText(q(p.nome));
   Edit1->setCursorPosition(0);
-  {
-    const QSignalBlocker blocco(StringGrid1);
-    for (int j = 1; j <= max_strati_parete; ++j) {
-      if (p.materiale[j].empty()) continue;
-      imposta_cella(j, 1, q(p.materiale[j]));
-      // Shown with the decimals the value needs, so that storing it again keeps it.
-      imposta_cella(j, 2, p.lambda_cond[j] > 0 ? q(fr_esatto(p.lambda_cond[j], 6, 3)) : QString());
-      imposta_cella(j, 3, p.spessore[j] > 0 ? q(fr_esatto(p.spessore[j], 6, 0)) : QString());
-      imposta_cella(j, 4, p.resistenza[j] > 0 ? q(fr_esatto(p.resistenza[j], 6, 3)) : QString());
-      imposta_cella(j, 5, p.codice[j] > 0 ? q(fi(p.codice[j], 3)) : QString());
-    }
-  }
   const int pos = p.posizione >= 1 && p.posizione <= 3 ? p.posizione - 1 : 0;
   const int tp = p.tipo_parete >= 1 && p.tipo_parete <= 3 ? p.tipo_parete - 1 : 0;
   disposizione->button(pos)->setChecked(true);
@@ -334,32 +263,14 @@ void Tkappa::mostra_parete(std::uint16_t w) {
 
 bool Tkappa::leggi_numeri(double (&valori)[9][5]) {
   std::string errate;
-  for (int r = 1; r <= 8; ++r)
-    for (int col = 2; col <= 4; ++col) {
-      std::string t = cella(r, col).trimmed().toStdString();
-      for (char& ch : t)
-        if (ch == ',') ch = '.';
-      double v = 0;
-      const bool ok = t.empty() || (leggi_numero(t, v) && std::isfinite(v));
-      valori[r][col] = ok ? v : 0;
-      segna(r, col, !ok);
-      if (!ok)
-        errate += "\n- riga " + std::to_string(r) + ", colonna \"" + intestazioni[col] + "\": \"" +
-                  cella(r, col).toStdString() + "\"";
-    }
-  if (errate.empty()) return true;
+  if (StringGrid1->numeri(valori, &errate, true)) return true;
   messaggi_.mostra("Valori non numerici nella griglia (celle segnate): correggerli prima di "
                    "continuare; nulla è stato memorizzato." + errate);
   return false;
 }
 
 double Tkappa::resistenza_liminare() {
-  if (tipo->checkedId() != 0) return 0;
-  const int pos = disposizione->checkedId();
-  const QSignalBlocker blocco(StringGrid1);
-  if (pos >= 0 && pos <= 2) imposta_cella(9, 4, pos == 0 ? "0.193" : pos == 1 ? "0.10" : "0.11");
-  imposta_cella(9, 1, "res limin");
-  return quintaro::resistenza_liminare(static_cast<std::uint16_t>(pos + 1), 1);
+  return StringGrid1->resistenza_liminare(disposizione->checkedId(), tipo->checkedId());
 }
 
 bool Tkappa::calcola_parete() {
@@ -371,37 +282,14 @@ bool Tkappa::calcola_parete() {
     messaggi_.mostra("Il nome della parete " + difetto + ": correggerlo prima di continuare.");
     return false;
   }
-  double S = 0;
-  {
-    const QSignalBlocker blocco(StringGrid1);
-    for (int r = 1; r <= 8 && !cella(r, 1).trimmed().isEmpty(); ++r) {
-      const double R = resistenza_strato(v[r][2], v[r][3], v[r][4]);
-      // A typed resistance keeps all its decimals; a computed one is shown as (6, 3).
-      const bool digitata = v[r][2] == 0 && v[r][3] == 0;
-      imposta_cella(r, 4, q(digitata ? fr_esatto(R, 6, 3) : fr(R, 6, 3)));
-      S += R;
-    }
-  }
-  const double Rs = tipo->checkedId() == 0 ? resistenza_liminare() : 0;
-  const double K = S != 0 ? 1 / (S + Rs) : 0;
-  parete_.trasmittanza = K;
-  const QSignalBlocker blocco(StringGrid1);
-  imposta_cella(10, 1, q("R=" + fr(S, 6, 3) + "  K=" + (S != 0 ? fr(K, 6, 3) : std::string())));
+  parete_.trasmittanza = StringGrid1->calcola(v, disposizione->checkedId(), tipo->checkedId());
   return true;
 }
 
 bool Tkappa::parete_dalla_griglia(Tparete& p, bool in_silenzio) {
   double v[9][5];
   if (in_silenzio) {
-    for (int r = 1; r <= 8; ++r)
-      for (int col = 2; col <= 4; ++col) {
-        std::string t = cella(r, col).trimmed().toStdString();
-        for (char& ch : t)
-          if (ch == ',') ch = '.';
-        double x = 0;
-        if (!t.empty() && !(leggi_numero(t, x) && std::isfinite(x))) return false;
-        v[r][col] = x;
-      }
+    if (!StringGrid1->numeri(v, nullptr, false)) return false;
   } else if (!leggi_numeri(v)) {
     return false;
   }
@@ -412,7 +300,7 @@ bool Tkappa::parete_dalla_griglia(Tparete& p, bool in_silenzio) {
   for (int r = 1; r <= 8; ++r) {
     const std::string t = cella(r, 1).toStdString();
     const std::string e = difetto_nome_strato(t);
-    if (!in_silenzio) segna(r, 1, !e.empty());
+    if (!in_silenzio) StringGrid1->segna(r, 1, !e.empty());
     if (!e.empty()) difetti += "\n- riga " + std::to_string(r) + ": il testo dello strato " + e;
   }
   if (!difetti.empty()) {
@@ -421,16 +309,15 @@ bool Tkappa::parete_dalla_griglia(Tparete& p, bool in_silenzio) {
                        ") non può essere memorizzata:" + difetti);
     return false;
   }
-  p = parete_;  // the material numbers live in the copy
+  p = parete_;
+  for (int r = 1; r <= 8; ++r) p.codice[r] = StringGrid1->codici[r];
   svuota_parete(p);
   p.nome = nome;
   p.posizione = static_cast<std::uint16_t>(disposizione->checkedId() + 1);
   p.tipo_parete = static_cast<std::uint16_t>(tipo->checkedId() + 1);
   for (int r = 1; r <= 8; ++r) {
-    const std::string t = cella(r, 1).toStdString();
-    double numero = 0;
-    if (QString::fromStdString(t).trimmed().isEmpty() || leggi_numero(t, numero)) continue;
-    p.materiale[r] = t;
+    if (!StringGrid1->riga_di_strato(r)) continue;
+    p.materiale[r] = cella(r, 1).toStdString();
     p.lambda_cond[r] = v[r][2];
     p.spessore[r] = v[r][3];
     p.resistenza[r] = resistenza_strato(v[r][2], v[r][3], v[r][4]);
@@ -467,54 +354,12 @@ bool Tkappa::memorizza_se_modificata() {
 void Tkappa::aggiorna_caratteristiche() {
   Tparete p;
   if (parete_dalla_griglia(p, true)) mostra_caratteristiche(p);
-  else caratteristiche->setRowCount(0);
+  else caratteristiche->svuota();
 }
 
 void Tkappa::mostra_caratteristiche(const Tparete& p) {
   sezione->mostra_parete(p, parete_edit, d_, c_);
-  const auto righe = righe_caratteristiche(p, d_, c_.alfa_interno, c_.alfa_esterno,
-                                          c_.modello_nodi, parete_edit);
-  // Headings span both columns; every other row has none (a one-cell span is refused
-  // with a warning, so old spans are cleared rather than narrowed).
-  caratteristiche->clearSpans();
-  caratteristiche->setRowCount(static_cast<int>(righe.size()));
-  int r = 0;
-  for (const RigaCaratteristica& x : righe) {
-    auto* e = new QTableWidgetItem(q(x.etichetta));
-    auto* v = new QTableWidgetItem(q(x.valore));
-    v->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (x.valore.empty()) {
-      QFont f = caratteristiche->font();
-      f.setBold(true);
-      e->setFont(f);
-    }
-    if (x.avviso) {
-      // The node model misrepresents this wall: in red, over the whole row.
-      e->setForeground(QColor(200, 0, 0));
-      e->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-      QFont f = caratteristiche->font();
-      f.setBold(true);
-      e->setFont(f);
-    }
-    e->setToolTip(e->text());
-    caratteristiche->setItem(r, 0, e);
-    caratteristiche->setItem(r, 1, v);
-    if (x.valore.empty()) caratteristiche->setSpan(r, 0, 1, 2);
-    ++r;
-  }
-  // Long labels wrap in a narrow column rather than lose their end.
-  caratteristiche->resizeRowsToContents();
-  // A heading wraps across both columns: its height comes from the whole width, which the
-  // row sizing (one column at a time) does not see.
-  const int larghezza = caratteristiche->viewport()->width() - 6;
-  for (int k = 0; k < caratteristiche->rowCount(); ++k) {
-    if (caratteristiche->columnSpan(k, 0) < 2) continue;
-    const QTableWidgetItem* e = caratteristiche->item(k, 0);
-    const QFontMetrics m(e->font());
-    const int alto = m.boundingRect(QRect(0, 0, std::max(larghezza, 20), 100000),
-                                    Qt::TextWordWrap, e->text()).height() + 6;
-    caratteristiche->setRowHeight(k, std::max(alto, caratteristiche->rowHeight(k)));
-  }
+  caratteristiche->mostra(p, parete_edit, d_, c_);
 }
 
 void Tkappa::inizia() {
@@ -549,6 +394,7 @@ void Tkappa::inizia() {
     ListBox1->addItem(q(fi(m, 3) + " " + d_.materiali[m].nome));
   parete_edit = 1;
   parete_ = Tparete{};
+  StringGrid1->codici = {};
   nuova_ = false;
   if (d_.n_pareti >= 1) mostra_parete(1);
   aggiorna_lista();
@@ -578,13 +424,7 @@ void Tkappa::ListBox1Click(QListWidgetItem* voce) {
   const int i = ListBox1->row(voce);
   if (i < 0 || i >= d_.n_materiali) return;
   const auto m = static_cast<std::uint16_t>(i + 1);
-  parete_.codice[riga_corr] = m;
-  {
-    const QSignalBlocker blocco(StringGrid1);
-    imposta_cella(riga_corr, 1, q(d_.materiali[m].nome));
-    imposta_cella(riga_corr, 2, q(fr_esatto(d_.materiali[m].lambda, 6, 3)));
-    imposta_cella(riga_corr, 5, q(fi(m, 3)));
-  }
+  StringGrid1->metti_materiale(riga_corr, m, d_.materiali[m]);
   modificata_ = true;
   aggiorna_caratteristiche();
 }
@@ -624,16 +464,7 @@ void Tkappa::BitBtn4Click() {
 void Tkappa::BitBtn5Click() { finestre_.documentazione(); }
 
 void Tkappa::BitBtn6Click() {
-  Tparete& p = parete_;
-  {
-    const QSignalBlocker blocco(StringGrid1);
-    for (int k = riga_corr; k <= 7; ++k) {
-      for (int col = 1; col <= 5; ++col) imposta_cella(k, col, cella(k + 1, col));
-      p.codice[k] = p.codice[k + 1];
-    }
-    svuota_riga(8);
-    p.codice[8] = 0;
-  }
+  StringGrid1->cancella_riga(riga_corr);
   modificata_ = true;
   calcola_parete();
   aggiorna_caratteristiche();
@@ -641,22 +472,12 @@ void Tkappa::BitBtn6Click() {
 
 void Tkappa::inseriscoriga() {
   // Row 8 would be pushed out of the grid and lost.
-  for (int col = 1; col <= 4; ++col)
-    if (!cella(8, col).trimmed().isEmpty()) {
-      messaggi_.mostra("La riga 8 è occupata: una riga inserita la spingerebbe fuori dalla "
-                       "griglia. Cancellare prima la riga 8 (\"CAncella riga corrente\").");
-      return;
-    }
-  Tparete& p = parete_;
-  {
-    const QSignalBlocker blocco(StringGrid1);
-    for (int k = 7; k >= riga_corr; --k) {
-      for (int col = 1; col <= 5; ++col) imposta_cella(k + 1, col, cella(k, col));
-      p.codice[k + 1] = p.codice[k];
-    }
-    svuota_riga(riga_corr);
-    p.codice[riga_corr] = 0;
+  if (StringGrid1->riga_8_occupata()) {
+    messaggi_.mostra("La riga 8 è occupata: una riga inserita la spingerebbe fuori dalla "
+                     "griglia. Cancellare prima la riga 8 (\"CAncella riga corrente\").");
+    return;
   }
+  StringGrid1->inserisci_riga(riga_corr);
   modificata_ = true;
   calcola_parete();
   aggiorna_caratteristiche();
@@ -679,6 +500,7 @@ void Tkappa::BitBtn3Click() {
   // The new wall joins the archive when it is first stored.
   caricando_ = true;
   parete_ = Tparete{};
+  StringGrid1->codici = {};
   nuova_ = true;
   parete_edit = static_cast<std::uint16_t>(d_.n_pareti + 1);
   for (int r = 1; r <= 10; ++r) svuota_riga(r);

@@ -5,6 +5,8 @@
 #pragma once
 #include "app/interfaccia.h"
 #include "archive/archivio.h"
+#include "archive/griglia_strati.h"
+#include "archive/pannello_caratteristiche.h"
 #include <cstdint>
 #include <string>
 
@@ -75,13 +77,13 @@ class Tkappa : public FinestraModale {
   // The wall being edited is a new one, not yet in the archive (parete_edit = n_pareti + 1).
   bool nuova() const { return nuova_; }
   // The working copy: material numbers of the layers, and K of the last computation.
-  const Tparete& copia() const { return parete_; }
+  Tparete copia() const;
 
   // Grid cell (row 1..10, column 1..5) as the description counts them.
   QString cella(int riga, int colonna) const;
   void imposta_cella(int riga, int colonna, const QString& testo);
 
-  QTableWidget* StringGrid1;
+  GrigliaStrati* StringGrid1;
   QListWidget* ListBox1;  // materials
   QListWidget* ListBox2;  // walls
   QLineEdit* Edit1;
@@ -91,7 +93,7 @@ class Tkappa : public FinestraModale {
   QButtonGroup* tipo;
   QPlainTextEdit* Memo1;
   QLabel* Label10;                 // "caratteristiche dinamiche"
-  QTableWidget* caratteristiche;  // label and value of each periodic characteristic
+  PannelloCaratteristiche* caratteristiche;  // label and value of each periodic characteristic
   PannelloSezione* sezione;       // the wall's section drawing
   QLabel* Label3;
   QLabel* Label4;
@@ -139,7 +141,6 @@ class Tkappa : public FinestraModale {
   // Numbers of columns 2..4 of rows 1..8; false, with one message and the bad cells
   // marked, when a cell is neither empty nor a number.
   bool leggi_numeri(double (&valori)[9][5]);
-  void segna(int riga, int colonna, bool errata);
   Dati& d_;
   Calcolo& c_;
   Finestre& finestre_;
