@@ -170,7 +170,9 @@ double GrigliaStrati::calcola(const Numeri& v, int posizione, int tipo) {
   double S = 0;
   {
     const QSignalBlocker blocco(this);
-    for (int r = 1; r <= righe_strato && !cella(r, 1).trimmed().isEmpty(); ++r) {
+    // Every layer row counts, wherever it is: stored, the layers close up in this order.
+    for (int r = 1; r <= righe_strato; ++r) {
+      if (!riga_di_strato(r)) continue;
       const double R = resistenza_strato(v[r][2], v[r][3], v[r][4]);
       // A typed resistance keeps all its decimals; a computed one is shown as (6, 3).
       const bool digitata = v[r][2] == 0 && v[r][3] == 0;

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 #include "archive/caratteristiche.h"
@@ -57,6 +59,16 @@ void PannelloCaratteristiche::mostra(const Tparete& p, std::uint16_t numero, con
 }
 
 void PannelloCaratteristiche::adatta() {
+  // The values keep every character (at any scale, beside the scroll bar): their column is
+  // as wide as the widest value, measured; the labels take the rest and wrap.
+  int valori = 0;
+  for (int k = 0; k < rowCount(); ++k)
+    if (const QTableWidgetItem* v = item(k, 1); v && !v->text().isEmpty())
+      valori = std::max(valori, QFontMetrics(v->font()).horizontalAdvance(v->text()));
+  if (valori == 0) valori = fontMetrics().horizontalAdvance("000.000 W/m²K");
+  const int disponibile = width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+  const int colonna_valori = valori + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+  setColumnWidth(0, std::max(disponibile / 3, disponibile - colonna_valori));
   // Long labels wrap in a narrow column rather than lose their end.
   resizeRowsToContents();
   // A heading wraps across both columns: its height comes from the whole width, which the
