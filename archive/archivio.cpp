@@ -65,18 +65,22 @@ void nome_pulito(std::string& nome, ProblemiFile& prob, std::size_t riga) {
 
 }  // namespace
 
-void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob) {
+namespace {
+
+// The walls of a file's text into `pareti` [1..n]; `non_lette` counts those beyond the capacity.
+void leggi_pareti_in(std::vector<Tparete>& pareti, std::uint16_t& n, std::size_t& non_lette,
+                     const std::string& testo, ProblemiFile& prob) {
   const std::vector<std::string> righe = dividi_righe(testo);
   std::uint16_t w = 0;
   int j = 0;
   bool salta = false;  // the wall beyond the archive's capacity and its layers
-  d.n_pareti = 0;
-  d.pareti_non_lette = 0;
+  n = 0;
+  non_lette = 0;
   // A damaged wall is kept (its name and what could be read) but marked: the first
   // problem is its reason, every problem is listed.
   auto guasto = [&](std::size_t n_riga, const std::string& cosa) {
     prob.aggiungi(n_riga, cosa);
-    std::string& difetto = d.pareti[w].difetto;
+    std::string& difetto = pareti[w].difetto;
     if (difetto.empty()) difetto = prob.dove(n_riga, cosa);
   };
   for (std::size_t i = 0; i < righe.size(); ++i) {
@@ -84,7 +88,7 @@ void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob) {
     const std::string L = riga_utf8(righe[i]);
     if (!L.empty() && L[0] == '#') {
       if (w >= max_pareti) {
-        ++d.pareti_non_lette;
+        ++non_lette;
         prob.aggiungi_una_volta("pareti", n_riga,
                                 "oltre " + std::to_string(max_pareti) +
                                     " pareti: questa parete e le seguenti non sono lette");
@@ -93,8 +97,8 @@ void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob) {
       }
       salta = false;
       ++w;
-      d.n_pareti = w;
-      Tparete& p = d.pareti[w];
+      n = w;
+      Tparete& p = pareti[w];
       p = Tparete{};
       p.nome = L.substr(1);
       nome_pulito(p.nome, prob, n_riga);
@@ -131,7 +135,7 @@ void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob) {
       prob.aggiungi(n_riga, "strato prima della prima parete (riga \"#nome\"): ignorato");
       continue;
     }
-    Tparete& p = d.pareti[w];
+    Tparete& p = pareti[w];
     if (j > max_strati_parete) {
       guasto(n_riga, "la parete \"" + p.nome + "\" ha più di 8 strati: la parete non è "
                      "utilizzabile finché gli strati in più non sono tolti");
@@ -169,6 +173,43 @@ void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob) {
   }
 }
 
+}  // namespace
+
+void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob) {
+  leggi_pareti_in(d.pareti, d.n_pareti, d.pareti_non_lette, testo, prob);
+}
+
+void leggi_testo_pareti(ElencoPareti& e, const std::string& testo, ProblemiFile& prob) {
+  e.pareti.resize(max_pareti + 1);
+  leggi_pareti_in(e.pareti, e.n, e.non_lette, testo, prob);
+}
+
+bool leggi_file_pareti(const std::string& cartella, ElencoPareti& e, ProblemiFile& prob,
+                       std::string& errore) {
+  std::string testo;
+  if (leggi_file_limitato(cartella + "pareti_nuove.csv", max_byte_pareti, testo, errore,
+                          &e.impronta) == Lettura::errore)
+    return false;
+  leggi_testo_pareti(e, testo, prob);  // a missing file is an empty archive
+  return true;
+}
+
+ElencoPareti elenco_pareti(const Dati& d) {
+  ElencoPareti e;
+  e.pareti = d.pareti;
+  e.n = d.n_pareti;
+  e.impronta = d.impronta_pareti;
+  e.non_lette = d.pareti_non_lette;
+  return e;
+}
+
+void metti_pareti(Dati& d, const ElencoPareti& e) {
+  for (std::uint16_t w = 1; w <= max_pareti; ++w) d.pareti[w] = w <= e.n ? e.pareti[w] : Tparete{};
+  d.n_pareti = e.n;
+  d.impronta_pareti = e.impronta;
+  d.pareti_non_lette = e.non_lette;
+}
+
 namespace {
 
 // A file of the data folder read whole (within its bound, recording what it was) and
@@ -190,6 +231,34 @@ void leggi_pareti(Dati& d, const std::string& nome_file, Messaggi& m) {
   leggi_archivio(d, nome_file, m, max_byte_pareti, d.impronta_pareti, leggi_testo_pareti);
 }
 
+Tmateriale leggi_riga_materiale(const std::string& riga, std::size_t n_riga, ProblemiFile& prob) {
+  Tmateriale mat;
+  const auto c = campi(da_cp1252(riga), 40, true);
+  if (c.empty()) {
+    // An empty line keeps its number, so the materials after it keep theirs.
+    mat.difetto = prob.dove(n_riga, "riga vuota, nessun materiale");
+    return mat;
+  }
+  mat.nome = taglia(c[0], 50);
+  nome_pulito(mat.nome, prob, n_riga);
+  auto guasto = [&](const std::string& cosa) {
+    prob.aggiungi(n_riga, cosa);
+    if (mat.difetto.empty()) mat.difetto = prob.dove(n_riga, cosa);
+  };
+  if (c.size() < 4)
+    guasto("materiale \"" + mat.nome +
+           "\": attesi 4 campi (nome;lambda;calore specifico;densità), trovati " +
+           std::to_string(c.size()));
+  double* dest[3] = {&mat.lambda, &mat.calore_spec, &mat.massa_vol};
+  const char* grandezze[3] = {"lambda", "calore_spec", "massa_vol"};
+  for (std::size_t k = 1; k <= 3 && k < c.size(); ++k) {
+    std::string cosa;
+    if (!numero_nel_limite(c[k], grandezze[k - 1], *dest[k - 1], cosa))
+      guasto("materiale \"" + mat.nome + "\": " + cosa);
+  }
+  return mat;
+}
+
 void leggi_testo_materiali(Dati& d, const std::string& testo, ProblemiFile& prob) {
   const std::vector<std::string> righe = dividi_righe(testo);
   std::uint16_t n = 0;
@@ -205,31 +274,7 @@ void leggi_testo_materiali(Dati& d, const std::string& testo, ProblemiFile& prob
     }
     ++n;
     d.n_materiali = n;
-    Tmateriale mat;
-    const auto c = campi(da_cp1252(righe[i]), 40, true);
-    if (c.empty()) {
-      // An empty line keeps its number, so the materials after it keep theirs.
-      mat.difetto = prob.dove(n_riga, "riga vuota, nessun materiale");
-    } else {
-      mat.nome = taglia(c[0], 50);
-      nome_pulito(mat.nome, prob, n_riga);
-      auto guasto = [&](const std::string& cosa) {
-        prob.aggiungi(n_riga, cosa);
-        if (mat.difetto.empty()) mat.difetto = prob.dove(n_riga, cosa);
-      };
-      if (c.size() < 4)
-        guasto("materiale \"" + mat.nome +
-               "\": attesi 4 campi (nome;lambda;calore specifico;densità), trovati " +
-               std::to_string(c.size()));
-      double* dest[3] = {&mat.lambda, &mat.calore_spec, &mat.massa_vol};
-      const char* grandezze[3] = {"lambda", "calore_spec", "massa_vol"};
-      for (std::size_t k = 1; k <= 3 && k < c.size(); ++k) {
-        std::string cosa;
-        if (!numero_nel_limite(c[k], grandezze[k - 1], *dest[k - 1], cosa))
-          guasto("materiale \"" + mat.nome + "\": " + cosa);
-      }
-    }
-    d.materiali[n] = std::move(mat);
+    d.materiali[n] = leggi_riga_materiale(righe[i], n_riga, prob);
   }
 }
 
@@ -238,10 +283,12 @@ void leggi_materiali(Dati& d, const std::string& nome_file, Messaggi& m) {
                  leggi_testo_materiali);
 }
 
-std::string testo_pareti(const Dati& d) {
+namespace {
+
+std::string testo_di(const std::vector<Tparete>& pareti, std::uint16_t n) {
   std::string out;
-  for (std::uint16_t w = 1; w <= d.n_pareti; ++w) {
-    const Tparete& p = d.pareti[w];
+  for (std::uint16_t w = 1; w <= n; ++w) {
+    const Tparete& p = pareti[w];
     out += '#';
     out += maiuscolo(p.nome);
     out += '\n';
@@ -262,7 +309,11 @@ std::string testo_pareti(const Dati& d) {
   return out;
 }
 
-namespace {
+// The writer's reason, which may begin with the file's path: the message names it once.
+std::string senza_percorso(const std::string& motivo, const std::string& file) {
+  if (motivo.rfind(file, 0) == 0) return "il file" + motivo.substr(file.size());
+  return motivo;
+}
 
 // A text as the file gives it back: upper case, through Windows-1252, cut to `n` characters.
 std::string come_riletto(const std::string& s, std::size_t n) {
@@ -274,16 +325,15 @@ std::string come_riletto(const std::string& s, std::size_t n) {
 // material), with the documented differences only (upper case, Windows-1252, layer texts
 // of 50 characters, empty layers closing up). Otherwise the file is not replaced.
 // Returns the first difference, empty when none.
-std::string differenza_rilettura(const Dati& d, const std::string& contenuto) {
-  auto riletti = std::make_unique<Dati>();
+std::string differenza_rilettura(const ElencoPareti& d, const std::string& contenuto) {
+  ElencoPareti riletti;
   ProblemiFile prob("pareti_nuove.csv");
-  leggi_testo_pareti(*riletti, contenuto, prob);
-  if (riletti->n_pareti != d.n_pareti)
-    return std::to_string(riletti->n_pareti) + " pareti rilette invece di " +
-           std::to_string(d.n_pareti);
-  for (std::uint16_t w = 1; w <= d.n_pareti; ++w) {
+  leggi_testo_pareti(riletti, contenuto, prob);
+  if (riletti.n != d.n)
+    return std::to_string(riletti.n) + " pareti rilette invece di " + std::to_string(d.n);
+  for (std::uint16_t w = 1; w <= d.n; ++w) {
     const Tparete& p = d.pareti[w];
-    const Tparete& q = riletti->pareti[w];
+    const Tparete& q = riletti.pareti[w];
     const std::string parete = "parete " + std::to_string(w) + " \"" + p.nome + "\"";
     const std::string perche = q.difetto.empty() ? std::string() : " (" + q.difetto + ")";
     if (q.nome != come_riletto(p.nome, 159))
@@ -309,15 +359,27 @@ std::string differenza_rilettura(const Dati& d, const std::string& contenuto) {
 
 }  // namespace
 
+std::string testo_pareti(const Dati& d) { return testo_di(d.pareti, d.n_pareti); }
+std::string testo_pareti(const ElencoPareti& e) { return testo_di(e.pareti, e.n); }
+
 Scrittura salva_pareti(Dati& d, bool conferma_perdita) {
-  const std::string non_salvato = "Archivio pareti NON salvato nel file " + d.cartella_dati +
-                                  "pareti_nuove.csv (il file precedente resta invariato): ";
+  ElencoPareti e = elenco_pareti(d);
+  const Scrittura r = salva_pareti(d.cartella_dati, e, conferma_perdita);
+  d.impronta_pareti = e.impronta;
+  d.pareti_non_lette = e.non_lette;
+  return r;
+}
+
+Scrittura salva_pareti(const std::string& cartella, ElencoPareti& d, bool conferma_perdita) {
+  const std::string file = cartella + "pareti_nuove.csv";
+  const std::string non_salvato =
+      "Archivio pareti NON salvato nel file " + file + " (il file precedente resta invariato): ";
   Scrittura r;
-  if (d.pareti_non_lette > 0 && !conferma_perdita) {
+  if (d.non_lette > 0 && !conferma_perdita) {
     r.esito = EsitoScrittura::perdita;
-    r.persi = d.pareti_non_lette;
+    r.persi = d.non_lette;
     r.messaggio = non_salvato + "il file contiene " +
-                  std::to_string(d.pareti_non_lette) + (d.pareti_non_lette == 1 ? " parete" : " pareti") +
+                  std::to_string(d.non_lette) + (d.non_lette == 1 ? " parete" : " pareti") +
                   " oltre le " + std::to_string(max_pareti) +
                   " che il programma può tenere: salvando andrebbero perse. Confermare per "
                   "salvare comunque.";
@@ -337,17 +399,13 @@ Scrittura salva_pareti(Dati& d, bool conferma_perdita) {
     if (ch == '\n') crlf.push_back('\r');
     crlf.push_back(ch);
   }
-  const BloccoCartella blocco(d.cartella_dati);
-  r = sostituisci_file_dati(blocco, "pareti_nuove.csv", crlf, d.impronta_pareti, true);
+  const BloccoCartella blocco(cartella);
+  r = sostituisci_file_dati(blocco, "pareti_nuove.csv", crlf, d.impronta, true);
   if (!r.ok()) {
-    // A reason that is not about the file itself (the folder's lock) still names it.
-    const std::string file = d.cartella_dati + "pareti_nuove.csv";
-    r.messaggio = non_salvato + (r.messaggio.find("pareti_nuove.csv") == std::string::npos
-                                     ? file + ": " + r.messaggio
-                                     : r.messaggio);
+    r.messaggio = non_salvato + senza_percorso(r.messaggio, file);
     return r;
   }
-  d.pareti_non_lette = 0;
+  d.non_lette = 0;
   r.messaggio = "Salvato su disco il file:pareti_nuove.csv";
   if (persi > 0)
     r.messaggio += "\n(" + std::to_string(persi) +

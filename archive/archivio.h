@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/scrittura.h"
 
@@ -28,6 +29,7 @@ struct Tparete {
   // Why the wall as read cannot be computed (a damaged or lost layer, a bad number),
   // with file and line; empty when it can. The calculation refuses such a wall.
   std::string difetto;
+  bool operator==(const Tparete&) const = default;
 };
 
 struct Tmateriale {
@@ -38,7 +40,20 @@ struct Tmateriale {
   // Why the material cannot be used (empty line, missing or bad number), with file and
   // line; empty when it can. A wall layer made of it is refused by the calculation.
   std::string difetto;
+  bool operator==(const Tmateriale&) const = default;
 };
+
+// The walls of an archive as one value, with what their file was when read: what the wall
+// editor copies, changes, merges and saves without touching the program's archive.
+struct ElencoPareti {
+  std::vector<Tparete> pareti = std::vector<Tparete>(max_pareti + 1);  // [1..n]
+  std::uint16_t n = 0;
+  Impronta impronta;          // the file as read, or as last written
+  std::size_t non_lette = 0;  // walls of the file beyond the archive's capacity
+};
+// The program's walls as such a value, and back.
+ElencoPareti elenco_pareti(const Dati& d);
+void metti_pareti(Dati& d, const ElencoPareti& e);
 
 // Each reader reports a missing file as " IL FILE:<path> NON ESISTE!" and every line
 // it cannot use (with file and line) through `m`; nothing is skipped silently.
@@ -56,17 +71,28 @@ Scrittura salva_pareti(Dati& d, bool conferma_perdita);
 // The same without confirmation, the message (saved, or why not) shown through `m`;
 // true when saved.
 bool salva_pareti(Dati& d, Messaggi& m);
+// The same for walls held apart from the program (the editor's copy): written to the data
+// folder `cartella` by the same rule; on success e.impronta describes the new file.
+Scrittura salva_pareti(const std::string& cartella, ElencoPareti& e, bool conferma_perdita);
 // The text salva_pareti writes (UTF-8; converted to Windows-1252 when written).
 // Every layer with a text is written (a numeric text too). K, conductivities, thicknesses
 // and resistances that three decimals would change are written with as many decimals as
 // read back to the same value; every other number keeps (6, 3).
 std::string testo_pareti(const Dati& d);
+std::string testo_pareti(const ElencoPareti& e);
 // The walls of a "pareti_nuove.csv" text (lines as in the file, Windows-1252) into `d`;
 // problems go to `prob` with their line numbers. leggi_pareti reads a file through it.
 class ProblemiFile;
 void leggi_testo_pareti(Dati& d, const std::string& testo, ProblemiFile& prob);
+void leggi_testo_pareti(ElencoPareti& e, const std::string& testo, ProblemiFile& prob);
+// The wall file of data folder `cartella` as it is now (impronta included); false, with
+// why, when it cannot be read. Problems of its lines go to `prob`.
+bool leggi_file_pareti(const std::string& cartella, ElencoPareti& e, ProblemiFile& prob,
+                       std::string& errore);
 // The same for "materiali.csv".
 void leggi_testo_materiali(Dati& d, const std::string& testo, ProblemiFile& prob);
+// One line of "materiali.csv" (Windows-1252, line number n_riga) as a material.
+Tmateriale leggi_riga_materiale(const std::string& riga, std::size_t n_riga, ProblemiFile& prob);
 
 void svuota_parete(Dati& d, std::uint16_t w);
 // The same on one record: everything but the material numbers cleared.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/formato.h"
+#include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/dati.h"
 
@@ -83,6 +84,14 @@ RigaMateriale righe_griglia(const Tmateriale& m) {
 
 std::string controlla_materiali(const Dati& d, const std::vector<RigaMateriale>& righe,
                                 std::vector<Tmateriale>& esito) {
+  return controlla_materiali(
+      d, std::vector<Tmateriale>(d.materiali.begin() + 1, d.materiali.begin() + 1 + d.n_materiali),
+      righe, esito);
+}
+
+std::string controlla_materiali(const Dati& d, const std::vector<Tmateriale>& mostrati,
+                                const std::vector<RigaMateriale>& righe,
+                                std::vector<Tmateriale>& esito) {
   esito.clear();
   std::vector<std::pair<std::size_t, std::string>> errori;
   auto errore = [&](std::size_t r, const std::string& cosa) { errori.emplace_back(r, cosa); };
@@ -98,8 +107,8 @@ std::string controlla_materiali(const Dati& d, const std::vector<RigaMateriale>&
       esito.push_back(m);  // an empty material keeps the numbers of those after it
       continue;
     }
-    const bool archiviato = r <= d.n_materiali;
-    const Tmateriale vecchio = archiviato ? d.materiali[r] : Tmateriale{};
+    const bool archiviato = r <= mostrati.size();
+    const Tmateriale vecchio = archiviato ? mostrati[r - 1] : Tmateriale{};
     const RigaMateriale mostrato = righe_griglia(vecchio);
 
     m.nome = senza_blank_ai_lati(g.nome);
@@ -169,12 +178,12 @@ std::string controlla_materiali(const Dati& d, const std::vector<RigaMateriale>&
   }
 
   // Walls refer to materials by number: a material they use cannot disappear.
-  for (std::uint16_t k = 1; k <= d.n_materiali; ++k) {
+  for (std::uint16_t k = 1; k <= mostrati.size(); ++k) {
     const bool svuotato = k > n || riga_vuota(righe[k - 1]);
-    if (!svuotato || materiale_vuoto(d.materiali[k])) continue;
+    if (!svuotato || materiale_vuoto(mostrati[k - 1])) continue;
     const std::string usata_da = pareti_che_usano(d, k);
     if (!usata_da.empty())
-      errore(k, "il materiale \"" + d.materiali[k].nome +
+      errore(k, "il materiale \"" + mostrati[k - 1].nome +
                     "\" non può essere svuotato: lo usano le pareti " + usata_da);
   }
   if (errori.empty()) return {};
@@ -197,7 +206,102 @@ std::string testo_materiali(const std::vector<Tmateriale>& materiali) {
   return out;
 }
 
+bool stesso_materiale(const Tmateriale& a, const Tmateriale& b) {
+  return a.nome == b.nome && a.lambda == b.lambda && a.calore_spec == b.calore_spec &&
+         a.massa_vol == b.massa_vol;
+}
+
+std::string file_materiali(const std::vector<Tmateriale>& materiali, const std::string& attuale) {
+  const std::vector<std::string> righe = dividi_righe(attuale);
+  std::string out;
+  for (std::size_t k = 0; k < materiali.size(); ++k) {
+    std::string riga;
+    bool tenuta = false;
+    if (k < righe.size() && !materiali[k].nome.empty()) {
+      ProblemiFile prob("materiali.csv");
+      const Tmateriale letto = leggi_riga_materiale(righe[k], k + 1, prob);
+      if (letto.difetto.empty() && stesso_materiale(letto, materiali[k])) {
+        riga = righe[k];
+        tenuta = true;
+      }
+    }
+    if (!tenuta) {
+      riga = a_cp1252(testo_materiali({materiali[k]}));
+      riga.pop_back();  // its "\n"
+    }
+    out += riga + "\r\n";
+  }
+  return out;
+}
+
+bool leggi_file_materiali(const std::string& cartella, std::vector<Tmateriale>& materiali,
+                          Impronta& impronta, ProblemiFile& prob, std::string& errore) {
+  std::string testo;
+  if (leggi_file_limitato(cartella + "materiali.csv", max_byte_materiali, testo, errore,
+                          &impronta) == Lettura::errore)
+    return false;
+  materiali.clear();
+  const std::vector<std::string> righe = dividi_righe(testo);
+  for (std::size_t i = 0; i < righe.size() && i < max_materiali; ++i)
+    materiali.push_back(leggi_riga_materiale(righe[i], i + 1, prob));
+  return true;
+}
+
+bool unisci_materiali(const std::vector<Tmateriale>& base, const std::vector<Tmateriale>& miei,
+                      const std::vector<Tmateriale>& file,
+                      const std::function<SceltaMateriale(const ConflittoMateriale&)>& scegli,
+                      std::vector<Tmateriale>& esito, std::string& messaggio) {
+  const Tmateriale vuoto;
+  auto di = [&](const std::vector<Tmateriale>& v, std::size_t k) -> const Tmateriale& {
+    return k < v.size() ? v[k] : vuoto;
+  };
+  const std::size_t n = std::max({base.size(), miei.size(), file.size()});
+  std::vector<Tmateriale> out;
+  std::vector<std::size_t> in_fondo;
+  for (std::size_t k = 0; k < n; ++k) {
+    const Tmateriale &b = di(base, k), &m = di(miei, k), &f = di(file, k);
+    if (stesso_materiale(m, b) || stesso_materiale(m, f)) {
+      out.push_back(f);
+    } else if (stesso_materiale(f, b)) {
+      out.push_back(m);
+    } else {
+      switch (scegli(ConflittoMateriale{k + 1, &m, &f})) {
+        case SceltaMateriale::tieni_mio: out.push_back(m); break;
+        case SceltaMateriale::prendi_file: out.push_back(f); break;
+        case SceltaMateriale::entrambi:
+          out.push_back(f);
+          if (!materiale_vuoto(m)) in_fondo.push_back(k);
+          break;
+      }
+    }
+  }
+  while (!out.empty() && materiale_vuoto(out.back())) out.pop_back();
+  std::string aggiunti;
+  for (std::size_t k : in_fondo) {
+    out.push_back(miei[k]);
+    aggiunti += "\n- " + std::to_string(out.size()) + " \"" + miei[k].nome + "\" (era il " +
+                std::to_string(k + 1) + ")";
+  }
+  if (out.size() > max_materiali) {
+    messaggio = "Unione non fatta, nulla è cambiato: il file e questa finestra insieme darebbero " +
+                std::to_string(out.size()) + " materiali, più dei " + std::to_string(max_materiali) +
+                " che l'archivio tiene.";
+    return false;
+  }
+  esito = std::move(out);
+  messaggio = "Il file \"materiali.csv\" è stato riletto e unito alla griglia: ora " +
+              std::to_string(esito.size()) + " materiali.";
+  if (!aggiunti.empty())
+    messaggio += "\nMateriali di questa finestra aggiunti in fondo, con un nuovo numero:" + aggiunti;
+  messaggio += "\nIl file cambia solo con \"Salva ed ESCI\".";
+  return true;
+}
+
 Scrittura salva_materiali(Dati& d, const std::vector<Tmateriale>& materiali) {
+  return salva_materiali(d, materiali, d.impronta_materiali);
+}
+
+Scrittura salva_materiali(Dati& d, const std::vector<Tmateriale>& materiali, Impronta& letta) {
   const std::string percorso = d.cartella_dati + "materiali.csv";
   const std::string non_salvato =
       "Archivio materiali NON salvato nel file " + percorso + " (il file resta invariato): ";
@@ -206,17 +310,21 @@ Scrittura salva_materiali(Dati& d, const std::vector<Tmateriale>& materiali) {
     r.messaggio = non_salvato + "più di " + std::to_string(max_materiali) + " materiali";
     return r;
   }
-  std::string contenuto;
-  for (char ch : a_cp1252(testo_materiali(materiali))) {
-    if (ch == '\n') contenuto.push_back('\r');
-    contenuto.push_back(ch);
-  }
   const BloccoCartella blocco(d.cartella_dati);
-  r = sostituisci_file_dati(blocco, "materiali.csv", contenuto, d.impronta_materiali, true);
+  // The file as it is: its lines that still say the same material are kept as they are.
+  std::string attuale, errore;
+  if (blocco.ok())
+    leggi_file_limitato(percorso, max_byte_materiali, attuale, errore);
+  const std::string contenuto = file_materiali(materiali, attuale);
+  r = sostituisci_file_dati(blocco, "materiali.csv", contenuto, letta, true);
   if (!r.ok()) {
-    r.messaggio = non_salvato + r.messaggio;
+    // The reason may begin with the file's path, which the message already names.
+    r.messaggio = non_salvato + (r.messaggio.rfind(percorso, 0) == 0
+                                     ? "il file" + r.messaggio.substr(percorso.size())
+                                     : r.messaggio);
     return r;
   }
+  d.impronta_materiali = letta;
   for (std::uint16_t k = 1; k <= max_materiali; ++k)
     d.materiali[k] = k <= materiali.size() ? materiali[k - 1] : Tmateriale{};
   d.n_materiali = static_cast<std::uint16_t>(materiali.size());

@@ -13,6 +13,7 @@
 #include "archive/trasmittanza.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
+#include "common/scrittura.h"
 #include "data/dati.h"
 #include "engine/stato.h"
 
@@ -87,6 +88,17 @@ void Tmateriali::inizia() {
   BitBtn1->setText("Esci");
   BitBtn2->setText("Salva ed ESCI");
   BitBtn3->setText("Stampa");
+  mostrati_.assign(d_.materiali.begin() + 1, d_.materiali.begin() + 1 + d_.n_materiali);
+  base_ = mostrati_;
+  impronta_ = d_.impronta_materiali;
+  riempi(mostrati_);
+  modificata_ = false;
+  StringGrid2->scrollToTop();
+  StringGrid2->setCurrentCell(0, 1);
+  setWindowTitle(QString::fromStdString("materiali numero:" + fi(d_.n_materiali, 4)));
+}
+
+void Tmateriali::riempi(const std::vector<Tmateriale>& materiali) {
   caricando_ = true;
   StringGrid2->clearContents();
   for (int r = 1; r <= righe_materiali; ++r) {
@@ -96,16 +108,12 @@ void Tmateriali::inizia() {
     numero->setBackground(palette().button());
     StringGrid2->setItem(r - 1, 0, numero);
     RigaMateriale t;
-    if (r <= d_.n_materiali) t = righe_griglia(d_.materiali[r]);
+    if (static_cast<std::size_t>(r) <= materiali.size()) t = righe_griglia(materiali[r - 1]);
     const std::string* celle[4] = {&t.nome, &t.lambda, &t.massa_vol, &t.calore_spec};
     for (int c = 1; c <= 4; ++c)
       StringGrid2->setItem(r - 1, c, new QTableWidgetItem(QString::fromStdString(*celle[c - 1])));
   }
   caricando_ = false;
-  modificata_ = false;
-  StringGrid2->scrollToTop();
-  StringGrid2->setCurrentCell(0, 1);
-  setWindowTitle(QString::fromStdString("materiali numero:" + fi(d_.n_materiali, 4)));
 }
 
 void Tmateriali::vai_stampa() {
@@ -131,25 +139,23 @@ void Tmateriali::BitBtn2Click() {
     for (int c = 1; c <= 4; ++c) *celle[c - 1] = testo_cella(StringGrid2, r, c).toStdString();
   }
   std::vector<Tmateriale> nuovi;
-  const std::string difetti = controlla_materiali(d_, righe, nuovi);
+  const std::string difetti = controlla_materiali(d_, mostrati_, righe, nuovi);
   if (!difetti.empty()) {
     messaggi_.mostra(difetti);
     return;
   }
   std::vector<Tmateriale> prima(d_.materiali.begin() + 1, d_.materiali.begin() + 1 + d_.n_materiali);
-  const Scrittura r = salva_materiali(d_, nuovi);
+  const Scrittura r = salva_materiali(d_, nuovi, impronta_);
   if (r.esito == EsitoScrittura::cambiato_su_disco) {
-    // Another program saved the materials since this one read them. Reloading shows its
-    // materials and drops the edits in the grid: not the default.
+    // Another program saved the materials since this one read them: its file and this
+    // grid merged lose nothing, so reloading is the default.
     const int s = dialoghi_.scegli(
         this,
-        r.messaggio + "\n\nRicaricare il file? Le modifiche nella griglia andrebbero perse; "
-                      "senza ricaricare restano nella finestra.",
-        {"Ricarica il file", "Non ricaricare"}, 1);
-    if (s == 0) {
-      leggi_materiali(d_, "materiali.csv", messaggi_);
-      inizia();
-    }
+        r.messaggio + "\n\nRicaricare il file e unirlo alla griglia? I materiali cambiati "
+                      "solo qui o solo nel file restano; per ogni materiale cambiato da "
+                      "entrambi si sceglie quale tenere.",
+        {"Ricarica il file", "Non ricaricare"}, 0);
+    if (s == 0) unisci_con_il_file(nuovi);
     return;
   }
   if (!r.ok()) {
@@ -160,6 +166,44 @@ void Tmateriali::BitBtn2Click() {
   modificata_ = false;
   offri_aggiornamento_pareti(prima);
   accept();
+}
+
+void Tmateriali::unisci_con_il_file(const std::vector<Tmateriale>& miei) {
+  std::vector<Tmateriale> file;
+  Impronta impronta;
+  ProblemiFile prob(d_.cartella_dati + "materiali.csv");
+  std::string errore;
+  if (!leggi_file_materiali(d_.cartella_dati, file, impronta, prob, errore)) {
+    messaggi_.mostra("Il file non può essere riletto, nulla è cambiato: " + errore);
+    return;
+  }
+  prob.invia(messaggi_);
+  auto scegli = [this](const ConflittoMateriale& c) {
+    auto testo = [](const Tmateriale& m) {
+      return m.nome.empty() ? std::string("(vuoto)")
+                            : "\"" + m.nome + "\" lambda " + fr(m.lambda, 0, 3) + ", ro " +
+                                  fr(m.massa_vol, 0, 1) + ", cal sp " + fr(m.calore_spec, 0, 1);
+    };
+    const int s = dialoghi_.scegli(
+        this,
+        "Il materiale " + std::to_string(c.numero) + " è stato cambiato sia qui sia da un altro "
+        "programma nel file.\n\nQui: " + testo(*c.mio) + "\nNel file: " + testo(*c.del_file) +
+            "\n\nQuale tenere? In modo predefinito quello del file resta al suo numero e "
+            "questo si aggiunge in fondo con un nuovo numero.",
+        {"Tieni il mio", "Prendi quello del file", "Entrambi (il mio in fondo)"}, 2);
+    return s == 0 ? SceltaMateriale::tieni_mio
+                  : s == 1 ? SceltaMateriale::prendi_file : SceltaMateriale::entrambi;
+  };
+  std::vector<Tmateriale> uniti;
+  std::string messaggio;
+  if (unisci_materiali(base_, miei, file, scegli, uniti, messaggio)) {
+    mostrati_ = uniti;
+    base_ = file;
+    impronta_ = impronta;
+    riempi(mostrati_);
+    modificata_ = true;
+  }
+  messaggi_.mostra(messaggio);
 }
 
 void Tmateriali::offri_aggiornamento_pareti(const std::vector<Tmateriale>& prima) {

@@ -58,6 +58,14 @@ class Tmateriali : public FinestraModale {
   Messaggi& messaggi_;
   bool modificata_ = false;
   bool caricando_ = false;
+  // What the grid was filled from, the file version it derives from and that file's
+  // record: the archive at activation, or the merge with the file another program saved.
+  std::vector<Tmateriale> mostrati_, base_;
+  Impronta impronta_;
+  void riempi(const std::vector<Tmateriale>& materiali);
+  // After a save refused because another program saved the file: the file as it is now
+  // merged with the grid's materials, shown in the grid to be saved again.
+  void unisci_con_il_file(const std::vector<Tmateriale>& miei);
   // After the materials are saved: the walls whose layers keep the old conductivity of a
   // changed material, offered for update (the wall file saved with them).
   void offri_aggiornamento_pareti(const std::vector<Tmateriale>& prima);

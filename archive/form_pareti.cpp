@@ -1,7 +1,6 @@
 #include "archive/form_pareti.h"
 
 #include <QButtonGroup>
-#include <QColor>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -12,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTableWidget>
 
@@ -19,7 +19,9 @@
 #include "app/finestre.h"
 #include "app/interfaccia.h"
 #include "archive/archivio.h"
-#include "archive/caratteristiche.h"
+#include "archive/copia_pareti.h"
+#include "archive/griglia_strati.h"
+#include "archive/pannello_caratteristiche.h"
 #include "archive/pannello_sezione.h"
 #include "archive/trasmittanza.h"
 #include "common/formato.h"
@@ -33,8 +35,6 @@ namespace quintaro {
 
 namespace {
 
-const char* intestazioni[6] = {"pos", "materiale", "L/C", "s[mm]", "R ", "cod "};
-
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 QRadioButton* aggiungi_voce(QGroupBox* g, QButtonGroup* b, const char* testo, int id) {
@@ -42,14 +42,6 @@ QRadioButton* aggiungi_voce(QGroupBox* g, QButtonGroup* b, const char* testo, in
   b->addButton(r, id);
   return r;
 }
-
-// The layer grid. Typing always goes to the current cell: a letter typed while a click
-// is still deciding whether to edit must not jump to the row whose text starts with it.
-class GrigliaStrati : public QTableWidget {
- public:
-  using QTableWidget::QTableWidget;
-  void keyboardSearch(const QString&) override {}
-};
 
 void disponi_voci(QGroupBox* g) {
   const auto voci = g->findChildren<QRadioButton*>();
@@ -69,25 +61,7 @@ Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Dialoghi& dialoghi,
       finestre_(finestre),
       dialoghi_(dialoghi),
       messaggi_(messaggi) {
-  StringGrid1 = new GrigliaStrati(10, 6, this);
-  StringGrid1->verticalHeader()->hide();
-  // No edit on a click of the current cell: that edit waits for the double-click interval,
-  // and a key typed meanwhile would not reach the cell. Typing opens the cell at once.
-  StringGrid1->setEditTriggers(QAbstractItemView::CurrentChanged |
-                               QAbstractItemView::DoubleClicked |
-                               QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::AnyKeyPressed);
-  StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-  for (int col = 0; col < 6; ++col)
-    StringGrid1->setHorizontalHeaderItem(col, new QTableWidgetItem(intestazioni[col]));
-  for (int r = 0; r < 10; ++r)
-    for (int col = 0; col < 6; ++col) {
-      auto* it = new QTableWidgetItem;
-      // The row numbers, the material numbers and the two summary rows are not typed in.
-      if (col == 0 || col == 5 || r >= 8) it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      if (col == 0 && r < 8) it->setText(QString::number(r + 1));
-      StringGrid1->setItem(r, col, it);
-    }
+  StringGrid1 = new GrigliaStrati(this);
   ListBox1 = new QListWidget(this);
   ListBox2 = new QListWidget(this);
   Edit1 = new QLineEdit(this);
@@ -104,16 +78,8 @@ Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Dialoghi& dialoghi,
   Memo1 = new QPlainTextEdit(this);
   Memo1->setReadOnly(true);
   Label10 = new QLabel(this);
-  caratteristiche = new QTableWidget(0, 2, this);
+  caratteristiche = new PannelloCaratteristiche(this);
   sezione = new PannelloSezione(messaggi_, this);
-  caratteristiche->horizontalHeader()->hide();
-  caratteristiche->verticalHeader()->hide();
-  caratteristiche->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  caratteristiche->setSelectionMode(QAbstractItemView::NoSelection);
-  caratteristiche->setShowGrid(false);
-  caratteristiche->horizontalHeader()->setStretchLastSection(true);
-  caratteristiche->setWordWrap(true);
-  caratteristiche->setTextElideMode(Qt::ElideNone);
   Label3 = new QLabel(this);
   Label4 = new QLabel(this);
   Label7 = new QLabel(this);
@@ -138,17 +104,24 @@ Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Dialoghi& dialoghi,
        {BitBtn4, BitBtn6, BitBtn8, BitBtn7, BitBtn5, BitBtn1, BitBtn2, BitBtn3, Elimina, Duplica})
     b->setAutoDefault(false);
   connect(StringGrid1, &QTableWidget::currentCellChanged, this, &Tkappa::ass);
+  // Everything shown follows the grid as it is typed.
   connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
     it->setData(Qt::BackgroundRole, QVariant());
     segna_modificata();
+    if (!caricando_) aggiorna_vista();
   });
-  connect(Edit1, &QLineEdit::textChanged, this, [this] { segna_modificata(); });
+  connect(Edit1, &QLineEdit::textChanged, this, [this] {
+    segna_modificata();
+    if (!caricando_) aggiorna_vista();
+  });
   connect(disposizione, &QButtonGroup::idClicked, this, [this] { segna_modificata(); });
   connect(tipo, &QButtonGroup::idClicked, this, [this] { segna_modificata(); });
   connect(ListBox1, &QListWidget::itemClicked, this, &Tkappa::ListBox1Click);
   connect(ListBox2, &QListWidget::itemClicked, this, &Tkappa::ListBox2Click);
   connect(disposizione, &QButtonGroup::idClicked, this, &Tkappa::RadioGroup1Click);
   connect(tipo, &QButtonGroup::idClicked, this, &Tkappa::RadioGroup2Click);
+  for (QButtonGroup* g : {disposizione, tipo})
+    connect(g, &QButtonGroup::idClicked, this, [this] { aggiorna_vista(); });
   connect(BitBtn4, &QPushButton::clicked, this, &Tkappa::BitBtn4Click);
   connect(BitBtn6, &QPushButton::clicked, this, &Tkappa::BitBtn6Click);
   connect(BitBtn8, &QPushButton::clicked, this, &Tkappa::inseriscoriga);
@@ -161,54 +134,49 @@ Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Dialoghi& dialoghi,
   connect(Duplica, &QPushButton::clicked, this, &Tkappa::duplica_parete);
 }
 
+Tparete Tkappa::copia() const {
+  Tparete p = parete_;
+  p.codice = StringGrid1->codici;
+  return p;
+}
+
 void Tkappa::segna_modificata() {
   if (!caricando_) modificata_ = true;
 }
 
-QString Tkappa::cella(int riga, int colonna) const {
-  const QTableWidgetItem* it = StringGrid1->item(riga - 1, colonna);
-  return it ? it->text() : QString();
-}
+QString Tkappa::cella(int riga, int colonna) const { return StringGrid1->cella(riga, colonna); }
 
 void Tkappa::imposta_cella(int riga, int colonna, const QString& testo) {
-  QTableWidgetItem* it = StringGrid1->item(riga - 1, colonna);
-  it->setText(testo);
-  it->setData(Qt::BackgroundRole, QVariant());
-}
-
-void Tkappa::segna(int riga, int colonna, bool errata) {
-  QTableWidgetItem* it = StringGrid1->item(riga - 1, colonna);
-  const QSignalBlocker blocco(StringGrid1);
-  if (errata) it->setBackground(QColor(255, 170, 170));
-  else it->setData(Qt::BackgroundRole, QVariant());
+  StringGrid1->imposta_cella(riga, colonna, testo);
 }
 
 void Tkappa::disponi(QSize schermo) {
   const int sw = schermo.width(), sh = schermo.height();
   move(origine_schermo());
   resize(sw, sh);
-  const int D = sw / 15;
-  const int larghezze[6] = {frazione(0.45, D), frazione(3.5, D), frazione(0.8, D),
-                            frazione(0.8, D),  frazione(0.8, D), frazione(0.45, D)};
-  const int H = sh / 30;
-  int larghezza = 0;
-  for (int col = 0; col < 6; ++col) {
-    StringGrid1->setColumnWidth(col, frazione(1.05, larghezze[col]));
-    larghezza += frazione(1.05, larghezze[col]);
-  }
-  for (int r = 0; r < 10; ++r) StringGrid1->setRowHeight(r, H);
-  StringGrid1->horizontalHeader()->setFixedHeight(H);
-  StringGrid1->setFont(font_di("courier new", 12));
-  StringGrid1->horizontalHeader()->setFont(font_di("courier new", 12));
-  StringGrid1->setGeometry(0, 10, larghezza + 2 * StringGrid1->frameWidth(), frazione(14, H));
+  StringGrid1->disponi(sw, sh);
   const int destra_griglia = StringGrid1->geometry().right() + 1;
   const int alto_liste = frazione(0.05, sh);
+  // The wall list is at least as wide as its entries, measured in its font (at a large
+  // scale factor a fraction of the screen is not): the materials list gives up the rest.
+  int larghezza_materiali = frazione(0.29, sw), larghezza_pareti = frazione(0.22, sw);
+  {
+    const QFontMetrics m(font_di("courier new", 12));
+    const int serve = m.horizontalAdvance(q(voce_parete(Tparete{}))) +
+                      ListBox2->verticalScrollBar()->sizeHint().width() +
+                      2 * ListBox2->frameWidth() + 8;
+    if (serve > larghezza_pareti) {
+      larghezza_materiali = std::max(larghezza_materiali / 2,
+                                     larghezza_materiali - (serve - larghezza_pareti));
+      larghezza_pareti = serve;
+    }
+  }
   // The materials list leaves the lower part of its column to the section drawing.
-  ListBox1->setGeometry(destra_griglia + 5, alto_liste, frazione(0.29, sw), frazione(0.3, sh));
+  ListBox1->setGeometry(destra_griglia + 5, alto_liste, larghezza_materiali, frazione(0.3, sh));
   sezione->setGeometry(ListBox1->x(), ListBox1->geometry().bottom() + 1 + 5, ListBox1->width(),
                        alto_liste + frazione(0.8, sh) - ListBox1->geometry().bottom() - 6);
   // The wall list shares its column with the periodic characteristics below it.
-  ListBox2->setGeometry(ListBox1->geometry().right() + 1 + 5, alto_liste, frazione(0.22, sw),
+  ListBox2->setGeometry(ListBox1->geometry().right() + 1 + 5, alto_liste, larghezza_pareti,
                         frazione(0.36, sh) - frazione(0.045, sh));
   // Removing and duplicating act on the wall list: their buttons sit under it.
   const int mezza = (ListBox2->width() - 5) / 2;
@@ -224,8 +192,7 @@ void Tkappa::disponi(QSize schermo) {
                                alto_liste + frazione(0.8, sh) - Label10->geometry().bottom() - 1);
   caratteristiche->setFont(font_di("VERDANA", 9));
   Label10->setFont(font_di("VERDANA", 10));
-  caratteristiche->setColumnWidth(0, frazione(0.6, ListBox2->width()));
-  caratteristiche->resizeRowsToContents();
+  caratteristiche->adatta();
   Label3->setGeometry(ListBox1->x(), 5, ListBox1->width(), alto_liste - 5);
   Label4->setGeometry(ListBox2->x(), 5, ListBox2->width(), alto_liste - 5);
   for (QListWidget* l : {ListBox1, ListBox2}) l->setFont(font_di("courier new", 12));
@@ -274,25 +241,25 @@ void Tkappa::disponi(QSize schermo) {
   }
 }
 
-void Tkappa::titolo_archivio() {
-  setWindowTitle(q("Archivio pareti numero pareti:" + fi(d_.n_pareti, 3)));
+std::string Tkappa::voce_parete(const Tparete& p) {
+  return taglia(p.nome + std::string(20, ' '), 20) + " k=" + fr(p.trasmittanza, 6, 3);
 }
 
-void Tkappa::svuota_riga(int r) {
-  const QSignalBlocker blocco(StringGrid1);
-  for (int col = 1; col <= 5; ++col) imposta_cella(r, col, QString());
+void Tkappa::titolo_archivio() {
+  setWindowTitle(q("Archivio pareti numero pareti:" + fi(archivio_->n(), 3)));
 }
+
+void Tkappa::svuota_riga(int r) { StringGrid1->svuota_riga(r); }
 
 void Tkappa::lista_pareti() {
   ListBox2->clear();
-  for (std::uint16_t w = 1; w <= d_.n_pareti; ++w)
-    ListBox2->addItem(q(taglia(d_.pareti[w].nome + std::string(20, ' '), 20) + " k=" +
-                        fr(d_.pareti[w].trasmittanza, 6, 3)));
+  for (std::uint16_t w = 1; w <= archivio_->n(); ++w)
+    ListBox2->addItem(q(voce_parete(archivio_->parete(w))));
 }
 
 void Tkappa::aggiorna_lista() {
   lista_pareti();
-  if (!nuova_ && parete_edit >= 1 && parete_edit <= d_.n_pareti) {
+  if (!nuova_ && parete_edit >= 1 && parete_edit <= archivio_->n()) {
     ListBox2->setCurrentRow(parete_edit - 1);
   } else {
     ListBox2->setCurrentRow(-1);
@@ -302,23 +269,11 @@ void Tkappa::aggiorna_lista() {
 
 void Tkappa::mostra_parete(std::uint16_t w) {
   caricando_ = true;
-  for (int r = 1; r <= 8; ++r) svuota_riga(r);
-  parete_ = d_.pareti[w];
+  parete_ = archivio_->parete(w);
   const Tparete& p = parete_;
+  StringGrid1->mostra(p);
   Edit1->setText(q(p.nome));
   Edit1->setCursorPosition(0);
-  {
-    const QSignalBlocker blocco(StringGrid1);
-    for (int j = 1; j <= max_strati_parete; ++j) {
-      if (p.materiale[j].empty()) continue;
-      imposta_cella(j, 1, q(p.materiale[j]));
-      // Shown with the decimals the value needs, so that storing it again keeps it.
-      imposta_cella(j, 2, p.lambda_cond[j] > 0 ? q(fr_esatto(p.lambda_cond[j], 6, 3)) : QString());
-      imposta_cella(j, 3, p.spessore[j] > 0 ? q(fr_esatto(p.spessore[j], 6, 0)) : QString());
-      imposta_cella(j, 4, p.resistenza[j] > 0 ? q(fr_esatto(p.resistenza[j], 6, 3)) : QString());
-      imposta_cella(j, 5, p.codice[j] > 0 ? q(fi(p.codice[j], 3)) : QString());
-    }
-  }
   const int pos = p.posizione >= 1 && p.posizione <= 3 ? p.posizione - 1 : 0;
   const int tp = p.tipo_parete >= 1 && p.tipo_parete <= 3 ? p.tipo_parete - 1 : 0;
   disposizione->button(pos)->setChecked(true);
@@ -330,36 +285,19 @@ void Tkappa::mostra_parete(std::uint16_t w) {
   nuova_ = false;
   modificata_ = false;
   caricando_ = false;
+  aggiorna_titolo();
 }
 
 bool Tkappa::leggi_numeri(double (&valori)[9][5]) {
   std::string errate;
-  for (int r = 1; r <= 8; ++r)
-    for (int col = 2; col <= 4; ++col) {
-      std::string t = cella(r, col).trimmed().toStdString();
-      for (char& ch : t)
-        if (ch == ',') ch = '.';
-      double v = 0;
-      const bool ok = t.empty() || (leggi_numero(t, v) && std::isfinite(v));
-      valori[r][col] = ok ? v : 0;
-      segna(r, col, !ok);
-      if (!ok)
-        errate += "\n- riga " + std::to_string(r) + ", colonna \"" + intestazioni[col] + "\": \"" +
-                  cella(r, col).toStdString() + "\"";
-    }
-  if (errate.empty()) return true;
+  if (StringGrid1->numeri(valori, &errate, true)) return true;
   messaggi_.mostra("Valori non numerici nella griglia (celle segnate): correggerli prima di "
                    "continuare; nulla è stato memorizzato." + errate);
   return false;
 }
 
 double Tkappa::resistenza_liminare() {
-  if (tipo->checkedId() != 0) return 0;
-  const int pos = disposizione->checkedId();
-  const QSignalBlocker blocco(StringGrid1);
-  if (pos >= 0 && pos <= 2) imposta_cella(9, 4, pos == 0 ? "0.193" : pos == 1 ? "0.10" : "0.11");
-  imposta_cella(9, 1, "res limin");
-  return quintaro::resistenza_liminare(static_cast<std::uint16_t>(pos + 1), 1);
+  return StringGrid1->resistenza_liminare(disposizione->checkedId(), tipo->checkedId());
 }
 
 bool Tkappa::calcola_parete() {
@@ -371,37 +309,14 @@ bool Tkappa::calcola_parete() {
     messaggi_.mostra("Il nome della parete " + difetto + ": correggerlo prima di continuare.");
     return false;
   }
-  double S = 0;
-  {
-    const QSignalBlocker blocco(StringGrid1);
-    for (int r = 1; r <= 8 && !cella(r, 1).trimmed().isEmpty(); ++r) {
-      const double R = resistenza_strato(v[r][2], v[r][3], v[r][4]);
-      // A typed resistance keeps all its decimals; a computed one is shown as (6, 3).
-      const bool digitata = v[r][2] == 0 && v[r][3] == 0;
-      imposta_cella(r, 4, q(digitata ? fr_esatto(R, 6, 3) : fr(R, 6, 3)));
-      S += R;
-    }
-  }
-  const double Rs = tipo->checkedId() == 0 ? resistenza_liminare() : 0;
-  const double K = S != 0 ? 1 / (S + Rs) : 0;
-  parete_.trasmittanza = K;
-  const QSignalBlocker blocco(StringGrid1);
-  imposta_cella(10, 1, q("R=" + fr(S, 6, 3) + "  K=" + (S != 0 ? fr(K, 6, 3) : std::string())));
+  parete_.trasmittanza = StringGrid1->calcola(v, disposizione->checkedId(), tipo->checkedId());
   return true;
 }
 
 bool Tkappa::parete_dalla_griglia(Tparete& p, bool in_silenzio) {
   double v[9][5];
   if (in_silenzio) {
-    for (int r = 1; r <= 8; ++r)
-      for (int col = 2; col <= 4; ++col) {
-        std::string t = cella(r, col).trimmed().toStdString();
-        for (char& ch : t)
-          if (ch == ',') ch = '.';
-        double x = 0;
-        if (!t.empty() && !(leggi_numero(t, x) && std::isfinite(x))) return false;
-        v[r][col] = x;
-      }
+    if (!StringGrid1->numeri(v, nullptr, false)) return false;
   } else if (!leggi_numeri(v)) {
     return false;
   }
@@ -412,7 +327,7 @@ bool Tkappa::parete_dalla_griglia(Tparete& p, bool in_silenzio) {
   for (int r = 1; r <= 8; ++r) {
     const std::string t = cella(r, 1).toStdString();
     const std::string e = difetto_nome_strato(t);
-    if (!in_silenzio) segna(r, 1, !e.empty());
+    if (!in_silenzio) StringGrid1->segna(r, 1, !e.empty());
     if (!e.empty()) difetti += "\n- riga " + std::to_string(r) + ": il testo dello strato " + e;
   }
   if (!difetti.empty()) {
@@ -421,19 +336,25 @@ bool Tkappa::parete_dalla_griglia(Tparete& p, bool in_silenzio) {
                        ") non può essere memorizzata:" + difetti);
     return false;
   }
-  p = parete_;  // the material numbers live in the copy
+  p = parete_;
   svuota_parete(p);
+  p.codice = {};
   p.nome = nome;
   p.posizione = static_cast<std::uint16_t>(disposizione->checkedId() + 1);
   p.tipo_parete = static_cast<std::uint16_t>(tipo->checkedId() + 1);
+  // The layer rows close up, as the file gives them back: the wall in memory is the wall
+  // the next load reads, and the calculation takes its layers from the first on.
+  int j = 0;
   for (int r = 1; r <= 8; ++r) {
-    const std::string t = cella(r, 1).toStdString();
-    double numero = 0;
-    if (QString::fromStdString(t).trimmed().isEmpty() || leggi_numero(t, numero)) continue;
-    p.materiale[r] = t;
-    p.lambda_cond[r] = v[r][2];
-    p.spessore[r] = v[r][3];
-    p.resistenza[r] = resistenza_strato(v[r][2], v[r][3], v[r][4]);
+    if (!StringGrid1->riga_di_strato(r)) continue;
+    ++j;
+    p.materiale[j] = cella(r, 1).toStdString();
+    p.lambda_cond[j] = v[r][2];
+    p.spessore[j] = v[r][3];
+    p.codice[j] = StringGrid1->codici[r];
+    // A typed resistance keeps its decimals; a computed one is stored as the file holds it.
+    const double R = resistenza_strato(v[r][2], v[r][3], v[r][4]);
+    p.resistenza[j] = v[r][2] == 0 && v[r][3] == 0 ? R : come_nel_file(R);
   }
   return true;
 }
@@ -442,20 +363,20 @@ bool Tkappa::memorizza_parete(std::uint16_t w) {
   Tparete p;
   if (!parete_dalla_griglia(p)) return false;
   calcola_parete();
-  p.trasmittanza = parete_.trasmittanza;
-  if (nuova_ && w == d_.n_pareti + 1) {
-    if (d_.n_pareti >= max_pareti) {
-      messaggi_.mostra("archivio pareti pieno: " + std::to_string(max_pareti) + " pareti");
-      return false;
-    }
-    ++d_.n_pareti;
-    nuova_ = false;
+  p.trasmittanza = come_nel_file(parete_.trasmittanza);
+  if (nuova_ && w == archivio_->n() + 1 && archivio_->n() >= max_pareti) {
+    messaggi_.mostra("archivio pareti pieno: " + std::to_string(max_pareti) + " pareti");
+    return false;
   }
-  if (w < 1 || w > d_.n_pareti) return false;
-  d_.pareti[w] = p;
+  if (!(nuova_ && w == archivio_->n() + 1) && (w < 1 || w > archivio_->n())) return false;
+  archivio_->memorizza(w, p);
+  // A new wall stored under its name is a wall of the archive: the caption says so.
+  if (nuova_) titolo_ = Titolo::parete;
+  nuova_ = false;
   parete_ = p;
   modificata_ = false;
   aggiorna_lista();
+  aggiorna_titolo();
   return true;
 }
 
@@ -464,60 +385,59 @@ bool Tkappa::memorizza_se_modificata() {
   return memorizza_parete(parete_edit);
 }
 
-void Tkappa::aggiorna_caratteristiche() {
+void Tkappa::aggiorna_caratteristiche() { aggiorna_vista(); }
+
+void Tkappa::aggiorna_vista() {
+  // Quietly: a cell being typed may not be a number yet; it is marked, and nothing computed
+  // from the grid is shown until it is.
+  double v[9][5];
   Tparete p;
-  if (parete_dalla_griglia(p, true)) mostra_caratteristiche(p);
-  else caratteristiche->setRowCount(0);
+  if (StringGrid1->numeri(v, nullptr, true)) {
+    parete_.trasmittanza = StringGrid1->calcola(v, disposizione->checkedId(), tipo->checkedId());
+  } else {
+    resistenza_liminare();
+    StringGrid1->senza_risultato();
+  }
+  if (StringGrid1->numeri(v, nullptr, false) && parete_dalla_griglia(p, true)) {
+    p.trasmittanza = parete_.trasmittanza;
+    mostra_caratteristiche(p);
+  } else {
+    caratteristiche->svuota();
+    sezione->svuota();
+  }
+  aggiorna_titolo();
+  // The list entry of the wall being edited shows it as the grid holds it.
+  if (!nuova_ && parete_edit >= 1 && parete_edit <= ListBox2->count()) {
+    Tparete t;
+    t.nome = Edit1->text().toStdString();
+    t.trasmittanza = parete_.trasmittanza;
+    ListBox2->item(parete_edit - 1)->setText(q(voce_parete(t)));
+  }
+}
+
+void Tkappa::aggiorna_titolo() {
+  switch (titolo_) {
+    case Titolo::archivio: titolo_archivio(); break;
+    case Titolo::nuova: setWindowTitle(q("nuova parete indice=" + fi(parete_edit, 3))); break;
+    case Titolo::parete: {
+      Tparete t;
+      t.nome = Edit1->text().toStdString();
+      t.trasmittanza = parete_.trasmittanza;
+      setWindowTitle(q("parete corrente:" + voce_parete(t)));
+      break;
+    }
+  }
 }
 
 void Tkappa::mostra_caratteristiche(const Tparete& p) {
   sezione->mostra_parete(p, parete_edit, d_, c_);
-  const auto righe = righe_caratteristiche(p, d_, c_.alfa_interno, c_.alfa_esterno,
-                                          c_.modello_nodi, parete_edit);
-  // Headings span both columns; every other row has none (a one-cell span is refused
-  // with a warning, so old spans are cleared rather than narrowed).
-  caratteristiche->clearSpans();
-  caratteristiche->setRowCount(static_cast<int>(righe.size()));
-  int r = 0;
-  for (const RigaCaratteristica& x : righe) {
-    auto* e = new QTableWidgetItem(q(x.etichetta));
-    auto* v = new QTableWidgetItem(q(x.valore));
-    v->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (x.valore.empty()) {
-      QFont f = caratteristiche->font();
-      f.setBold(true);
-      e->setFont(f);
-    }
-    if (x.avviso) {
-      // The node model misrepresents this wall: in red, over the whole row.
-      e->setForeground(QColor(200, 0, 0));
-      e->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-      QFont f = caratteristiche->font();
-      f.setBold(true);
-      e->setFont(f);
-    }
-    e->setToolTip(e->text());
-    caratteristiche->setItem(r, 0, e);
-    caratteristiche->setItem(r, 1, v);
-    if (x.valore.empty()) caratteristiche->setSpan(r, 0, 1, 2);
-    ++r;
-  }
-  // Long labels wrap in a narrow column rather than lose their end.
-  caratteristiche->resizeRowsToContents();
-  // A heading wraps across both columns: its height comes from the whole width, which the
-  // row sizing (one column at a time) does not see.
-  const int larghezza = caratteristiche->viewport()->width() - 6;
-  for (int k = 0; k < caratteristiche->rowCount(); ++k) {
-    if (caratteristiche->columnSpan(k, 0) < 2) continue;
-    const QTableWidgetItem* e = caratteristiche->item(k, 0);
-    const QFontMetrics m(e->font());
-    const int alto = m.boundingRect(QRect(0, 0, std::max(larghezza, 20), 100000),
-                                    Qt::TextWordWrap, e->text()).height() + 6;
-    caratteristiche->setRowHeight(k, std::max(alto, caratteristiche->rowHeight(k)));
-  }
+  caratteristiche->mostra(p, parete_edit, d_, c_);
 }
 
 void Tkappa::inizia() {
+  // Every visit works on a copy of the archive, taken now.
+  archivio_ = std::make_unique<CopiaPareti>(d_);
+  titolo_ = Titolo::archivio;
   disponi(dimensione_schermo());
   titolo_archivio();
   Label3->setText("materiali");
@@ -549,8 +469,9 @@ void Tkappa::inizia() {
     ListBox1->addItem(q(fi(m, 3) + " " + d_.materiali[m].nome));
   parete_edit = 1;
   parete_ = Tparete{};
+  StringGrid1->codici = {};
   nuova_ = false;
-  if (d_.n_pareti >= 1) mostra_parete(1);
+  if (archivio_->n() >= 1) mostra_parete(1);
   aggiorna_lista();
   modificata_ = false;
   Label9->setText(q("riga corrente=" + fi(1, 2)));
@@ -578,30 +499,25 @@ void Tkappa::ListBox1Click(QListWidgetItem* voce) {
   const int i = ListBox1->row(voce);
   if (i < 0 || i >= d_.n_materiali) return;
   const auto m = static_cast<std::uint16_t>(i + 1);
-  parete_.codice[riga_corr] = m;
-  {
-    const QSignalBlocker blocco(StringGrid1);
-    imposta_cella(riga_corr, 1, q(d_.materiali[m].nome));
-    imposta_cella(riga_corr, 2, q(fr_esatto(d_.materiali[m].lambda, 6, 3)));
-    imposta_cella(riga_corr, 5, q(fi(m, 3)));
-  }
+  StringGrid1->metti_materiale(riga_corr, m, d_.materiali[m]);
   modificata_ = true;
-  aggiorna_caratteristiche();
+  aggiorna_vista();
 }
 
 void Tkappa::ListBox2Click(QListWidgetItem* voce) {
   if (!voce) return;
   const int i = ListBox2->row(voce);
-  if (i < 0 || i >= d_.n_pareti) return;
+  if (i < 0 || i >= archivio_->n()) return;
   const QString testo = voce->text();
   if (!memorizza_se_modificata()) {
     aggiorna_lista();  // the highlight stays on the wall still being edited
     return;
   }
   parete_edit = static_cast<std::uint16_t>(i + 1);
+  titolo_ = Titolo::parete;
   mostra_parete(parete_edit);
-  setWindowTitle("parete corrente:" + ListBox2->item(i)->text());
   aggiorna_lista();
+  aggiorna_titolo();
 }
 
 void Tkappa::RadioGroup1Click() {
@@ -618,69 +534,51 @@ void Tkappa::BitBtn4Click() {
   if (!parete_dalla_griglia(p)) return;
   // Computing stores the copy, as a switch of wall does.
   if (modificata_ && !memorizza_parete(parete_edit)) return;
+  p.trasmittanza = parete_.trasmittanza;
   mostra_caratteristiche(p);
+  aggiorna_titolo();
 }
 
 void Tkappa::BitBtn5Click() { finestre_.documentazione(); }
 
 void Tkappa::BitBtn6Click() {
-  Tparete& p = parete_;
-  {
-    const QSignalBlocker blocco(StringGrid1);
-    for (int k = riga_corr; k <= 7; ++k) {
-      for (int col = 1; col <= 5; ++col) imposta_cella(k, col, cella(k + 1, col));
-      p.codice[k] = p.codice[k + 1];
-    }
-    svuota_riga(8);
-    p.codice[8] = 0;
-  }
+  StringGrid1->cancella_riga(riga_corr);
   modificata_ = true;
-  calcola_parete();
-  aggiorna_caratteristiche();
+  aggiorna_vista();
 }
 
 void Tkappa::inseriscoriga() {
   // Row 8 would be pushed out of the grid and lost.
-  for (int col = 1; col <= 4; ++col)
-    if (!cella(8, col).trimmed().isEmpty()) {
-      messaggi_.mostra("La riga 8 è occupata: una riga inserita la spingerebbe fuori dalla "
-                       "griglia. Cancellare prima la riga 8 (\"CAncella riga corrente\").");
-      return;
-    }
-  Tparete& p = parete_;
-  {
-    const QSignalBlocker blocco(StringGrid1);
-    for (int k = 7; k >= riga_corr; --k) {
-      for (int col = 1; col <= 5; ++col) imposta_cella(k + 1, col, cella(k, col));
-      p.codice[k + 1] = p.codice[k];
-    }
-    svuota_riga(riga_corr);
-    p.codice[riga_corr] = 0;
+  if (StringGrid1->riga_8_occupata()) {
+    messaggi_.mostra("La riga 8 è occupata: una riga inserita la spingerebbe fuori dalla "
+                     "griglia. Cancellare prima la riga 8 (\"CAncella riga corrente\").");
+    return;
   }
+  StringGrid1->inserisci_riga(riga_corr);
   modificata_ = true;
-  calcola_parete();
-  aggiorna_caratteristiche();
+  aggiorna_vista();
 }
 
 void Tkappa::BitBtn7Click() {
   if (!memorizza_se_modificata()) return;
   // The listing starts a report of its own.
   svuota(c_.righe);
-  stampa_archivio(c_.righe, d_);
+  stampa_archivio(c_.righe, d_, archivio_->elenco());
   finestre_.tabulato();
 }
 
 void Tkappa::BitBtn3Click() {
   if (!memorizza_se_modificata()) return;
-  if (d_.n_pareti >= max_pareti) {
+  if (archivio_->n() >= max_pareti) {
     messaggi_.mostra("archivio pareti pieno: " + std::to_string(max_pareti) + " pareti");
     return;
   }
   // The new wall joins the archive when it is first stored.
   caricando_ = true;
   parete_ = Tparete{};
+  StringGrid1->codici = {};
   nuova_ = true;
-  parete_edit = static_cast<std::uint16_t>(d_.n_pareti + 1);
+  parete_edit = static_cast<std::uint16_t>(archivio_->n() + 1);
   for (int r = 1; r <= 10; ++r) svuota_riga(r);
   caratteristiche->setRowCount(0);
   sezione->svuota();
@@ -691,72 +589,126 @@ void Tkappa::BitBtn3Click() {
   caricando_ = false;
   modificata_ = false;
   aggiorna_lista();
-  setWindowTitle(q("nuova parete indice=" + fi(parete_edit, 3)));
+  titolo_ = Titolo::nuova;
+  aggiorna_titolo();
 }
 
 void Tkappa::BitBtn2Click() {
-  const bool era_nuova = nuova_;
   if (!memorizza_se_modificata()) return;
-  if (!salva_archivio(era_nuova)) return;  // the message names the file; the editor stays
+  if (!salva_archivio()) return;  // the message names the file; the editor stays
   QDialog::accept();
 }
 
-bool Tkappa::salva_archivio(bool era_nuova) {
-  Scrittura r = salva_pareti(d_, false);
+bool Tkappa::salva_archivio() {
+  Scrittura r = archivio_->salva(d_, false, c_.parete_corr);
   if (r.esito == EsitoScrittura::perdita) {
     const std::string quante =
         std::to_string(r.persi) + (r.persi == 1 ? " parete" : " pareti");
     const int s = dialoghi_.scegli(this, r.messaggio,
                                    {"Salva e perdi " + quante, "Non salvare"}, 1);
     if (s != 0) return false;
-    r = salva_pareti(d_, true);
+    r = archivio_->salva(d_, true, c_.parete_corr);
   }
   if (r.esito == EsitoScrittura::cambiato_su_disco) {
     const int s = dialoghi_.scegli(
         this,
         r.messaggio +
-            "\n\nRicaricare il file? La parete \"" + Edit1->text().toStdString() +
-            "\" resta nell'editor, da salvare di nuovo; le altre modifiche non salvate di "
-            "questa sessione andrebbero perse.",
+            "\n\nRicaricare il file e unirlo alle modifiche di questa sessione? Le pareti "
+            "nuove di questa sessione si aggiungono dopo quelle del file; per ogni parete "
+            "cambiata sia qui sia nel file si sceglie quale tenere. Nulla è perso.",
         {"Ricarica il file", "Non ricaricare"}, 0);
-    if (s == 0) ricarica_archivio(era_nuova);
+    if (s == 0) ricarica_archivio();
     return false;
   }
   messaggi_.mostra(r.messaggio);
   return r.ok();
 }
 
-void Tkappa::ricarica_archivio(bool era_nuova) {
-  // The wall in the grid is the user's: it survives the reload as the edit of its wall, or
-  // as a new wall when it was new (its number may now be another user's wall) or its
-  // number no longer exists.
-  const std::uint16_t w = parete_edit;
-  leggi_pareti(d_, "pareti_nuove.csv", messaggi_);
-  if (c_.parete_corr > d_.n_pareti) c_.parete_corr = 1;
-  nuova_ = era_nuova || w > d_.n_pareti;
-  parete_edit = nuova_ ? static_cast<std::uint16_t>(d_.n_pareti + 1) : w;
-  modificata_ = true;
-  titolo_archivio();
-  aggiorna_lista();
-  if (nuova_) setWindowTitle(q("nuova parete indice=" + fi(parete_edit, 3)));
+namespace {
+
+std::string descrizione(const Tparete& p) {
+  return "\"" + p.nome + "\" (K " + fr(p.trasmittanza, 0, 3) + ")";
+}
+
+}  // namespace
+
+void Tkappa::ricarica_archivio() {
+  ElencoPareti file;
+  ProblemiFile prob(d_.cartella_dati + "pareti_nuove.csv");
+  std::string errore;
+  if (!leggi_file_pareti(d_.cartella_dati, file, prob, errore)) {
+    messaggi_.mostra("Il file non può essere riletto, nulla è cambiato: " + errore);
+    return;
+  }
+  prob.invia(messaggi_);
+  auto scegli = [this](const ConflittoParete& c) {
+    using T = ConflittoParete::Tipo;
+    switch (c.tipo) {
+      case T::modificata_in_entrambi: {
+        const int s = dialoghi_.scegli(
+            this,
+            "La parete " + std::to_string(c.numero_qui) + " è stata cambiata sia in questa "
+            "sessione sia da un altro programma nel file (dove è la numero " +
+                std::to_string(c.numero_file) + ").\n\nQui: " + descrizione(*c.mia) +
+                "\nNel file: " + descrizione(*c.del_file) +
+                "\n\nQuale tenere? In modo predefinito la parete del file resta al suo posto e "
+                "questa si aggiunge in fondo come nuova parete.",
+            {"Tieni la mia", "Prendi quella del file", "Entrambe (la mia come nuova)"}, 2);
+        return s == 0 ? SceltaConflitto::tieni_mia
+                      : s == 1 ? SceltaConflitto::prendi_file : SceltaConflitto::entrambe;
+      }
+      case T::eliminata_qui: {
+        const int s = dialoghi_.scegli(
+            this,
+            "La parete " + descrizione(*c.del_file) + " (numero " + std::to_string(c.numero_file) +
+                " nel file) è stata eliminata in questa sessione, ma un altro programma l'ha "
+                "cambiata nel file.\n\nEliminarla comunque o tenere quella del file?",
+            {"Eliminala", "Tieni quella del file"}, 1);
+        return s == 0 ? SceltaConflitto::tieni_mia : SceltaConflitto::prendi_file;
+      }
+      case T::eliminata_nel_file: {
+        const int s = dialoghi_.scegli(
+            this,
+            "La parete " + descrizione(*c.mia) + " è stata cambiata in questa sessione, ma un "
+                "altro programma l'ha eliminata dal file.\n\nTenerla (in fondo, come nuova "
+                "parete) o accettarne l'eliminazione?",
+            {"Tienila come nuova", "Accetta l'eliminazione"}, 0);
+        return s == 0 ? SceltaConflitto::entrambe : SceltaConflitto::prendi_file;
+      }
+    }
+    return SceltaConflitto::entrambe;
+  };
+  // The grid was stored before saving: the wall it shows is followed through the merge.
+  std::uint16_t segui = nuova_ ? 0 : parete_edit;
+  const EsitoUnione u = archivio_->unisci(file, scegli, segui);
+  if (u.ok) {
+    nuova_ = false;
+    parete_edit = segui != 0 ? segui : 1;
+    titolo_ = Titolo::parete;
+    if (archivio_->n() >= 1) mostra_parete(parete_edit);
+    aggiorna_lista();
+    aggiorna_titolo();
+  }
+  messaggi_.mostra(u.messaggio);
 }
 
 void Tkappa::reject() {
-  if (modificata_) {
-    const std::string nome = Edit1->text().toStdString();
+  if (modificata_ || (archivio_ && archivio_->cambiata())) {
     const int r = dialoghi_.scegli(
         this,
-        "La parete \"" + nome + "\" ha modifiche non memorizzate.\n\n"
-        "Memorizzarle nell'archivio in memoria (il file non viene scritto), scartarle, "
-        "o restare nell'editor?",
-        {"Memorizza ed esci", "Scarta le modifiche", "Resta"}, 2);
+        "L'archivio pareti ha modifiche non salvate nel file \"pareti_nuove.csv\".\n\n"
+        "Memorizzarle e salvarle, scartarle tutte (l'archivio resta com'era all'apertura "
+        "dell'editor), o restare nell'editor?",
+        {"Memorizza e salva", "Scarta le modifiche", "Resta"}, 2);
     if (r == 2) return;
-    if (r == 0 && !memorizza_parete(parete_edit)) return;
-    if (r == 1) {
-      // The archive was never touched by the copy: dropping it is enough.
-      modificata_ = false;
-      nuova_ = false;
+    if (r == 0) {
+      BitBtn2Click();  // closes the window once saved
+      return;
     }
+    // Nothing of this visit reached the program's archive or the file: dropping the copy
+    // is enough.
+    modificata_ = false;
+    nuova_ = false;
   }
   QDialog::reject();
 }
@@ -776,15 +728,16 @@ void Tkappa::elimina_parete() {
                                              Edit1->text().toStdString() + "\", non ancora memorizzata?",
                                    {"Scarta", "Annulla"}, 1);
     if (r != 0) return;
-    parete_edit = d_.n_pareti >= 1 ? d_.n_pareti : 1;
-    if (d_.n_pareti >= 1) mostra_parete(parete_edit);
+    parete_edit = archivio_->n() >= 1 ? archivio_->n() : 1;
+    titolo_ = Titolo::archivio;
+    if (archivio_->n() >= 1) mostra_parete(parete_edit);
     aggiorna_lista();
     titolo_archivio();
     return;
   }
   const std::uint16_t w = parete_edit;
-  if (w < 1 || w > d_.n_pareti) return;
-  const std::string nome = d_.pareti[w].nome;
+  if (w < 1 || w > archivio_->n()) return;
+  const std::string nome = archivio_->parete(w).nome;
   // The examples name their walls by number: those walls, and the ones before them whose
   // removal would renumber them, stay.
   if (w <= pareti_degli_esempi) {
@@ -797,18 +750,15 @@ void Tkappa::elimina_parete() {
   const int r = dialoghi_.scegli(
       this,
       "Eliminare la parete " + std::to_string(w) + " \"" + nome + "\" dall'archivio?\n"
-      "Le pareti che la seguono scalano di un numero. Il file \"pareti_nuove.csv\" cambia "
-      "solo con \"Esci e salVa\".",
+      "Le pareti che la seguono scalano di un numero. L'archivio e il file \"pareti_nuove.csv\" "
+      "cambiano solo con \"Esci e salVa\".",
       {"Elimina", "Annulla"}, 1);
   if (r != 0) return;
-  for (std::uint16_t k = w; k < d_.n_pareti; ++k) d_.pareti[k] = d_.pareti[k + 1];
-  d_.pareti[d_.n_pareti] = Tparete{};
-  --d_.n_pareti;
-  // The wall chosen for the calculation keeps pointing at the same wall.
-  if (c_.parete_corr == w) c_.parete_corr = 1;
-  else if (c_.parete_corr > w) --c_.parete_corr;
+  // The wall chosen for the calculation follows its wall when the copy is saved.
+  archivio_->elimina(w);
+  titolo_ = Titolo::archivio;
   titolo_archivio();
-  parete_edit = w <= d_.n_pareti ? w : d_.n_pareti;
+  parete_edit = w <= archivio_->n() ? w : archivio_->n();
   if (parete_edit >= 1) mostra_parete(parete_edit);
   aggiorna_lista();
 }
@@ -819,20 +769,19 @@ void Tkappa::duplica_parete() {
     return;
   }
   if (!memorizza_se_modificata()) return;
-  if (d_.n_pareti >= max_pareti) {
+  if (archivio_->n() >= max_pareti) {
     messaggi_.mostra("archivio pareti pieno: " + std::to_string(max_pareti) + " pareti");
     return;
   }
-  Tparete p = d_.pareti[parete_edit];
+  Tparete p = archivio_->parete(parete_edit);
   const std::string coda = " (copia)";
   p.nome = taglia(p.nome, max_nome_parete - coda.size()) + coda;
-  ++d_.n_pareti;
-  d_.pareti[d_.n_pareti] = p;
-  parete_edit = d_.n_pareti;
+  archivio_->memorizza(static_cast<std::uint16_t>(archivio_->n() + 1), p);
+  parete_edit = archivio_->n();
   mostra_parete(parete_edit);
-  titolo_archivio();
   aggiorna_lista();
-  setWindowTitle(q("parete corrente:" + p.nome));
+  titolo_ = Titolo::parete;
+  aggiorna_titolo();
 }
 
 }  // namespace quintaro

@@ -1,11 +1,16 @@
 // The wall editor: walls of the archive composed from layers and materials, their K
 // computed, rows deleted and inserted, walls switched, created, duplicated and removed, the
-// archive listed and saved to "pareti_nuove.csv". The editor works on a copy of the wall:
-// the archive changes only when the copy is stored (switch, new wall, compute, print, save).
+// archive listed and saved to "pareti_nuove.csv". The editor works on a copy of the whole
+// archive (CopiaPareti), into which the grid's wall is stored (switch, new wall, compute,
+// print, save); the program's archive and the file change only on "Esci e salVa".
 #pragma once
 #include "app/interfaccia.h"
 #include "archive/archivio.h"
+#include "archive/copia_pareti.h"
+#include "archive/griglia_strati.h"
+#include "archive/pannello_caratteristiche.h"
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class QKeyEvent;
@@ -63,25 +68,33 @@ class Tkappa : public FinestraModale {
   void mostra_caratteristiche(const Tparete& p);
   // The panel for the wall the grid holds now (emptied when the grid cannot be read).
   void aggiorna_caratteristiche();
+  // Everything shown from the grid as it holds the wall now, quietly: the R column, the
+  // surface resistance and the summary, the section and the panel, the caption, the wall's
+  // entry in the list. A cell that is not a number is marked and the results are cleared.
+  void aggiorna_vista();
 
   // Saves the archive to "pareti_nuove.csv" by the data folder's writer rule: a file
   // holding walls beyond the archive is replaced only when the user confirms; a file
   // changed on disk since it was read is not replaced, and the user may reload it, the
   // wall being edited staying in the editor to be stored and saved again.
-  bool salva_archivio(bool era_nuova = false);
+  bool salva_archivio();
+  // The archive copy this visit works on.
+  const CopiaPareti& archivio() const { return *archivio_; }
+  // A wall's entry in the wall list: name (20 characters) and K.
+  static std::string voce_parete(const Tparete& p);
 
   // Changes since the last store (grid, name, position, type, material numbers).
   bool modificata() const { return modificata_; }
   // The wall being edited is a new one, not yet in the archive (parete_edit = n_pareti + 1).
   bool nuova() const { return nuova_; }
   // The working copy: material numbers of the layers, and K of the last computation.
-  const Tparete& copia() const { return parete_; }
+  Tparete copia() const;
 
   // Grid cell (row 1..10, column 1..5) as the description counts them.
   QString cella(int riga, int colonna) const;
   void imposta_cella(int riga, int colonna, const QString& testo);
 
-  QTableWidget* StringGrid1;
+  GrigliaStrati* StringGrid1;
   QListWidget* ListBox1;  // materials
   QListWidget* ListBox2;  // walls
   QLineEdit* Edit1;
@@ -91,7 +104,7 @@ class Tkappa : public FinestraModale {
   QButtonGroup* tipo;
   QPlainTextEdit* Memo1;
   QLabel* Label10;                 // "caratteristiche dinamiche"
-  QTableWidget* caratteristiche;  // label and value of each periodic characteristic
+  PannelloCaratteristiche* caratteristiche;  // label and value of each periodic characteristic
   PannelloSezione* sezione;       // the wall's section drawing
   QLabel* Label3;
   QLabel* Label4;
@@ -133,18 +146,24 @@ class Tkappa : public FinestraModale {
 
  private:
   void segna_modificata();
+  // The caption: the archive (on opening, after a removal), the wall being edited (name and
+  // K as the grid holds them) or the new wall not yet stored.
+  enum class Titolo { archivio, parete, nuova };
+  Titolo titolo_ = Titolo::archivio;
+  void aggiorna_titolo();
   // The wall list refilled with the edited wall highlighted (none for a new wall).
   void aggiorna_lista();
-  void ricarica_archivio(bool era_nuova);
+  // The file as another program saved it, merged into the copy.
+  void ricarica_archivio();
   // Numbers of columns 2..4 of rows 1..8; false, with one message and the bad cells
   // marked, when a cell is neither empty nor a number.
   bool leggi_numeri(double (&valori)[9][5]);
-  void segna(int riga, int colonna, bool errata);
   Dati& d_;
   Calcolo& c_;
   Finestre& finestre_;
   Dialoghi& dialoghi_;
   Messaggi& messaggi_;
+  std::unique_ptr<CopiaPareti> archivio_;
   Tparete parete_;
   bool modificata_ = false;
   bool nuova_ = false;

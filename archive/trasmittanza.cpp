@@ -1,6 +1,8 @@
 #include "archive/trasmittanza.h"
 
 #include "archive/archivio.h"
+#include "common/formato.h"
+#include "common/testo.h"
 
 namespace quintaro {
 
@@ -19,6 +21,11 @@ double resistenza_liminare(std::uint16_t posizione, std::uint16_t tipo_parete) {
     case 3: return 0.11;
     default: return 0;
   }
+}
+
+double come_nel_file(double v) {
+  double letto = 0;
+  return leggi_numero(fr(v, 6, 3), letto) ? letto : v;
 }
 
 double calcola_trasmittanza(Tparete& p) {
@@ -71,10 +78,13 @@ std::string testo_resistenza_liminare(std::uint16_t posizione) {
   }
 }
 
-std::vector<StratoDaAggiornare> strati_da_aggiornare(const Dati& d) {
+namespace {
+
+std::vector<StratoDaAggiornare> strati_di(const Dati& d, const std::vector<Tparete>& pareti,
+                                          std::uint16_t n) {
   std::vector<StratoDaAggiornare> out;
-  for (std::uint16_t w = 1; w <= d.n_pareti; ++w) {
-    const Tparete& p = d.pareti[w];
+  for (std::uint16_t w = 1; w <= n; ++w) {
+    const Tparete& p = pareti[w];
     for (int j = 1; j <= max_strati_parete; ++j) {
       const std::int32_t m = p.codice[j];
       if (p.materiale[j].empty() || m < 1 || m > d.n_materiali) continue;
@@ -86,13 +96,39 @@ std::vector<StratoDaAggiornare> strati_da_aggiornare(const Dati& d) {
   return out;
 }
 
+void archivio_di(Righe& r, const Dati& d, const std::vector<Tparete>& pareti, std::uint16_t n) {
+  scrivi_riga(r, "Archivio pareti");
+  for (std::uint16_t w = 1; w <= n; ++w) stampa_parete(r, pareti[w], &d);
+  linea_trattini(r, 56);
+  if (!strati_di(d, pareti, n).empty())
+    scrivi_riga(r, "* strato con lambda diverso da quello del suo materiale (modificato dopo): "
+                   "aggiornarlo da \"Materiali\"");
+}
+
+}  // namespace
+
+std::vector<StratoDaAggiornare> strati_da_aggiornare(const Dati& d) {
+  return strati_di(d, d.pareti, d.n_pareti);
+}
+
+std::vector<StratoDaAggiornare> strati_da_aggiornare(const Dati& d, const ElencoPareti& e) {
+  return strati_di(d, e.pareti, e.n);
+}
+
 void aggiorna_strati(Dati& d, const std::vector<StratoDaAggiornare>& strati) {
-  for (const StratoDaAggiornare& s : strati)
-    d.pareti[s.parete].lambda_cond[static_cast<std::size_t>(s.strato)] = s.lambda_materiale;
+  for (const StratoDaAggiornare& s : strati) {
+    Tparete& p = d.pareti[s.parete];
+    const auto j = static_cast<std::size_t>(s.strato);
+    p.lambda_cond[j] = s.lambda_materiale;
+    p.resistenza[j] = come_nel_file(resistenza_strato(p.lambda_cond[j], p.spessore[j], p.resistenza[j]));
+  }
   std::uint16_t ultima = 0;
   for (const StratoDaAggiornare& s : strati)
     if (s.parete != ultima) {
-      calcola_trasmittanza(d.pareti[s.parete]);
+      // K from every layer at full precision, written as the file holds it; the stored
+      // resistances of the layers not updated stay as the file has them.
+      Tparete p = d.pareti[s.parete];
+      d.pareti[s.parete].trasmittanza = come_nel_file(calcola_trasmittanza(p));
       ultima = s.parete;
     }
 }
@@ -135,13 +171,10 @@ void stampa_parete(Righe& r, const Tparete& p, const Dati* d) {
                        testo_resistenza_liminare(p.posizione));
 }
 
-void stampa_archivio(Righe& r, const Dati& d) {
-  scrivi_riga(r, "Archivio pareti");
-  for (std::uint16_t w = 1; w <= d.n_pareti; ++w) stampa_parete(r, d.pareti[w], &d);
-  linea_trattini(r, 56);
-  if (!strati_da_aggiornare(d).empty())
-    scrivi_riga(r, "* strato con lambda diverso da quello del suo materiale (modificato dopo): "
-                   "aggiornarlo da \"Materiali\"");
+void stampa_archivio(Righe& r, const Dati& d) { archivio_di(r, d, d.pareti, d.n_pareti); }
+
+void stampa_archivio(Righe& r, const Dati& d, const ElencoPareti& e) {
+  archivio_di(r, d, e.pareti, e.n);
 }
 
 std::string difetto_nome_parete(const std::string& nome) {

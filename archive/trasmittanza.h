@@ -17,6 +17,8 @@ double resistenza_liminare(std::uint16_t posizione, std::uint16_t tipo_parete);
 // and stores K = 1 / (sum + surface resistance) in `trasmittanza`, 0 when the layers add
 // no resistance. Returns K.
 double calcola_trasmittanza(Tparete& p);
+// A computed value as the wall file holds it: three decimals (the file's (6, 3)).
+double come_nel_file(double v);
 
 }  // namespace quintaro
 
@@ -36,6 +38,10 @@ std::string testo_resistenza_liminare(std::uint16_t posizione);
 void stampa_parete(Righe& r, const Tparete& p, const Dati* d = nullptr);
 // The listing of the whole archive: "Archivio pareti", every wall, 56 dashes.
 void stampa_archivio(Righe& r, const Dati& d);
+// The same for walls held apart from the program (the wall editor's copy); the materials
+// are the program's.
+struct ElencoPareti;
+void stampa_archivio(Righe& r, const Dati& d, const ElencoPareti& pareti);
 
 // A wall layer whose stored conductivity is not its material's: the material was edited
 // after the wall was composed, and the calculation would take the wall's conductivity with
@@ -46,7 +52,9 @@ struct StratoDaAggiornare {
   double lambda_parete = 0, lambda_materiale = 0;
 };
 std::vector<StratoDaAggiornare> strati_da_aggiornare(const Dati& d);
-// Gives those layers their material's conductivity and recomputes R and K of their walls.
+std::vector<StratoDaAggiornare> strati_da_aggiornare(const Dati& d, const ElencoPareti& pareti);
+// Gives those layers their material's conductivity and recomputes their R and the K of
+// their walls, as the wall file holds them (three decimals); other layers keep their R.
 void aggiorna_strati(Dati& d, const std::vector<StratoDaAggiornare>& strati);
 // "parete 3 "NOME", strato 2 (TESTO): lambda 0.900 -> 0.800", one line a layer.
 std::string elenco_strati_da_aggiornare(const Dati& d, const std::vector<StratoDaAggiornare>& s);

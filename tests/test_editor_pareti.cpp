@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "archive/archivio.h"
 #include "archive/caratteristiche.h"
 #include "archive/form_pareti.h"
+#include "archive/pannello_sezione.h"
 #include "archive/trasmittanza.h"
 #include "common/formato.h"
 #include "common/testo.h"
@@ -110,13 +112,16 @@ TEST_F(Editor, KDiUnoStratoNelleTrePosizioniETrasparente) {
     EXPECT_EQ(k->cella(9, 1).isEmpty(), x.tipo != 0);
   }
   EXPECT_TRUE(messaggi.testi.empty());
-  // Rows 1 and 3 filled, row 2 empty: only row 1 counts. No layers: K empty.
+  // Rows 1 and 3 filled, row 2 empty: both count, as they do once stored (the layers
+  // close up). No layers: K empty.
   svuota_griglia();
   k->tipo->button(0)->click();
   riga(1, "A", "0.9", "200");
   riga(3, "B", "0.04", "100");
   QTest::mouseClick(k->BitBtn4, Qt::LeftButton);
-  EXPECT_EQ(sommario(), "R= 0.222  K= 2.408");
+  EXPECT_EQ(sommario(), "R= 2.722  K=" + fr(1 / (0.2 / 0.9 + 2.5 + 0.193), 6, 3));
+  EXPECT_EQ(k->archivio().parete(1).materiale[2], "B");
+  EXPECT_TRUE(k->archivio().parete(1).materiale[3].empty());
   svuota_griglia();
   QTest::mouseClick(k->BitBtn4, Qt::LeftButton);
   EXPECT_EQ(sommario(), "R= 0.000  K=");
@@ -178,17 +183,18 @@ TEST_F(Editor, CambioPareteMemorizzaPrimaMaUnaCellaErrataLoFerma) {
   k->imposta_cella(1, 3, "400");
   emit k->ListBox2->itemClicked(k->ListBox2->item(1));
   EXPECT_EQ(k->parete_edit, 2);
-  EXPECT_EQ(d->pareti[1].nome, "PARETE UNO RINOMINATA");
-  EXPECT_EQ(d->pareti[1].spessore[1], 400.0);
+  EXPECT_EQ(k->archivio().parete(1).nome, "PARETE UNO RINOMINATA");
+  EXPECT_EQ(k->archivio().parete(1).spessore[1], 400.0);
+  EXPECT_NE(d->pareti[1].spessore[1], 400.0);  // the program's archive waits for the save
   // A thickness that is not a number: one message naming row and column, nothing stored,
   // the wall not switched.
-  const Tparete prima = d->pareti[2];
+  const Tparete prima = k->archivio().parete(2);
   k->imposta_cella(1, 3, "12O");
   emit k->ListBox2->itemClicked(k->ListBox2->item(0));
   EXPECT_EQ(k->parete_edit, 2);
   ASSERT_EQ(messaggi.testi.size(), 1u);
   EXPECT_NE(messaggi.testi[0].find("riga 1, colonna \"s[mm]\""), std::string::npos);
-  EXPECT_EQ(d->pareti[2].spessore[1], prima.spessore[1]);
+  EXPECT_EQ(k->archivio().parete(2).spessore[1], prima.spessore[1]);
   EXPECT_TRUE(k->StringGrid1->item(0, 3)->background().color() != QColor());
   // Names the file cannot hold are refused, not cut.
   k->imposta_cella(1, 3, "120");
@@ -204,7 +210,7 @@ TEST_F(Editor, CambioPareteMemorizzaPrimaMaUnaCellaErrataLoFerma) {
   k->imposta_cella(1, 1, "MATTONE;PIENO");
   emit k->ListBox2->itemClicked(k->ListBox2->item(0));
   EXPECT_EQ(k->parete_edit, 2);
-  EXPECT_EQ(d->pareti[2].nome, prima.nome);
+  EXPECT_EQ(k->archivio().parete(2).nome, prima.nome);
   // A click that selects no entry is ignored.
   k->ListBox2Click(nullptr);
   EXPECT_EQ(k->parete_edit, 2);
@@ -214,16 +220,17 @@ TEST_F(Editor, NuovaPareteMemorizzaPrimaEArchivioPieno) {
   k->Edit1->setText("MODIFICATA PRIMA DELLA NUOVA");
   const auto n = d->n_pareti;
   QTest::mouseClick(k->BitBtn3, Qt::LeftButton);
-  EXPECT_EQ(d->pareti[1].nome, "MODIFICATA PRIMA DELLA NUOVA");
+  EXPECT_EQ(k->archivio().parete(1).nome, "MODIFICATA PRIMA DELLA NUOVA");
   // The new wall joins the archive when it is first stored.
-  EXPECT_EQ(d->n_pareti, n);
+  EXPECT_EQ(k->archivio().n(), n);
   EXPECT_TRUE(k->nuova());
   EXPECT_EQ(k->parete_edit, n + 1);
   EXPECT_EQ(k->Edit1->text(), "nuova");
   EXPECT_EQ(k->windowTitle().toStdString(), "nuova parete indice=" + fi(n + 1, 3));
   d->n_pareti = max_pareti;
+  k->inizia();  // opened again on a full archive
   QTest::mouseClick(k->BitBtn3, Qt::LeftButton);
-  EXPECT_EQ(d->n_pareti, max_pareti);
+  EXPECT_EQ(k->archivio().n(), max_pareti);
   ASSERT_FALSE(messaggi.testi.empty());
   EXPECT_EQ(messaggi.testi.back(), "archivio pareti pieno: 100 pareti");
 }
@@ -240,7 +247,7 @@ TEST_F(Editor, NuovaPareteDiTreStratiSalvataERiletta) {
   }
   k->Edit1->setText("Parete composta, prova");
   QTest::mouseClick(k->BitBtn4, Qt::LeftButton);
-  const double K = d->pareti[w].trasmittanza;
+  const double K = k->archivio().parete(w).trasmittanza;
   EXPECT_GT(K, 0);
   QTest::mouseClick(k->BitBtn2, Qt::LeftButton);
   EXPECT_FALSE(k->isVisible());
@@ -278,9 +285,11 @@ TEST_F(Editor, PannelloCaratteristichePeriodiche) {
   k->imposta_cella(1, 3, "120");
   QTest::mouseClick(k->BitBtn4, Qt::LeftButton);
   EXPECT_NE(valore(attese[2].etichetta), prima);
-  // Computing stores the copy, as a switch of wall does.
+  // Computing stores into the archive copy, as a switch of wall does; the program's archive
+  // changes only on saving.
   EXPECT_NE(spessore, 120.0);
-  EXPECT_EQ(d->pareti[1].spessore[1], 120.0);
+  EXPECT_EQ(k->archivio().parete(1).spessore[1], 120.0);
+  EXPECT_EQ(d->pareti[1].spessore[1], spessore);
   QTest::mouseClick(k->BitBtn3, Qt::LeftButton);
   EXPECT_EQ(k->caratteristiche->rowCount(), 0);
 }
@@ -322,7 +331,9 @@ TEST_F(Editor, SalvataggioFallitoLasciaTuttoComEra) {
   ASSERT_FALSE(messaggi.testi.empty());
   EXPECT_NE(messaggi.testi.back().find("NON salvato"), std::string::npos);
   EXPECT_NE(messaggi.testi.back().find("pareti_nuove.csv"), std::string::npos);
-  EXPECT_EQ(d->pareti[1].nome, "NON SALVATA");  // the archive in memory keeps the edit
+  // The copy keeps the edit to save again; the program's archive is as the file.
+  EXPECT_EQ(k->archivio().parete(1).nome, "NON SALVATA");
+  EXPECT_NE(d->pareti[1].nome, "NON SALVATA");
   EXPECT_EQ(dir.leggi("pareti_nuove.csv"), vecchio);
   d->cartella_dati = cartella_vera;
 }
@@ -365,7 +376,7 @@ TEST_F(Editor, ClicSbagliatoPoiEsciSenzaSalvareLasciaLaParete) {
   QTest::mouseClick(k->BitBtn1, Qt::LeftButton);
   EXPECT_FALSE(k->isVisible());
   ASSERT_EQ(dialoghi.domande_scelta.size(), 1u);
-  EXPECT_NE(dialoghi.domande_scelta[0].find("modifiche non memorizzate"), std::string::npos);
+  EXPECT_NE(dialoghi.domande_scelta[0].find("modifiche non salvate"), std::string::npos);
   EXPECT_EQ(dialoghi.predefiniti[0], 2);  // the default is to stay
   uguali(d->pareti[1], prima);
   EXPECT_EQ(dir.leggi("pareti_nuove.csv"), file);
@@ -435,10 +446,10 @@ TEST_F(Editor, NuovaPareteScartataNonLasciaPareteVuota) {
   QTest::mouseClick(k->BitBtn3, Qt::LeftButton);
   riga(1, "MURO", "0.9", "200");
   QTest::mouseClick(k->BitBtn4, Qt::LeftButton);  // computing stores it
-  EXPECT_EQ(d->n_pareti, n + 1);
+  EXPECT_EQ(k->archivio().n(), n + 1);
   EXPECT_FALSE(k->nuova());
   EXPECT_EQ(k->ListBox2->currentRow(), n);
-  EXPECT_EQ(d->pareti[n + 1].nome, "nuova");
+  EXPECT_EQ(k->archivio().parete(n + 1).nome, "nuova");
 }
 
 TEST_F(Editor, EliminaEDuplicaParete) {
@@ -447,25 +458,26 @@ TEST_F(Editor, EliminaEDuplicaParete) {
   // Walls of the examples stay: no question, a message.
   emit k->ListBox2->itemClicked(k->ListBox2->item(2));
   QTest::mouseClick(k->Elimina, Qt::LeftButton);
-  EXPECT_EQ(d->n_pareti, n);
+  EXPECT_EQ(k->archivio().n(), n);
   EXPECT_TRUE(dialoghi.domande_scelta.empty());
   ASSERT_FALSE(messaggi.testi.empty());
   EXPECT_NE(messaggi.testi.back().find("esempi"), std::string::npos);
   // Another wall: the question defaults to keeping it; yes removes it and the walls after
-  // it (and the calculation's choice) move up by one.
+  // it move up by one (the calculation's choice with them, once saved).
   const std::uint16_t w = pareti_degli_esempi + 1;
   const Tparete dopo = d->pareti[w + 1];
   c->parete_corr = w + 1;
   emit k->ListBox2->itemClicked(k->ListBox2->item(w - 1));
   QTest::mouseClick(k->Elimina, Qt::LeftButton);
-  EXPECT_EQ(d->n_pareti, n);
+  EXPECT_EQ(k->archivio().n(), n);
   ASSERT_EQ(dialoghi.predefiniti.size(), 1u);
   EXPECT_EQ(dialoghi.predefiniti[0], 1);
   dialoghi.scelte = {0};
   QTest::mouseClick(k->Elimina, Qt::LeftButton);
-  EXPECT_EQ(d->n_pareti, n - 1);
-  uguali(d->pareti[w], dopo);
-  EXPECT_EQ(c->parete_corr, w);
+  EXPECT_EQ(k->archivio().n(), n - 1);
+  EXPECT_EQ(d->n_pareti, n);
+  uguali(k->archivio().parete(w), dopo);
+  EXPECT_EQ(c->parete_corr, w + 1);
   EXPECT_EQ(k->ListBox2->count(), n - 1);
   EXPECT_EQ(k->Edit1->text().toStdString(), dopo.nome);
   EXPECT_EQ(k->windowTitle().toStdString(), "Archivio pareti numero pareti:" + fi(n - 1, 3));
@@ -473,12 +485,19 @@ TEST_F(Editor, EliminaEDuplicaParete) {
   emit k->ListBox2->itemClicked(k->ListBox2->item(1));
   k->imposta_cella(1, 3, "444");
   QTest::mouseClick(k->Duplica, Qt::LeftButton);
-  EXPECT_EQ(d->n_pareti, n);
-  EXPECT_EQ(d->pareti[2].spessore[1], 444.0);
-  EXPECT_EQ(d->pareti[n].nome, d->pareti[2].nome + " (copia)");
-  EXPECT_EQ(d->pareti[n].codice, d->pareti[2].codice);
+  const CopiaPareti& a = k->archivio();
+  EXPECT_EQ(a.n(), n);
+  EXPECT_EQ(a.parete(2).spessore[1], 444.0);
+  EXPECT_EQ(a.parete(n).nome, a.parete(2).nome + " (copia)");
+  EXPECT_EQ(a.parete(n).codice, a.parete(2).codice);
   EXPECT_EQ(k->parete_edit, n);
   EXPECT_EQ(k->ListBox2->currentRow(), n - 1);
+  // Saved: the program's archive is the copy, and the calculation's wall followed its wall.
+  QTest::mouseClick(k->BitBtn2, Qt::LeftButton);
+  EXPECT_FALSE(k->isVisible());
+  EXPECT_EQ(d->n_pareti, n);
+  uguali(d->pareti[w], dopo);
+  EXPECT_EQ(c->parete_corr, w);
 }
 
 // Layer texts the file cannot hold are refused at the cell, naming wall and row.
@@ -526,6 +545,123 @@ TEST_F(Editor, PannelloSegueLaGriglia) {
   EXPECT_EQ(pannello(), atteso());
 }
 
+// Everything shown is the wall as the grid holds it now: after a material click, while
+// typing a thickness, a layer text or a resistance, after deleting a row; the caption after
+// a new wall is stored under its name; a wall whose layers are in rows 7 and 8 only.
+TEST_F(Editor, TuttoCioCheSiVedeSegueLaGriglia) {
+  auto pannello = [&] {
+    std::vector<std::string> v;
+    for (int r = 0; r < k->caratteristiche->rowCount(); ++r)
+      v.push_back(k->caratteristiche->item(r, 1) ? k->caratteristiche->item(r, 1)->text().toStdString() : "");
+    return v;
+  };
+  auto atteso = [&] {
+    std::vector<std::string> v;
+    Tparete p;
+    EXPECT_TRUE(k->parete_dalla_griglia(p, true));
+    for (const auto& r : righe_caratteristiche(p, *d, c->alfa_interno, c->alfa_esterno,
+                                             c->modello_nodi, k->parete_edit))
+      v.push_back(r.valore);
+    return v;
+  };
+  // What "Calcola parete corrente" would show, without pressing it.
+  auto come_calcolata = [&] {
+    const std::string prima = sommario(), r1 = k->cella(1, 4).toStdString();
+    QTest::mouseClick(k->BitBtn4, Qt::LeftButton);
+    EXPECT_EQ(sommario(), prima);
+    EXPECT_EQ(k->cella(1, 4).toStdString(), r1);
+    return prima;
+  };
+  emit k->ListBox2->itemClicked(k->ListBox2->item(2));
+  const std::string K0 = sommario();
+  vai_riga(1);
+  scegli_materiale(30);
+  EXPECT_NE(sommario(), K0);
+  EXPECT_EQ(pannello(), atteso());
+  come_calcolata();
+  // A thickness typed: the drawing and the panel follow at once.
+  k->imposta_cella(1, 3, "300");
+  ASSERT_TRUE(k->sezione->sezione.has_value());
+  EXPECT_EQ(k->sezione->sezione->strati[0].spessore_mm, 300);
+  EXPECT_EQ(pannello(), atteso());
+  come_calcolata();
+  // A layer text and a typed resistance.
+  k->imposta_cella(2, 1, "STRATO DIGITATO");
+  k->imposta_cella(2, 2, "");
+  k->imposta_cella(2, 3, "");
+  k->imposta_cella(2, 4, "0,75");
+  EXPECT_EQ(k->sezione->sezione->strati[1].resistenza, 0.75);
+  EXPECT_EQ(pannello(), atteso());
+  come_calcolata();
+  // The wall's caption and list entry carry the grid's name and K.
+  const std::string titolo = k->windowTitle().toStdString();
+  EXPECT_EQ(titolo, "parete corrente:" + k->ListBox2->item(2)->text().toStdString());
+  EXPECT_EQ(titolo.substr(titolo.find("k=") + 2), sommario().substr(sommario().find("K=") + 2));
+  vai_riga(2);
+  QTest::mouseClick(k->BitBtn6, Qt::LeftButton);  // "CAncella riga corrente"
+  const std::string dopo = k->windowTitle().toStdString();
+  EXPECT_NE(dopo, titolo);
+  EXPECT_EQ(dopo.substr(dopo.find("k=") + 2), sommario().substr(sommario().find("K=") + 2));
+  // A cell that is not a number: marked, and no K, drawing or panel from it.
+  k->imposta_cella(1, 3, "30O");
+  EXPECT_TRUE(k->StringGrid1->item(0, 3)->background().color() != QColor());
+  EXPECT_EQ(sommario().find("K= "), std::string::npos) << sommario();
+  EXPECT_FALSE(k->sezione->sezione.has_value());
+  EXPECT_EQ(k->caratteristiche->rowCount(), 0);
+  k->imposta_cella(1, 3, "300");
+  EXPECT_TRUE(k->sezione->sezione.has_value());
+  EXPECT_TRUE(messaggi.testi.empty());  // typing never brings up a message
+  // A new wall stored under its name: the caption names it, no longer "nuova parete".
+  QTest::mouseClick(k->BitBtn3, Qt::LeftButton);
+  EXPECT_EQ(k->windowTitle().toStdString().rfind("nuova parete indice=", 0), 0u);
+  // Layers in rows 7 and 8 only: drawn, computed, stored as layers 1 and 2.
+  vai_riga(7);
+  scegli_materiale(10);
+  k->imposta_cella(7, 3, "250");
+  vai_riga(8);
+  scegli_materiale(3);
+  k->imposta_cella(8, 3, "15");
+  k->Edit1->setText("STRATI IN FONDO");
+  ASSERT_TRUE(k->sezione->sezione.has_value());
+  EXPECT_EQ(k->sezione->sezione->strati.size(), 2u);
+  const double K = 1 / (0.25 / d->materiali[10].lambda + 0.015 / d->materiali[3].lambda + 0.193);
+  EXPECT_EQ(sommario().substr(sommario().find("K=") + 2), fr(K, 6, 3));
+  EXPECT_GT(k->caratteristiche->rowCount(), 0);
+  QTest::mouseClick(k->BitBtn4, Qt::LeftButton);
+  const Tparete& p = k->archivio().parete(k->parete_edit);
+  EXPECT_EQ(p.nome, "STRATI IN FONDO");
+  EXPECT_EQ(p.codice[1], 10);
+  EXPECT_EQ(p.codice[2], 3);
+  EXPECT_EQ(fr(p.trasmittanza, 6, 3), fr(K, 6, 3));
+  EXPECT_EQ(k->windowTitle().toStdString(), "parete corrente:" + Tkappa::voce_parete(p));
+}
+
+// At scale factor 2 the screen is half as many logical pixels for the same fonts: the wall
+// list keeps every digit of K and the panel's values keep their unit, by measured widths.
+TEST_F(Editor, ListaEPannelloMisuratiSulTesto) {
+  for (const QSize schermo : {QSize(1366, 768), QSize(1280, 720), QSize(960, 540)}) {
+    k->disponi(schermo);
+    emit k->ListBox2->itemClicked(k->ListBox2->item(0));
+    QListWidget* l = k->ListBox2;
+    const int spazio = l->width() - 2 * l->frameWidth() - l->verticalScrollBar()->sizeHint().width();
+    for (int r = 0; r < l->count(); ++r)
+      EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->item(r)->text()), spazio)
+          << schermo.width() << " " << l->item(r)->text().toStdString();
+    QTableWidget* t = k->caratteristiche;
+    const int vista = t->width() - 2 * t->frameWidth() - t->verticalScrollBar()->sizeHint().width();
+    EXPECT_LE(t->columnWidth(0), vista);
+    for (int r = 0; r < t->rowCount(); ++r) {
+      const QTableWidgetItem* v = t->item(r, 1);
+      if (!v || v->text().isEmpty()) continue;
+      EXPECT_LE(QFontMetrics(v->font()).horizontalAdvance(v->text()), vista - t->columnWidth(0))
+          << schermo.width() << " " << v->text().toStdString();
+    }
+    // Nothing beyond the screen's right edge.
+    EXPECT_LE(l->geometry().right(), schermo.width());
+    EXPECT_LE(k->ListBox1->geometry().right(), l->x());
+  }
+}
+
 // Clicking the current cell and typing at once types into that cell, never into the row
 // whose text starts with the letter.
 TEST_F(Editor, DigitazioneVaSempreNellaCellaCliccata) {
@@ -553,48 +689,218 @@ TEST_F(Editor, DigitazioneVaSempreNellaCellaCliccata) {
   EXPECT_EQ(g->currentRow(), 2);
 }
 
-// Two programs on one data folder: both add a wall and save. The second save is refused
-// (the file changed since it was read), the second user reloads, keeps the wall being
-// edited, saves again: the file holds both walls.
-TEST_F(Editor, DueProgrammiSulloStessoArchivioNullaSiPerde) {
-  MessaggiRaccolti m2;
-  DialoghiFinti dialoghi2;
-  Dati d2;
-  carica_dati(d2, dir.str(), m2);
-  Calcolo c2(d2, m2);
-  Tkappa k2(d2, c2, f, dialoghi2, m2);
-  k2.show();
-  const auto n = d->n_pareti;
-  auto nuova = [](Tkappa& e, const char* nome) {
-    QTest::mouseClick(e.BitBtn3, Qt::LeftButton);
-    e.imposta_cella(1, 1, "MURO");
-    e.imposta_cella(1, 2, "0.9");
-    e.imposta_cella(1, 3, "200");
-    e.Edit1->setText(nome);
-    QTest::mouseClick(e.BitBtn2, Qt::LeftButton);
-  };
-  nuova(*k, "PRIMA");
-  EXPECT_FALSE(k->isVisible());
-  const std::string dopo_la_prima = dir.leggi("pareti_nuove.csv");
-  nuova(k2, "SECONDA");
-  EXPECT_TRUE(k2.isVisible());
-  EXPECT_EQ(dir.leggi("pareti_nuove.csv"), dopo_la_prima);
-  ASSERT_EQ(dialoghi2.domande_scelta.size(), 1u);
-  EXPECT_NE(dialoghi2.domande_scelta[0].find("Ricaricare"), std::string::npos);
-  EXPECT_EQ(dialoghi2.predefiniti[0], 0);  // reloading keeps the wall: the default
-  EXPECT_EQ(d2.n_pareti, n + 1);
-  EXPECT_EQ(d2.pareti[n + 1].nome, "PRIMA");
-  EXPECT_TRUE(k2.nuova());
-  EXPECT_EQ(k2.Edit1->text(), "SECONDA");
-  QTest::mouseClick(k2.BitBtn2, Qt::LeftButton);
-  EXPECT_FALSE(k2.isVisible());
+// Another program on the same data folder, with its own archive and editor.
+struct Altro {
+  MessaggiRaccolti messaggi;
+  DialoghiFinti dialoghi;
+  std::unique_ptr<Dati> d = std::make_unique<Dati>();
+  std::unique_ptr<Calcolo> c;
+  std::unique_ptr<Tkappa> k;
+  Altro(const std::string& cartella, FinestreFinte& f) {
+    carica_dati(*d, cartella, messaggi);
+    c = std::make_unique<Calcolo>(*d, messaggi);
+    k = std::make_unique<Tkappa>(*d, *c, f, dialoghi, messaggi);
+    k->show();
+  }
+};
+
+// A new wall of one layer of material m, `mm` thick, named `nome`, then "Calcola parete
+// corrente".
+void parete_nuova(Tkappa& e, int m, const char* mm, const char* nome) {
+  QTest::mouseClick(e.BitBtn3, Qt::LeftButton);
+  e.StringGrid1->setCurrentCell(0, 3);
+  emit e.ListBox1->itemClicked(e.ListBox1->item(m - 1));
+  e.imposta_cella(1, 3, mm);
+  e.Edit1->setText(nome);
+  QTest::mouseClick(e.BitBtn4, Qt::LeftButton);
+}
+
+Dati riletti(const std::string& cartella) {
   Dati r;
-  MessaggiRaccolti mr;
-  carica_dati(r, dir.str(), mr);
+  MessaggiRaccolti m;
+  carica_dati(r, cartella, m);
+  return r;
+}
+
+// The sequence of the two programs that lost a wall: A and B each compose a wall and
+// compute it; A saves; B's save is refused, B reloads (the default) and saves again. The
+// file holds both walls, B's appended after A's with a new number, said in the message.
+TEST_F(Editor, DueProgrammiSulloStessoArchivioNullaSiPerde) {
+  Altro B(dir.str(), f);
+  const auto n = d->n_pareti;
+  parete_nuova(*k, 10, "300", "PARETE UTENTE A");
+  parete_nuova(*B.k, 11, "250", "PARETE UTENTE B");
+  QTest::mouseClick(k->BitBtn2, Qt::LeftButton);
+  EXPECT_FALSE(k->isVisible());
+  const std::string dopo_A = dir.leggi("pareti_nuove.csv");
+  ASSERT_EQ(riletti(dir.str()).pareti[n + 1].nome, "PARETE UTENTE A");
+  QTest::mouseClick(B.k->BitBtn2, Qt::LeftButton);
+  EXPECT_TRUE(B.k->isVisible());
+  EXPECT_EQ(dir.leggi("pareti_nuove.csv"), dopo_A);
+  ASSERT_EQ(B.dialoghi.domande_scelta.size(), 1u);
+  EXPECT_NE(B.dialoghi.domande_scelta[0].find("Ricaricare"), std::string::npos);
+  EXPECT_EQ(B.dialoghi.predefiniti[0], 0);  // reloading loses nothing: the default
+  // The path of the file is named once.
+  const std::string& domanda = B.dialoghi.domande_scelta[0];
+  const std::string file = dir.file("pareti_nuove.csv");
+  EXPECT_EQ(domanda.find(file, domanda.find(file) + 1), std::string::npos) << domanda;
+  // The merge: A's wall from the file, B's after it with a new number, shown and
+  // highlighted in the editor as that wall; the program's archive still as it was.
+  ASSERT_EQ(B.k->archivio().n(), n + 2);
+  EXPECT_EQ(B.k->archivio().parete(n + 1).nome, "PARETE UTENTE A");
+  EXPECT_EQ(B.k->archivio().parete(n + 2).nome, "PARETE UTENTE B");
+  EXPECT_NE(B.messaggi.testi.back().find(std::to_string(n + 2) + " \"PARETE UTENTE B\""),
+            std::string::npos) << B.messaggi.testi.back();
+  EXPECT_EQ(B.k->parete_edit, n + 2);
+  EXPECT_FALSE(B.k->nuova());
+  EXPECT_EQ(B.k->Edit1->text(), "PARETE UTENTE B");
+  EXPECT_EQ(B.k->copia().codice[1], 11);
+  EXPECT_EQ(B.k->ListBox2->currentRow(), n + 1);
+  EXPECT_EQ(B.d->n_pareti, n);
+  QTest::mouseClick(B.k->BitBtn2, Qt::LeftButton);
+  EXPECT_FALSE(B.k->isVisible());
+  const Dati r = riletti(dir.str());
   ASSERT_EQ(r.n_pareti, n + 2);
-  EXPECT_EQ(r.pareti[n + 1].nome, "PRIMA");
-  EXPECT_EQ(r.pareti[n + 2].nome, "SECONDA");
-  EXPECT_EQ(dir.leggi("pareti_nuove.csv.bak"), dopo_la_prima);
+  EXPECT_EQ(r.pareti[n + 1].nome, "PARETE UTENTE A");
+  EXPECT_EQ(r.pareti[n + 1].codice[1], 10);
+  EXPECT_EQ(r.pareti[n + 1].spessore[1], 300);
+  EXPECT_EQ(r.pareti[n + 2].nome, "PARETE UTENTE B");
+  EXPECT_EQ(r.pareti[n + 2].codice[1], 11);
+  EXPECT_EQ(r.pareti[n + 2].spessore[1], 250);
+  EXPECT_EQ(B.d->n_pareti, n + 2);  // saved: now the program's archive
+  EXPECT_EQ(dir.leggi("pareti_nuove.csv.bak"), dopo_A);
+}
+
+// A and B change the same wall: B's merge asks; by default the file's wall keeps its place
+// and B's version is appended as a new wall; "keep mine" puts B's in its place, "take the
+// file's" drops B's.
+TEST_F(Editor, DueProgrammiCambianoLaStessaParete) {
+  struct Caso {
+    int scelta;  // -1: the default
+    const char *in_12, *in_fondo;
+  } casi[] = {{-1, "SPESSORE DI A", "NOME DI B"}, {0, "NOME DI B", nullptr}, {1, "SPESSORE DI A", nullptr}};
+  const std::string originale = dir.leggi("pareti_nuove.csv");
+  for (const Caso& x : casi) {
+    dir.scrivi("pareti_nuove.csv", originale);
+    carica();
+    Altro B(dir.str(), f);
+    const auto n = d->n_pareti;
+    const double spessore = d->pareti[12].spessore[1];
+    emit k->ListBox2->itemClicked(k->ListBox2->item(11));
+    k->imposta_cella(1, 3, "123");
+    k->Edit1->setText("SPESSORE DI A");
+    QTest::mouseClick(k->BitBtn2, Qt::LeftButton);
+    ASSERT_FALSE(k->isVisible());
+    emit B.k->ListBox2->itemClicked(B.k->ListBox2->item(11));
+    B.k->Edit1->setText("NOME DI B");
+    if (x.scelta >= 0) B.dialoghi.scelte = {0, x.scelta};
+    QTest::mouseClick(B.k->BitBtn2, Qt::LeftButton);  // refused, reloaded, merged
+    ASSERT_EQ(B.dialoghi.domande_scelta.size(), 2u) << x.scelta;
+    EXPECT_NE(B.dialoghi.domande_scelta[1].find("NOME DI B"), std::string::npos);
+    EXPECT_NE(B.dialoghi.domande_scelta[1].find("SPESSORE DI A"), std::string::npos);
+    EXPECT_EQ(B.dialoghi.predefiniti[1], 2);
+    QTest::mouseClick(B.k->BitBtn2, Qt::LeftButton);
+    EXPECT_FALSE(B.k->isVisible()) << x.scelta;
+    const Dati r = riletti(dir.str());
+    EXPECT_EQ(r.pareti[12].nome, x.in_12) << x.scelta;
+    ASSERT_EQ(r.n_pareti, x.in_fondo ? n + 1 : n) << x.scelta;
+    if (x.in_fondo) EXPECT_EQ(r.pareti[n + 1].nome, x.in_fondo);
+    EXPECT_EQ(r.pareti[12].spessore[1], x.scelta == 0 ? spessore : 123.0);
+  }
+}
+
+// One program removes a wall the other changed: asked, and by default nothing is lost
+// (B removes what A changed and saved: A's wall stays; A removes and saves what B changed:
+// B's comes back as a new wall).
+TEST_F(Editor, UnProgrammaEliminaLaPareteCheLAltroHaCambiato) {
+  const std::string originale = dir.leggi("pareti_nuove.csv");
+  const std::uint16_t w = pareti_degli_esempi + 2;
+  for (bool elimina_B : {true, false}) {
+    dir.scrivi("pareti_nuove.csv", originale);
+    carica();
+    Altro B(dir.str(), f);
+    const auto n = d->n_pareti;
+    const std::string nome = d->pareti[w].nome;
+    Tkappa& cambia = elimina_B ? *k : *B.k;
+    Tkappa& togli = elimina_B ? *B.k : *k;
+    emit cambia.ListBox2->itemClicked(cambia.ListBox2->item(w - 1));
+    cambia.imposta_cella(1, 3, "77");
+    emit togli.ListBox2->itemClicked(togli.ListBox2->item(w - 1));
+    (elimina_B ? B.dialoghi : dialoghi).scelte = {0};
+    QTest::mouseClick(togli.Elimina, Qt::LeftButton);
+    ASSERT_EQ(togli.archivio().n(), n - 1);
+    // A saves first, B second.
+    Tkappa& primo = *k;
+    Tkappa& secondo = *B.k;
+    DialoghiFinti& dialoghi_secondo = B.dialoghi;
+    QTest::mouseClick(primo.BitBtn2, Qt::LeftButton);
+    ASSERT_FALSE(primo.isVisible());
+    dialoghi_secondo.domande_scelta.clear();
+    dialoghi_secondo.predefiniti.clear();
+    QTest::mouseClick(secondo.BitBtn2, Qt::LeftButton);  // refused, reloaded, merged
+    ASSERT_EQ(dialoghi_secondo.domande_scelta.size(), 2u) << elimina_B;
+    EXPECT_EQ(dialoghi_secondo.predefiniti[1], elimina_B ? 1 : 0);
+    QTest::mouseClick(secondo.BitBtn2, Qt::LeftButton);
+    EXPECT_FALSE(secondo.isVisible());
+    const Dati r = riletti(dir.str());
+    if (elimina_B) {
+      ASSERT_EQ(r.n_pareti, n);  // A's change kept in its place
+      EXPECT_EQ(r.pareti[w].nome, nome);
+      EXPECT_EQ(r.pareti[w].spessore[1], 77);
+    } else {
+      ASSERT_EQ(r.n_pareti, n);  // removed by A, B's changed wall back at the end
+      EXPECT_EQ(r.pareti[n].nome, nome);
+      EXPECT_EQ(r.pareti[n].spessore[1], 77);
+      EXPECT_NE(r.pareti[w].nome, nome);
+    }
+  }
+}
+
+// "ESCI senza salvare" leaves nothing of the visit: a stray material click stored by a
+// switch of wall, a computed wall, a printed archive, a removed wall. Asked, discarded: the
+// program's archive and the file are exactly as when the editor opened.
+TEST_F(Editor, EsciSenzaSalvareScartaTuttaLaVisita) {
+  const std::string file = dir.leggi("pareti_nuove.csv");
+  const auto n = d->n_pareti;
+  std::vector<Tparete> prima(d->pareti.begin(), d->pareti.begin() + n + 1);
+  vai_riga(1);
+  scegli_materiale(30);
+  emit k->ListBox2->itemClicked(k->ListBox2->item(1));  // the switch stores the stray click
+  EXPECT_NE(k->archivio().parete(1).materiale[1], prima[1].materiale[1]);
+  k->imposta_cella(1, 3, "55");
+  QTest::mouseClick(k->BitBtn4, Qt::LeftButton);
+  QTest::mouseClick(k->BitBtn7, Qt::LeftButton);
+  emit k->ListBox2->itemClicked(k->ListBox2->item(pareti_degli_esempi + 1));
+  dialoghi.scelte = {0};
+  QTest::mouseClick(k->Elimina, Qt::LeftButton);
+  ASSERT_EQ(k->archivio().n(), n - 1);
+  EXPECT_FALSE(k->modificata());
+  dialoghi.scelte = {1};  // discard
+  QTest::mouseClick(k->BitBtn1, Qt::LeftButton);
+  EXPECT_FALSE(k->isVisible());
+  EXPECT_EQ(dialoghi.predefiniti.back(), 2);  // the default is to stay
+  ASSERT_EQ(d->n_pareti, n);
+  for (std::uint16_t w = 1; w <= n; ++w) uguali(d->pareti[w], prima[w]);
+  EXPECT_EQ(dir.leggi("pareti_nuove.csv"), file);
+  // Opened again: the archive as it was, and nothing to ask on leaving.
+  k->show();
+  EXPECT_EQ(k->archivio().n(), n);
+  const std::size_t domande = dialoghi.domande_scelta.size();
+  QTest::mouseClick(k->BitBtn1, Qt::LeftButton);
+  EXPECT_FALSE(k->isVisible());
+  EXPECT_EQ(dialoghi.domande_scelta.size(), domande);
+  // "Stay" keeps the visit; "store and save" writes it.
+  k->show();
+  k->imposta_cella(1, 3, "66");
+  emit k->ListBox2->itemClicked(k->ListBox2->item(2));
+  dialoghi.scelte = {2};
+  QTest::mouseClick(k->BitBtn1, Qt::LeftButton);
+  EXPECT_TRUE(k->isVisible());
+  dialoghi.scelte = {0};
+  QTest::mouseClick(k->BitBtn1, Qt::LeftButton);
+  EXPECT_FALSE(k->isVisible());
+  EXPECT_EQ(d->pareti[1].spessore[1], 66);
+  EXPECT_EQ(riletti(dir.str()).pareti[1].spessore[1], 66);
 }
 
 // A file holding more walls than the archive: a save that would drop them asks first,

@@ -32,6 +32,14 @@ using namespace quintaro;
 
 namespace {
 
+// The text one wall has in the wall file.
+std::string testo_pareti_una(const Dati& d, std::uint16_t w) {
+  ElencoPareti e;
+  e.n = 1;
+  e.pareti[1] = d.pareti[w];
+  return testo_pareti(e);
+}
+
 // The shipped materials and walls in a folder of their own, which the window may rewrite.
 struct FinestraMateriali : ::testing::Test {
   test::CartellaTemp dir;
@@ -319,9 +327,32 @@ TEST_F(FinestraMateriali, AggiornamentoDellePareteDopoUnaConduttivitaCambiata) {
     } else {
       EXPECT_EQ(d.pareti[parete].lambda_cond[strato], nuovo);
       EXPECT_TRUE(strati_da_aggiornare(d).empty());
+      // K and the updated resistance as the wall file holds them (three decimals); the
+      // other walls, and the other lines of this one, unchanged in the file.
       Tparete atteso = d.pareti[parete];
       calcola_trasmittanza(atteso);
-      EXPECT_EQ(d.pareti[parete].trasmittanza, atteso.trasmittanza);
+      EXPECT_EQ(d.pareti[parete].trasmittanza, come_nel_file(atteso.trasmittanza));
+      EXPECT_EQ(d.pareti[parete].resistenza[strato], come_nel_file(atteso.resistenza[strato]));
+      const auto prima_righe = dividi_righe(pareti_file);
+      const auto dopo_righe = dividi_righe(dir.leggi("pareti_nuove.csv"));
+      ASSERT_EQ(prima_righe.size(), dopo_righe.size());
+      for (std::size_t k = 0; k < dopo_righe.size(); ++k) {
+        // Every number with the file's three decimals; the lines of the walls whose layers
+        // were not updated as they were.
+        if (!dopo_righe[k].empty() && dopo_righe[k][0] == '#') continue;  // a name
+        const std::size_t campo = dopo_righe[k].find(';');  // the layer's text is no number
+        const std::string riga = campo == std::string::npos ? dopo_righe[k] : dopo_righe[k].substr(campo);
+        for (std::size_t p = riga.find('.'); p != std::string::npos; p = riga.find('.', p + 1)) {
+          std::size_t cifre = 0;
+          while (p + 1 + cifre < riga.size() && std::isdigit(static_cast<unsigned char>(riga[p + 1 + cifre]))) ++cifre;
+          EXPECT_EQ(cifre, 3u) << riga;
+        }
+      }
+      for (std::uint16_t p = 1; p <= d.n_pareti; ++p) {
+        bool usa = false;
+        for (int j = 1; j <= max_strati_parete; ++j) usa |= d.pareti[p].codice[j] == static_cast<std::int32_t>(m);
+        if (!usa) EXPECT_EQ(testo_pareti_una(d, p), testo_pareti_una(prima, p)) << p;
+      }
       EXPECT_NE(d.pareti[parete].trasmittanza, prima.pareti[parete].trasmittanza);
       Dati r;
       r.cartella_dati = dir.str();
@@ -335,9 +366,11 @@ TEST_F(FinestraMateriali, AggiornamentoDellePareteDopoUnaConduttivitaCambiata) {
 }
 
 // Two programs edit the materials of one folder: the second save is refused (the file
-// changed since it was read) and writes nothing; its edits stay in the grid unless the
-// user reloads, which shows the other program's materials.
-TEST_F(FinestraMateriali, DueProgrammiIlSecondoSalvataggioRifiutato) {
+// changed since it was read) and writes nothing; reloading (the default) merges the file with
+// the grid: a material changed on one side only keeps that change, one both changed is asked
+// (by default the file's keeps its number and this one is appended), and the next save
+// writes them all.
+TEST_F(FinestraMateriali, DueProgrammiIlSecondoUnisceIlFile) {
   Dati d2;
   d2.cartella_dati = dir.str();
   MessaggiRaccolti m2;
@@ -348,21 +381,65 @@ TEST_F(FinestraMateriali, DueProgrammiIlSecondoSalvataggioRifiutato) {
   Tmateriali w2(d2, c2, dialoghi2, m2);
   w2.show();
   scrivi(1, 1, "Primo programma");
+  scrivi(3, 2, "0,91");
+  scrivi(76, 1, "Nuovo del primo");
+  scrivi(76, 2, "0,1");
+  scrivi(76, 3, "100");
+  scrivi(76, 4, "1000");
   QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
   EXPECT_FALSE(w->isVisible());
   const std::string salvato = dir.leggi("materiali.csv");
-  w2.StringGrid2->item(1, 1)->setText("Secondo programma");
+  auto scrivi2 = [&](int r, int c, const char* t) { w2.StringGrid2->item(r - 1, c)->setText(t); };
+  scrivi2(2, 1, "Secondo programma");
+  scrivi2(3, 2, "0,92");
+  scrivi2(76, 1, "Nuovo del secondo");
+  scrivi2(76, 2, "0,2");
+  scrivi2(76, 3, "200");
+  scrivi2(76, 4, "2000");
   QTest::mouseClick(w2.BitBtn2, Qt::LeftButton);
   EXPECT_TRUE(w2.isVisible());
   EXPECT_EQ(dir.leggi("materiali.csv"), salvato);
-  ASSERT_EQ(dialoghi2.domande_scelta.size(), 1u);
-  EXPECT_EQ(dialoghi2.predefiniti[0], 1);  // keeping the grid is the default
-  EXPECT_EQ(w2.StringGrid2->item(1, 1)->text(), "Secondo programma");
-  dialoghi2.scelte = {0};
-  QTest::mouseClick(w2.BitBtn2, Qt::LeftButton);
+  ASSERT_EQ(dialoghi2.domande_scelta.size(), 3u);  // the reload, materials 3 and 76
+  EXPECT_EQ(dialoghi2.predefiniti[0], 0);  // merging loses nothing: the default
+  const std::string& domanda = dialoghi2.domande_scelta[0];
+  const std::string file = dir.file("materiali.csv");
+  EXPECT_EQ(domanda.find(file, domanda.find(file) + 1), std::string::npos) << domanda;
+  EXPECT_EQ(dialoghi2.predefiniti[1], 2);
   EXPECT_EQ(w2.StringGrid2->item(0, 1)->text(), "Primo programma");
-  EXPECT_EQ(d2.materiali[1].nome, "Primo programma");
-  EXPECT_EQ(dir.leggi("materiali.csv"), salvato);
+  EXPECT_EQ(w2.StringGrid2->item(1, 1)->text(), "Secondo programma");
+  EXPECT_EQ(w2.StringGrid2->item(2, 2)->text(), " 0.910");
+  EXPECT_EQ(w2.StringGrid2->item(75, 1)->text(), "Nuovo del primo");
+  // This window's versions of materials 3 and 76 appended, in that order.
+  EXPECT_EQ(w2.StringGrid2->item(76, 1)->text(), "Intonaco di calce e cemento");
+  EXPECT_EQ(w2.StringGrid2->item(76, 2)->text(), " 0.920");
+  EXPECT_EQ(w2.StringGrid2->item(77, 1)->text(), "Nuovo del secondo");
+  EXPECT_NE(m2.testi.back().find("78 \"Nuovo del secondo\""), std::string::npos) << m2.testi.back();
+  EXPECT_EQ(d2.materiali[1].nome, "Intonaco di calce e gesso");  // not yet saved
+  QTest::mouseClick(w2.BitBtn2, Qt::LeftButton);
+  EXPECT_FALSE(w2.isVisible());
+  const Dati r = rilette();
+  ASSERT_EQ(r.n_materiali, 78);
+  EXPECT_EQ(r.materiali[1].nome, "Primo programma");
+  EXPECT_EQ(r.materiali[2].nome, "Secondo programma");
+  EXPECT_EQ(r.materiali[3].lambda, 0.91);
+  EXPECT_EQ(r.materiali[76].nome, "Nuovo del primo");
+  EXPECT_EQ(r.materiali[77].lambda, 0.92);
+  EXPECT_EQ(r.materiali[78].nome, "Nuovo del secondo");
+  test::stessi_materiali(r, d2);
+}
+
+// A save rewrites only the lines of the materials that changed: the others keep their text
+// as the file had it ("0,70" stays "0,70").
+TEST_F(FinestraMateriali, IlFileCambiaSoloDoveCambiaUnMateriale) {
+  scrivi(2, 1, "Intonaco di calce e sabbia fine");
+  QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+  ASSERT_FALSE(w->isVisible());
+  const auto prima = dividi_righe(file_spedito), dopo = dividi_righe(dir.leggi("materiali.csv"));
+  ASSERT_EQ(prima.size(), dopo.size());
+  for (std::size_t k = 0; k < prima.size(); ++k)
+    if (k != 1) EXPECT_EQ(dopo[k], prima[k]) << k + 1;
+  EXPECT_EQ(dopo[0], "Intonaco di calce e gesso;0,70;1000;1400");
+  EXPECT_EQ(dopo[1], "Intonaco di calce e sabbia fine;0,8;1000;1600");
 }
 
 TEST_F(FinestraMateriali, StampaDaUnTabulatoNuovoConIlSoloElenco) {

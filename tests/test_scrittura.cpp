@@ -105,7 +105,11 @@ TEST(RegolaScrittura, FileCambiatoDopoLaLetturaNonVieneSovrascritto) {
                               : salva_pareti(d, false);
       EXPECT_EQ(r.esito, EsitoScrittura::cambiato_su_disco);
       EXPECT_NE(r.messaggio.find("NON salvato"), std::string::npos) << r.messaggio;
-      EXPECT_NE(r.messaggio.find(dir.file(file) + " è stato"), std::string::npos) << r.messaggio;
+      // The file named once: "NON salvato nel file <path> ...: il file è stato ...".
+      EXPECT_NE(r.messaggio.find("nel file " + dir.file(file)), std::string::npos) << r.messaggio;
+      EXPECT_NE(r.messaggio.find("il file è stato"), std::string::npos) << r.messaggio;
+      EXPECT_EQ(r.messaggio.find(dir.file(file), r.messaggio.find(dir.file(file)) + 1),
+                std::string::npos) << r.messaggio;
       EXPECT_EQ(fs::exists(dir.file(file)), esisteva);
       if (esisteva) {
         EXPECT_EQ(dir.leggi(file), prima);

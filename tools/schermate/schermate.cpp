@@ -36,6 +36,9 @@
 #include "app/scheda_mappa.h"
 #include "app/studi.h"
 #include "archive/form_materiali.h"
+#include "common/scrittura.h"
+#include "common/testo.h"
+#include "data/dati.h"
 #include "data/scelta_provincia.h"
 #include "graphs/Grafgen.h"
 #include "progetto/qt/form_intestazione.h"
@@ -408,20 +411,55 @@ int main(int argc, char** argv) {
                      QTimer::singleShot(0, k->Elimina, &QPushButton::click);
                    }});
   quando<QMessageBox>("editor_elimina_parete", [](QMessageBox* m) { premi(m, "Annulla"); });
+  // Another program saves the file meanwhile, with wall 12 renamed, while this editor
+  // changed its thickness: the save is refused, the reload merges and asks about wall 12.
+  // The data folder's file is put back as it was afterwards.
+  static std::string file_pareti, copia_pareti;
+  static bool copia_c_era = false;
   passi.push_back({[&p] { return modale<Tkappa>() != nullptr && !modale<QMessageBox>(); }, [&p] {
-                     // Another program saves the file meanwhile: its time changes.
-                     const QString f = QString::fromStdString(p.dati->cartella_dati) + "pareti_nuove.csv";
-                     QFile file(f);
-                     if (file.open(QIODevice::ReadWrite))
-                       file.setFileTime(QDateTime::currentDateTime().addSecs(5),
-                                        QFileDevice::FileModificationTime);
-                     QTimer::singleShot(0, modale<Tkappa>()->BitBtn2, &QPushButton::click);
+                     const std::string f = p.dati->cartella_dati + "pareti_nuove.csv";
+                     std::string errore;
+                     leggi_file_limitato(f, max_byte_pareti, file_pareti, errore);
+                     copia_c_era = leggi_file_limitato(f + ".bak", max_byte_pareti, copia_pareti,
+                                                       errore) == Lettura::letto;
+                     Dati altro;
+                     MessaggiRaccolti m;
+                     altro.cartella_dati = p.dati->cartella_dati;
+                     leggi_pareti(altro, "pareti_nuove.csv", m);
+                     altro.pareti[12].nome += " (ALTRO PROGRAMMA)";
+                     salva_pareti(altro, m);
+                     Tkappa* k = modale<Tkappa>();
+                     k->imposta_cella(1, 3, "333");
+                     QTimer::singleShot(0, k->BitBtn2, &QPushButton::click);
                    }});
   quando<QMessageBox>("editor_salvataggio_in_conflitto", [](QMessageBox* m) {
-    premi(m, "Non ricaricare");
+    premi(m, "Ricarica il file");
   });
-  passi.push_back({[] { return modale<Tkappa>() != nullptr && !modale<QMessageBox>(); },
-                   [] { modale<Tkappa>()->BitBtn1->click(); }});
+  quando<QMessageBox>("editor_unione_parete_cambiata_in_entrambi", [](QMessageBox* m) {
+    premi(m, "Entrambe (la mia come nuova)");
+  });
+  messaggio("editor_unione_fatta");
+  passi.push_back({[] { return modale<Tkappa>() != nullptr && !modale<QMessageBox>(); }, [] {
+                     occupato = true;
+                     QTimer::singleShot(300, [] {
+                       cattura("editor_dopo_unione");
+                       occupato = false;
+                       QTimer::singleShot(0, modale<Tkappa>()->BitBtn1, &QPushButton::click);
+                     });
+                   }});
+  quando<QMessageBox>("editor_esci_dopo_unione", [](QMessageBox* m) {
+    premi(m, "Scarta le modifiche");
+  });
+  fai([&p] {
+    // The data folder as it was: the other program's save undone.
+    std::string errore;
+    const std::string f = p.dati->cartella_dati + "pareti_nuove.csv";
+    scrivi_file_atomico(f, file_pareti, errore);
+    if (copia_c_era) scrivi_file_atomico(f + ".bak", copia_pareti, errore);
+    else std::remove((f + ".bak").c_str());
+    MessaggiRaccolti m;
+    leggi_pareti(*p.dati, "pareti_nuove.csv", m);
+  });
   // Documentation.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn5, &QPushButton::click); });
   quando<Tmiobrowser>("documentazione", [](Tmiobrowser* b) {
