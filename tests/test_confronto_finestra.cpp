@@ -146,3 +146,34 @@ TEST(PannelloSezioneEditor, RidisegnaAlCambioDiPareteESalva) {
   EXPECT_FALSE(k.sezione->sezione.has_value());
   EXPECT_FALSE(k.sezione->salva->isEnabled());
 }
+
+// The comparison names its walls and province: a change of any of them, or of the data,
+// marks it; the checks of the next comparison do not.
+TEST_F(SchedaConfrontoProva, IngressoCambiatoSegnaIlConfronto) {
+  scheda->scegli(1, true);
+  calcola();
+  ASSERT_TRUE(scheda->aggiornato()) << scheda->esito->text().toStdString();
+  scheda->scegli(3, true);
+  studi->dati->click();
+  EXPECT_TRUE(scheda->aggiornato());
+  const double lambda = d->materiali[3].lambda;  // wall 2's insulation
+  d->materiali[3].lambda = 0.035;
+  studi->dati->click();
+  EXPECT_FALSE(scheda->aggiornato());
+  EXPECT_TRUE(scheda->esito->text().contains("non aggiornato — ricalcolare (cambiati: parete 2)"))
+      << scheda->esito->text().toStdString();
+  EXPECT_FALSE(scheda->stampa->isEnabled());
+  dialoghi.file.push_back(QString::fromStdString(out.file("vecchio.svg")));
+  scheda->salva_click();
+  EXPECT_FALSE(std::filesystem::exists(out.file("vecchio.svg")));
+  d->materiali[3].lambda = lambda;
+  c->provincia_corr = c->provincia_corr == 1 ? 2 : 1;
+  studi->localita->click();
+  EXPECT_TRUE(scheda->esito->text().contains("(cambiati: provincia)"))
+      << scheda->esito->text().toStdString();
+  EXPECT_FALSE(scheda->grafico->isEnabled());
+  // Computed again: the result answers the new inputs.
+  calcola();
+  EXPECT_TRUE(scheda->aggiornato());
+  EXPECT_TRUE(scheda->stampa->isEnabled());
+}
