@@ -71,7 +71,8 @@ std::string SchedaDimensionamento::intestazione() {
   return "Ambiente: superficie " + v(c.superficie, 1) + " m², volume " + v(c.volume, 1) +
          " m³, ricambi " + v(c.ricambi_orari, 2) + " /h, banda " + v(c.t_min_reg, 2) + "–" +
          v(c.t_max_reg, 2) + " °C.   Pompa di calore: mandata " + v(c.t_mandata_pdc, 1) +
-         " °C, temperatura di bilancio attuale " + v(c.t_bilancio_pdc, 1) + " °C.";
+         " °C, temperatura di bilancio attuale " + v(c.t_bilancio_pdc, 1) +
+         " °C.   La parete al proprio dt stabile massimo (al più 240 s).";
 }
 
 std::vector<Ingresso> SchedaDimensionamento::ingressi() const {
@@ -86,6 +87,13 @@ void SchedaDimensionamento::avvia_studio() {
   const auto limite = static_cast<std::uint32_t>(ore->value());
   avvia_cronometro(k_.c);  // the report's calculation time
   avvia([this, &d, base, limite](const Avanzamento& a) {
+    // The wall at its own stable dt, by the rule of the other studies.
+    std::string errore;
+    if (!imposta_dt_automatico(*base, base->parete_corr, errore)) {
+      risultato_ = Dimensionamento{};
+      risultato_.errore = errore;
+      return;
+    }
     risultato_ = dimensiona(d, *base, limite, a);
   });
 }

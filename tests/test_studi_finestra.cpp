@@ -128,10 +128,10 @@ TEST_F(FinestraStudi, AnnullaNonLasciaMezziRisultati) {
 }
 
 TEST_F(FinestraStudi, UnaPareteRifiutataDaIlMessaggioDellaCorsa) {
-  c->parete_corr = 3;  // unstable at 240 s
+  d->materiali[2].difetto = "riga 2: densità illeggibile";  // wall 1's brick
   std::string errore;
   Calcolo prova(*d, messaggi);
-  prova.parete_corr = 3;
+  prova.parete_corr = 1;
   SceltaCalcolo s;
   s.uscita = Uscita::bilanci_globali;
   ASSERT_FALSE(quintaro::calcola(prova, s, errore));
@@ -139,6 +139,26 @@ TEST_F(FinestraStudi, UnaPareteRifiutataDaIlMessaggioDellaCorsa) {
   ASSERT_EQ(messaggi.testi.size(), 1u);
   EXPECT_EQ(messaggi.testi[0], "Studio non eseguito: " + errore);
   EXPECT_EQ(scheda->tabella->rowCount(), 0);
+  EXPECT_FALSE(scheda->stampa->isEnabled());
+}
+
+// A wall unstable at the data window's dt is sized at its own stable dt, the one the
+// comparison and the map give it.
+TEST_F(FinestraStudi, PareteInstabileA240sAlSuoDtStabile) {
+  c->parete_corr = 3;
+  c->dt = 240;
+  Calcolo prova(*d, messaggi);
+  copia_parametri(prova, *c);
+  std::string errore;
+  ASSERT_TRUE(imposta_dt_automatico(prova, 3, errore)) << errore;
+  ASSERT_LT(prova.dt, 240);
+  calcola(0);
+  const Dimensionamento* s = scheda->risultato();
+  ASSERT_NE(s, nullptr) << scheda->esito->text().toStdString();
+  ASSERT_TRUE(s->ok) << s->errore;
+  EXPECT_EQ(s->dt, prova.dt);
+  for (const TagliaPdc& g : s->taglie) EXPECT_EQ(g.stagione.dt, prova.dt);
+  EXPECT_TRUE(messaggi.testi.empty());
 }
 
 // A result under another input's header is never printed nor saved: each change of an
