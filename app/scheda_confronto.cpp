@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <algorithm>
 #include <memory>
 
 #include "app/finestre.h"
@@ -60,9 +62,14 @@ void SchedaConfronto::disponi_corpo(const Spazi& s) {
   tabella->setFont(font_finestra(9));
   tabella->horizontalHeader()->setFont(font_finestra(9));
   tabella->verticalHeader()->setFont(font_finestra(9));
-  // The table on the left of the drawing, which keeps the page's proportions.
+  // The table on the left of the drawing, as wide as its columns need (every wall shows),
+  // the drawing keeping at least a quarter.
   const QRect& r = s.corpo;
-  const int larghezza_tabella = frazione(0.58, r.width());
+  int serve = 2 * tabella->frameWidth() + tabella->verticalHeader()->sizeHint().width() +
+              tabella->verticalScrollBar()->sizeHint().width();
+  for (int k = 0; k < tabella->columnCount(); ++k) serve += tabella->columnWidth(k);
+  const int larghezza_tabella =
+      tabella->columnCount() > 0 ? std::min(serve, frazione(0.75, r.width())) : frazione(0.58, r.width());
   tabella->setGeometry(r.x(), r.y(), larghezza_tabella, r.height());
   const int xg = r.x() + larghezza_tabella + m;
   disegno->setGeometry(xg, r.y(), r.right() + 1 - xg, h);
@@ -185,8 +192,10 @@ void SchedaConfronto::studio_finito(bool annullato) {
       const auto x = voci[r].valore(col);
       std::string t = x ? v(*x, voci[r].decimali) : (col.stagione.ok ? "n.d." : "—");
       if (k > 0)
-        if (const auto p = differenza_percento(x, voci[r].valore(primo)))
-          t += " (" + std::string(*p >= 0 ? "+" : "") + v(*p, 1) + "%)";
+        if (auto d = testo_differenza(voci[r], x, voci[r].valore(primo))) {
+          std::replace(d->begin(), d->end(), '.', ',');
+          t += " (" + *d + ")";
+        }
       auto* it = new QTableWidgetItem(q(t));
       it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       tabella->setItem(static_cast<int>(r) + 1, k, it);
@@ -195,7 +204,8 @@ void SchedaConfronto::studio_finito(bool annullato) {
   tabella->resizeColumnsToContents();
   tabella->resizeRowsToContents();
   std::string testo = std::to_string(n) + " pareti confrontate su " + c.nome_provincia +
-                      "; differenze in % dalla prima parete.";
+                      "; differenze dalla prima parete (ore e temperature in h e K, il resto in %). " +
+                      pompa_per_parete;
   if (rifiutate) testo += " " + std::to_string(rifiutate) + " rifiutate: il motivo è nella loro colonna.";
   std::vector<EsitoStagione> stagioni;
   for (const auto& col : c.colonne) stagioni.push_back(col.stagione);

@@ -79,10 +79,18 @@ TEST_F(SchedaConfrontoProva, LaTabellaMostraIlConfrontoDelCore) {
   const double p = (atteso.colonne[1].stagione.q_riscaldamento_kWh -
                     atteso.colonne[0].stagione.q_riscaldamento_kWh) /
                    atteso.colonne[0].stagione.q_riscaldamento_kWh * 100;
-  std::string atteso_p = (p >= 0 ? "+" : "") + fr(p, 0, 1) + "%";
+  std::string atteso_p = (p >= 0 ? "+" : "") + fr(p, 0, 1) + " %";
   std::replace(atteso_p.begin(), atteso_p.end(), '.', ',');
   EXPECT_TRUE(scheda->tabella->item(riga, 1)->text().contains(QString::fromStdString(atteso_p)))
       << scheda->tabella->item(riga, 1)->text().toStdString();
+  // Hours and temperatures differ by amounts, in h and K.
+  for (int i = 0; i < scheda->tabella->rowCount(); ++i) {
+    const QString voce = scheda->tabella->verticalHeaderItem(i)->text();
+    const QString cella = scheda->tabella->item(i, 1)->text();
+    if (voce == "Ore sotto la banda [h]") EXPECT_TRUE(cella.endsWith(" h)")) << cella.toStdString();
+    if (voce == "Temperatura ambiente minima [°C]") EXPECT_TRUE(cella.endsWith(" K)")) << cella.toStdString();
+  }
+  EXPECT_TRUE(scheda->esito->text().contains(pompa_per_parete));
   // Two charts, then one section per wall; the one shown is saved.
   EXPECT_EQ(scheda->disegno->count(), 5);
   scheda->disegno->setCurrentIndex(3);
