@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+
+#include <unistd.h>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -471,13 +473,15 @@ class ProgressoStderr {
       const double s =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio_).count();
       std::lock_guard<std::mutex> blocco(stampa_);
-      if (s > 1.0 && s - ultima_ >= 0.2) {
+      if (a_terminale_ && s > 1.0 && s - ultima_ >= 0.2) {
         std::fprintf(stderr, "\r%s: %zu/%zu  (%.0f s)", cosa_, fatte, totale, s);
         ultima_ = s;
         mostrato_ = true;
       }
     };
   }
+  // A line left open by an early return is closed all the same.
+  ~ProgressoStderr() { fine(); }
   // Ends the line, with the final count when one is given.
   void fine(std::size_t totale = 0) {
     if (!mostrato_) return;
@@ -493,6 +497,8 @@ class ProgressoStderr {
   std::mutex stampa_;
   double ultima_ = 0;
   bool mostrato_ = false;
+  // Carriage returns only make sense on a terminal: a log file gets no progress at all.
+  const bool a_terminale_ = isatty(fileno(stderr)) != 0;
 };
 
 int esegui_serie(const Dati& d, const Opzioni& opzioni) {
@@ -628,7 +634,7 @@ bool esegui_dimensionamento(const Dati& d, Calcolo& c, const Opzioni& o, std::st
     for (const char* est : {".svg", ".png"}) {
       const std::string f = (std::filesystem::path(o.grafici) /
                              ("parete" + std::string(s.parete < 10 ? "0" : "") + std::to_string(s.parete) +
-                              "_dimensionamento" + est)).string();
+                              "_p" + std::to_string(s.provincia) + "_dimensionamento" + est)).string();
       std::string e;
       if (!salva_immagine_grafico(procedura_dimensionamento(s), f, 1600, 900, e)) {
         scrivi_uscita(stderr, e + "\n");

@@ -48,10 +48,14 @@ bool scrivi_disegno(const ProceduraDisegno& p, const std::string& cartella, cons
          salva_immagine_grafico(p, radice + ".png", 1600, 900, errore);
 }
 
-std::string nome_sezione(const Sezione& s) { return "parete" + due_cifre(s.parete) + "_sezione"; }
+// The province in the name: a second province does not overwrite the first one's drawing.
+std::string nome_sezione(const Sezione& s, std::uint16_t provincia) {
+  return "parete" + due_cifre(s.parete) + "_p" + std::to_string(provincia) + "_sezione";
+}
 
-bool scrivi_sezione(const Sezione& s, const std::string& cartella, std::string& errore) {
-  return scrivi_disegno(procedura_sezione(s), cartella, nome_sezione(s), errore);
+bool scrivi_sezione(const Sezione& s, std::uint16_t provincia, const std::string& cartella,
+                    std::string& errore) {
+  return scrivi_disegno(procedura_sezione(s), cartella, nome_sezione(s, provincia), errore);
 }
 
 }  // namespace
@@ -64,7 +68,7 @@ int batch_sezione(const Calcolo& c, std::uint16_t parete, std::uint16_t provinci
     stderr_riga("Sezione non disegnata: " + errore);
     return 1;
   }
-  if (!scrivi_sezione(s, cartella, errore)) {
+  if (!scrivi_sezione(s, provincia, cartella, errore)) {
     stderr_riga("quintaro-batch: " + errore);
     return 2;
   }
@@ -130,7 +134,7 @@ int batch_confronto(const Calcolo& base, const std::vector<std::uint16_t>& paret
     bool ok = scrivi_disegno(procedura_energie_confronto(c), uscite.grafici, "confronto_energie", errore) &&
               scrivi_disegno(procedura_flussi_confronto(c), uscite.grafici, "confronto_flussi", errore);
     for (const auto& col : c.colonne)
-      if (ok && col.sezione) ok = scrivi_sezione(*col.sezione, uscite.grafici, errore);
+      if (ok && col.sezione) ok = scrivi_sezione(*col.sezione, c.provincia, uscite.grafici, errore);
     if (!ok) {
       stderr_riga("quintaro-batch: " + errore);
       esito = 2;

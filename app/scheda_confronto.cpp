@@ -240,7 +240,8 @@ SchedaStudio::Disegno SchedaConfronto::disegno_da_salvare() const {
   if (!p) return {};
   const auto parete = [&] {
     const std::uint16_t w = risultato_.colonne[static_cast<std::size_t>(i - 2)].parete;
-    return "parete" + std::string(w < 10 ? "0" : "") + std::to_string(w) + "_sezione.png";
+    return "parete" + std::string(w < 10 ? "0" : "") + std::to_string(w) + "_p" +
+           std::to_string(risultato_.provincia) + "_sezione.png";
   };
   return {p, i == 0 ? "confronto_energie.png" : i == 1 ? "confronto_flussi.png" : parete()};
 }

@@ -166,7 +166,10 @@ void SchedaDimensionamento::scrivi_righe(Righe& r) {
 
 SchedaStudio::Disegno SchedaDimensionamento::disegno_da_salvare() const {
   if (!mostrato_ || !risultato_.ok) return {};
-  return {procedura_dimensionamento(risultato_), "dimensionamento.png"};
+  const Dimensionamento& s = risultato_;
+  return {procedura_dimensionamento(s), "parete" + std::string(s.parete < 10 ? "0" : "") +
+                                            std::to_string(s.parete) + "_p" +
+                                            std::to_string(s.provincia) + "_dimensionamento.png"};
 }
 
 }  // namespace quintaro

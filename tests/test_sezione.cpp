@@ -186,9 +186,9 @@ TEST(Sezione, BatchScriveSvgEPng) {
   int r = std::system((base + " --sezione --parete 2 --grafici " + cartella + " 2>/dev/null").c_str());
   ASSERT_TRUE(WIFEXITED(r));
   EXPECT_EQ(WEXITSTATUS(r), 0);
-  for (const char* f : {"/parete02_sezione.svg", "/parete02_sezione.png"})
+  for (const char* f : {"/parete02_p38_sezione.svg", "/parete02_p38_sezione.png"})
     EXPECT_GT(std::filesystem::file_size(cartella + f), 1000u) << f;
-  const std::string svg = out.leggi("disegni/parete02_sezione.svg");
+  const std::string svg = out.leggi("disegni/parete02_p38_sezione.svg");
   EXPECT_NE(svg.find("MATTONE ISOLATO"), std::string::npos);
   EXPECT_NE(svg.find("θe = -5.0 °C"), std::string::npos);
   r = std::system((base + " --sezione --parete 2 >/dev/null 2>&1").c_str());
