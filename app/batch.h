@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <unistd.h>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -118,7 +119,9 @@ bool scrivi_disegno(const ProceduraDisegno& p, const std::string& cartella, cons
                     std::string& errore);
 
 // A file name of wall w's drawing: "parete01_sezione" for cosa "sezione".
-std::string nome_disegno(std::uint16_t parete, const std::string& cosa);
+// "parete01_sezione"; with a province "parete01_p38_sezione", so a second province does not
+// overwrite the first one's drawing.
+std::string nome_disegno(std::uint16_t parete, const std::string& cosa, std::uint16_t provincia = 0);
 
 // A CSV to --riepilogo ("-": standard output). False after saying why it was not written.
 bool scrivi_riepilogo(const std::string& riepilogo, const std::string& csv);
@@ -130,6 +133,8 @@ class ProgressoStderr {
   ProgressoStderr(const char* cosa, unsigned thread);
   // Ends the line, with the final count when one is given.
   void fine(std::size_t totale = 0);
+  // A line left open by an early return is closed all the same.
+  ~ProgressoStderr() { fine(); }
   Avanzamento avanzamento;
 
  private:
@@ -138,6 +143,8 @@ class ProgressoStderr {
   std::mutex stampa_;
   double ultima_ = 0;
   bool mostrato_ = false;
+  // Carriage returns only make sense on a terminal: a log file gets no progress at all.
+  const bool a_terminale_ = isatty(fileno(stderr)) != 0;
 };
 
 // The runners, one per mode; each returns the exit status.

@@ -223,8 +223,9 @@ bool scrivi_disegno(const ProceduraDisegno& p, const std::string& cartella, cons
          salva_immagine_grafico(p, radice + ".png", 1600, 900, errore);
 }
 
-std::string nome_disegno(std::uint16_t parete, const std::string& cosa) {
-  return "parete" + std::string(parete < 10 ? "0" : "") + std::to_string(parete) + "_" + cosa;
+std::string nome_disegno(std::uint16_t parete, const std::string& cosa, std::uint16_t provincia) {
+  return "parete" + std::string(parete < 10 ? "0" : "") + std::to_string(parete) +
+         (provincia ? "_p" + std::to_string(provincia) : std::string()) + "_" + cosa;
 }
 
 int scrivi_relazione(const Dati& d, const Opzioni& o, const Calcolo* corsa, const StudiRelazione& studi,
@@ -258,7 +259,7 @@ ProgressoStderr::ProgressoStderr(const char* cosa, unsigned thread) : cosa_(cosa
   avanzamento.progresso = [this](std::size_t fatte, std::size_t totale) {
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio_).count();
     std::lock_guard<std::mutex> blocco(stampa_);
-    if (s > 1.0 && s - ultima_ >= 0.2) {
+    if (a_terminale_ && s > 1.0 && s - ultima_ >= 0.2) {
       std::fprintf(stderr, "\r%s: %zu/%zu  (%.0f s)", cosa_, fatte, totale, s);
       ultima_ = s;
       mostrato_ = true;

@@ -64,7 +64,7 @@ int modo_confronto(const Dati& d, const Opzioni& o) {
               scrivi_disegno(procedura_flussi_confronto(c), o.grafici, "confronto_flussi", errore);
     for (const auto& col : c.colonne)
       if (ok && col.sezione)
-        ok = scrivi_disegno(procedura_sezione(*col.sezione), o.grafici, nome_disegno(col.sezione->parete, "sezione"),
+        ok = scrivi_disegno(procedura_sezione(*col.sezione), o.grafici, nome_disegno(col.sezione->parete, "sezione", c.provincia),
                             errore);
     if (!ok) {
       scrivi_uscita(stderr, "quintaro-batch: " + errore + "\n");

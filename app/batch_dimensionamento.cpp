@@ -51,7 +51,7 @@ int modo_dimensionamento(const Dati& d, const Opzioni& o) {
     const std::string nome =
         m.studi.size() > 1 ? "dimensionamento_m" + fr(s.t_mandata, 0, 0) : "dimensionamento";
     if (!o.grafici.empty() &&
-        !scrivi_disegno(procedura_dimensionamento(s), o.grafici, nome_disegno(s.parete, nome),
+        !scrivi_disegno(procedura_dimensionamento(s), o.grafici, nome_disegno(s.parete, nome, s.provincia),
                         errore)) {
       scrivi_uscita(stderr, "quintaro-batch: " + errore + "\n");
       esito = 2;

@@ -21,7 +21,7 @@ int modo_sezione(const Dati& d, const Opzioni& o) {
     scrivi_uscita(stderr, "Sezione non disegnata: " + errore + "\n");
     return 1;
   }
-  if (!scrivi_disegno(procedura_sezione(s), o.grafici, nome_disegno(s.parete, "sezione"), errore)) {
+  if (!scrivi_disegno(procedura_sezione(s), o.grafici, nome_disegno(s.parete, "sezione", o.provincia), errore)) {
     scrivi_uscita(stderr, "quintaro-batch: " + errore + "\n");
     return 2;
   }

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <algorithm>
 #include <memory>
 
 #include "app/finestre.h"
@@ -24,12 +26,7 @@ namespace quintaro {
 namespace {
 
 // A number as the windows show it: decimal comma.
-std::string v(double x, int decimali) {
-  std::string t = fr(x, 0, decimali);
-  for (char& ch : t)
-    if (ch == '.') ch = ',';
-  return t;
-}
+const auto v = fr_virgola;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -41,66 +38,42 @@ std::string senza_spazi_finali(std::string s) {
 }  // namespace
 
 SchedaConfronto::SchedaConfronto(ContestoStudi& contesto, QWidget* genitore)
-    : SchedaStudio(contesto, genitore) {
-  lavoro_ = new LavoroStudio(this);
-  dati = new QLabel(this);
-  dati->setWordWrap(true);
+    : SchedaStudio(contesto, "Confronto pareti", true, genitore) {
   etichetta_pareti = new QLabel("Pareti da confrontare (da 2 a 6):", this);
   pareti = new QListWidget(this);
-  calcola = new QPushButton("Calcola", this);
-  stampa = new QPushButton("Stampa", this);
-  salva = new QPushButton("salva immagine", this);
-  for (QPushButton* b : {calcola, stampa, salva}) b->setAutoDefault(false);
-  avanzamento = new PannelloAvanzamento(*lavoro_, this);
-  esito = new QLabel(this);
-  esito->setWordWrap(true);
-  esito->setTextInteractionFlags(Qt::TextSelectableByMouse);
   tabella = new QTableWidget(0, 0, this);
   tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tabella->setWordWrap(true);
   disegno = new QComboBox(this);
   grafico = new VistaGrafico(this);
-  stampa->setEnabled(false);
-  salva->setEnabled(false);
-  connect(calcola, &QPushButton::clicked, this, &SchedaConfronto::calcola_click);
-  connect(stampa, &QPushButton::clicked, this, &SchedaConfronto::stampa_click);
-  connect(salva, &QPushButton::clicked, this, &SchedaConfronto::salva_click);
+  aggiungi_vista(tabella);
+  aggiungi_vista(grafico);
+  colonna_sinistra(0.22);
   connect(disegno, &QComboBox::currentIndexChanged, this, &SchedaConfronto::mostra_disegno);
-  connect(lavoro_, &LavoroStudio::finito, this, &SchedaConfronto::mostra);
 }
 
-void SchedaConfronto::disponi(QSize area) {
-  const int W = area.width(), H = area.height(), m = 6;
-  const int h = std::max(24, H / 16);
-  dati->setGeometry(m, m, W - 2 * m, h);
-  const int alto = m + h + m;
-  const int lista = frazione(0.22, W);
-  etichetta_pareti->setGeometry(m, alto, lista, h);
-  pareti->setGeometry(m, alto + h, lista, H - alto - h - m);
-  const int x = m + lista + 2 * m;
-  calcola->setGeometry(x, alto, frazione(0.09, W), h);
-  stampa->setGeometry(calcola->geometry().right() + 1 + m, alto, frazione(0.09, W), h);
-  salva->setGeometry(stampa->geometry().right() + 1 + m, alto, frazione(0.11, W), h);
-  const int da = salva->geometry().right() + 1 + 2 * m;
-  avanzamento->setGeometry(da, alto, W - m - da, h);
-  const int alto_esito = alto + h + m;
-  esito->setGeometry(x, alto_esito, W - m - x, h);
-  const int alto_tabella = alto_esito + h + m;
-  const int resto = H - alto_tabella - m;
-  const int larghezza = W - m - x;
-  // The table on the left of the drawing, which keeps the page's proportions.
-  const int larghezza_tabella = frazione(0.58, larghezza);
-  tabella->setGeometry(x, alto_tabella, larghezza_tabella, resto);
-  const int xg = x + larghezza_tabella + m;
-  disegno->setGeometry(xg, alto_tabella, W - m - xg, h);
-  grafico->setGeometry(xg, alto_tabella + h + m, W - m - xg, resto - h - m);
-  for (QWidget* w : std::initializer_list<QWidget*>{dati, etichetta_pareti, calcola, stampa, salva,
-                                                    esito, disegno})
-    imposta_font(w, 11);
+void SchedaConfronto::disponi_corpo(const Spazi& s) {
+  const int m = 6, h = s.riga;
+  etichetta_pareti->setGeometry(s.colonna.x(), s.colonna.y(), s.colonna.width(), h);
+  pareti->setGeometry(s.colonna.x(), s.colonna.y() + h, s.colonna.width(), s.colonna.height() - h);
+  imposta_font(etichetta_pareti, 11);
+  imposta_font(disegno, 11);
   pareti->setFont(font_finestra(10));
   tabella->setFont(font_finestra(9));
   tabella->horizontalHeader()->setFont(font_finestra(9));
   tabella->verticalHeader()->setFont(font_finestra(9));
+  // The table on the left of the drawing, as wide as its columns need (every wall shows),
+  // the drawing keeping at least a quarter.
+  const QRect& r = s.corpo;
+  int serve = 2 * tabella->frameWidth() + tabella->verticalHeader()->sizeHint().width() +
+              tabella->verticalScrollBar()->sizeHint().width();
+  for (int k = 0; k < tabella->columnCount(); ++k) serve += tabella->columnWidth(k);
+  const int larghezza_tabella =
+      tabella->columnCount() > 0 ? std::min(serve, frazione(0.75, r.width())) : frazione(0.58, r.width());
+  tabella->setGeometry(r.x(), r.y(), larghezza_tabella, r.height());
+  const int xg = r.x() + larghezza_tabella + m;
+  disegno->setGeometry(xg, r.y(), r.right() + 1 - xg, h);
+  grafico->setGeometry(xg, r.y() + h + m, r.right() + 1 - xg, r.height() - h - m);
 }
 
 void SchedaConfronto::scegli(std::uint16_t w, bool scelta) {
@@ -109,17 +82,18 @@ void SchedaConfronto::scegli(std::uint16_t w, bool scelta) {
       pareti->item(i)->setCheckState(scelta ? Qt::Checked : Qt::Unchecked);
 }
 
-void SchedaConfronto::inizia() {
+std::string SchedaConfronto::intestazione() {
   const Calcolo& c = k_.c;
   const Dati& d = *c.dati;
   std::string luogo = "provincia " + std::to_string(c.provincia_corr);
   if (c.provincia_corr >= 1 && c.provincia_corr <= d.n_province)
     luogo += " (" + senza_spazi_finali(d.province[c.provincia_corr].nome) + ", progetto " +
              v(d.province[c.provincia_corr].temperatura_progetto, 1) + " °C)";
-  dati->setText(q("Confronto su " + luogo + ": superficie " + v(c.superficie, 1) + " m², volume " +
-                  v(c.volume, 1) + " m³, ricambi " + v(c.ricambi_orari, 2) + " /h, banda " +
-                  v(c.t_min_reg, 2) + "–" + v(c.t_max_reg, 2) +
-                  " °C. Ogni parete al proprio dt stabile massimo (al più 240 s)."));
+  const std::string testo =
+      "Confronto su " + luogo + ": superficie " + v(c.superficie, 1) + " m², volume " +
+      v(c.volume, 1) + " m³, ricambi " + v(c.ricambi_orari, 2) + " /h, banda " +
+      v(c.t_min_reg, 2) + "–" + v(c.t_max_reg, 2) +
+      " °C. Ogni parete al proprio dt stabile massimo (al più 240 s).";
   // The archive may have changed in the wall editor: the list follows it, checks kept.
   // Walls without a name are empty records, not offered.
   std::vector<bool> scelte(static_cast<std::size_t>(d.n_pareti) + 1, false);
@@ -141,10 +115,21 @@ void SchedaConfronto::inizia() {
     it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     it->setCheckState(scelte[w] ? Qt::Checked : Qt::Unchecked);
   }
+  return testo;
 }
 
-void SchedaConfronto::calcola_click() {
-  if (lavoro_->in_corso()) return;
+std::vector<Ingresso> SchedaConfronto::ingressi() const {
+  // The walls of the result (the checks are the next comparison's), the province, the data.
+  std::vector<Ingresso> r{ingresso_provincia(), ingresso_dati()};
+  for (std::uint16_t w : pareti_confrontate_) {
+    Ingresso i = ingresso_parete(w);
+    i.nome = "parete " + std::to_string(w);
+    r.push_back(std::move(i));
+  }
+  return r;
+}
+
+void SchedaConfronto::avvia_studio() {
   std::vector<std::uint16_t> scelte;
   for (int i = 0; i < pareti->count(); ++i)
     if (pareti->item(i)->checkState() == Qt::Checked)
@@ -152,21 +137,13 @@ void SchedaConfronto::calcola_click() {
   const Dati& d = *k_.c.dati;
   const std::string difetto = difetto_lista_confronto(d, scelte);
   if (!difetto.empty()) {
-    esito->setText(q(difetto));
+    cambia_esito(difetto);
     return;
   }
-  // The study runs on its own copy of the data: the window may change them meanwhile.
-  auto msg = std::make_shared<MessaggiRaccolti>();
-  auto base = std::make_shared<Calcolo>(d, *msg);
-  copia_parametri(*base, k_.c);
-  base->giorno_iniziale = k_.c.giorno_iniziale;
-  base->mese_iniziale = k_.c.mese_iniziale;
+  auto base = copia_stato();
   const std::uint16_t provincia = k_.c.provincia_corr;
-  calcola->setEnabled(false);
-  stampa->setEnabled(false);
-  salva->setEnabled(false);
-  esito->setText("Calcolo in corso...");
-  lavoro_->avvia([this, &d, base, msg, scelte, provincia](const Avanzamento& a) {
+  pareti_confrontate_ = scelte;  // the inputs kept for the result are these walls
+  avvia([this, &d, base, scelte, provincia](const Avanzamento& a) {
     Confronto c;
     std::string e;
     riuscito_ = confronta_pareti(d, *base, scelte, provincia, a, c, e);
@@ -175,20 +152,18 @@ void SchedaConfronto::calcola_click() {
   });
 }
 
-void SchedaConfronto::mostra(bool annullato) {
-  calcola->setEnabled(true);
+void SchedaConfronto::studio_finito(bool annullato) {
   tabella->clear();
   tabella->setRowCount(0);
   tabella->setColumnCount(0);
   disegno->clear();
+  grafico->imposta({});
   if (annullato || !riuscito_) {
-    mostrato_ = false;
-    grafico->imposta({});
-    esito->setText(annullato ? "Confronto annullato: nessun risultato."
-                             : q("Confronto non eseguito: " + errore_));
+    nessun_risultato(annullato ? "Confronto annullato: nessun risultato."
+                               : "Confronto non eseguito: " + errore_);
     return;
   }
-  mostrato_ = true;
+  mostrato_ = true;  // procedura() draws the result
   const Confronto& c = risultato_;
   const auto& voci = voci_confronto();
   const int n = static_cast<int>(c.colonne.size());
@@ -217,8 +192,10 @@ void SchedaConfronto::mostra(bool annullato) {
       const auto x = voci[r].valore(col);
       std::string t = x ? v(*x, voci[r].decimali) : (col.stagione.ok ? "n.d." : "—");
       if (k > 0)
-        if (const auto p = differenza_percento(x, voci[r].valore(primo)))
-          t += " (" + std::string(*p >= 0 ? "+" : "") + v(*p, 1) + "%)";
+        if (auto d = testo_differenza(voci[r], x, voci[r].valore(primo))) {
+          std::replace(d->begin(), d->end(), '.', ',');
+          t += " (" + *d + ")";
+        }
       auto* it = new QTableWidgetItem(q(t));
       it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       tabella->setItem(static_cast<int>(r) + 1, k, it);
@@ -227,15 +204,11 @@ void SchedaConfronto::mostra(bool annullato) {
   tabella->resizeColumnsToContents();
   tabella->resizeRowsToContents();
   std::string testo = std::to_string(n) + " pareti confrontate su " + c.nome_provincia +
-                      "; differenze in % dalla prima parete.";
+                      "; differenze dalla prima parete (ore e temperature in h e K, il resto in %). " +
+                      pompa_per_parete;
   if (rifiutate) testo += " " + std::to_string(rifiutate) + " rifiutate: il motivo è nella loro colonna.";
-  {
-    std::vector<EsitoStagione> stagioni;
-    for (const auto& col : c.colonne) stagioni.push_back(col.stagione);
-    for (const std::string& a : avvisi_modello(stagioni)) testo += "\nATTENZIONE: " + a;
-  }
-  esito->setText(q(testo));
-  esito->setToolTip(q(testo));  // whole, where the line is too narrow
+  std::vector<EsitoStagione> stagioni;
+  for (const auto& col : c.colonne) stagioni.push_back(col.stagione);
   disegno->addItem("Energia di riscaldamento ed elettrica per parete");
   disegno->addItem(q("Flusso dall'ambiente nella parete, giorno " + std::to_string(c.giorno) + "/" +
                      std::to_string(c.mese)));
@@ -244,8 +217,7 @@ void SchedaConfronto::mostra(bool annullato) {
                        (col.sezione ? "" : " (non disegnabile)")));
   disegno->setCurrentIndex(0);
   mostra_disegno(0);
-  stampa->setEnabled(true);
-  salva->setEnabled(true);
+  mostra_risultato(testo, avvisi_modello(stagioni));
 }
 
 ProceduraDisegno SchedaConfronto::procedura(int indice) const {
@@ -260,30 +232,18 @@ ProceduraDisegno SchedaConfronto::procedura(int indice) const {
 
 void SchedaConfronto::mostra_disegno(int indice) { grafico->imposta(procedura(indice)); }
 
-void SchedaConfronto::stampa_click() {
-  if (!mostrato_) return;
-  svuota(k_.c.righe);
-  scrivi_confronto(k_.c.righe, risultato_);
-  k_.finestre.tabulato();
-}
+void SchedaConfronto::scrivi_righe(Righe& r) { scrivi_confronto(r, risultato_); }
 
-void SchedaConfronto::salva_click() {
-  const ProceduraDisegno p = procedura(disegno->currentIndex());
-  if (!p) return;
+SchedaStudio::Disegno SchedaConfronto::disegno_da_salvare() const {
   const int i = disegno->currentIndex();
-  const std::string nome =
-      i == 0 ? "confronto_energie.png"
-      : i == 1 ? "confronto_flussi.png"
-               : "parete" + std::string(risultato_.colonne[static_cast<std::size_t>(i - 2)].parete < 10 ? "0" : "") +
-                     std::to_string(risultato_.colonne[static_cast<std::size_t>(i - 2)].parete) + "_sezione.png";
-  const auto scelto = k_.dialoghi.file_da_salvare(this, "Immagine PNG (*.png);;Disegno SVG (*.svg)", q(nome));
-  if (!scelto) return;
-  std::string percorso = scelto->toStdString();
-  const QString min = scelto->toLower();
-  if (!min.endsWith(".png") && !min.endsWith(".svg")) percorso += ".png";
-  std::string errore;
-  if (!salva_immagine_grafico(p, percorso, 1600, 900, errore))
-    k_.messaggi.mostra("Immagine non salvata: " + errore);
+  const ProceduraDisegno p = procedura(i);
+  if (!p) return {};
+  const auto parete = [&] {
+    const std::uint16_t w = risultato_.colonne[static_cast<std::size_t>(i - 2)].parete;
+    return "parete" + std::string(w < 10 ? "0" : "") + std::to_string(w) + "_p" +
+           std::to_string(risultato_.provincia) + "_sezione.png";
+  };
+  return {p, i == 0 ? "confronto_energie.png" : i == 1 ? "confronto_flussi.png" : parete()};
 }
 
 }  // namespace quintaro

@@ -10,7 +10,6 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
-class QPushButton;
 class QTableWidget;
 
 namespace quintaro {
@@ -20,42 +19,40 @@ class SchedaConfronto : public SchedaStudio {
  public:
   SchedaConfronto(ContestoStudi& contesto, QWidget* genitore = nullptr);
 
-  QString titolo() const override { return "Confronto pareti"; }
-  void inizia() override;
-  void disponi(QSize area) override;
-  LavoroStudio* lavoro() override { return lavoro_; }
+
+  // Wall w (1..) checked or not in the list.
+  void scegli(std::uint16_t w, bool scelta);
+  // The tab's own controls, in the left column.
+  QLabel* etichetta_pareti;
+  QListWidget* pareti;     // the archive, a check box per wall
 
   // The last comparison shown (none before the first "Calcola", or after a cancelled one).
   const Confronto* risultato() const { return mostrato_ ? &risultato_ : nullptr; }
-  // Wall w (1..) checked or not in the list.
-  void scegli(std::uint16_t w, bool scelta);
-
-  QLabel* dati;            // province and room the comparison uses
-  QLabel* etichetta_pareti;
-  QListWidget* pareti;     // the archive, a check box per wall
-  QPushButton* calcola;    // "Calcola"
-  QPushButton* stampa;     // "Stampa": the table in the report window
-  QPushButton* salva;      // "salva immagine": the drawing shown, PNG or SVG
-  PannelloAvanzamento* avanzamento;
-  QLabel* esito;           // what was compared, or why not
   QTableWidget* tabella;   // a row per figure, a column per wall
   QComboBox* disegno;      // which drawing is shown: the two charts, then a section per wall
   VistaGrafico* grafico;
 
  public slots:
-  void calcola_click();
-  void stampa_click();
-  void salva_click();
   void mostra_disegno(int indice);
 
+ protected:
+  // Province and room; the list follows the archive.
+  std::string intestazione() override;
+  void avvia_studio() override;
+  // The province, the data and the walls compared.
+  std::vector<Ingresso> ingressi() const override;
+  void disponi_corpo(const Spazi& s) override;
+  void studio_finito(bool annullato) override;
+  void scrivi_righe(Righe& r) override;
+  // The drawing shown.
+  Disegno disegno_da_salvare() const override;
+
  private:
-  void mostra(bool annullato);
   ProceduraDisegno procedura(int indice) const;
-  LavoroStudio* lavoro_;
   Confronto risultato_;   // written by the worker, read once it has ended
   bool riuscito_ = false;
   std::string errore_;
-  bool mostrato_ = false;
+  std::vector<std::uint16_t> pareti_confrontate_;
 };
 
 }  // namespace quintaro

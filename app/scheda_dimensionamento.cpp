@@ -3,19 +3,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <memory>
 
-#include "app/finestre.h"
 #include "app/interfaccia.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 #include "engine/stato.h"
 #include "graphs/grafico_dimensionamento.h"
-#include "graphs/qt/file_grafici.h"
 #include "report/righe.h"
 
 namespace quintaro {
@@ -28,33 +25,19 @@ const char* const colonne[] = {"t bilancio\n°C", "rapporto",       "A7/W35\nkW"
                                "COP\nmedio",     "ore a piena\npotenza", ""};
 
 // A number as the windows show it: decimal comma.
-std::string v(double x, int decimali) {
-  std::string t = fr(x, 0, decimali);
-  for (char& ch : t)
-    if (ch == '.') ch = ',';
-  return t;
-}
+const auto v = fr_virgola;
 
 QString numero(double x, int decimali) { return QString::fromStdString(v(x, decimali)); }
 
 }  // namespace
 
 SchedaDimensionamento::SchedaDimensionamento(ContestoStudi& contesto, QWidget* genitore)
-    : SchedaStudio(contesto, genitore) {
-  lavoro_ = new LavoroStudio(this);
-  dati = new QLabel(this);
-  dati->setWordWrap(true);
+    : SchedaStudio(contesto, "Dimensionamento", true, genitore) {
   etichetta_ore = new QLabel("Ore ammesse sotto la banda:", this);
   ore = new QSpinBox(this);
   ore->setRange(0, 8760);
-  calcola = new QPushButton("Calcola", this);
-  stampa = new QPushButton("Stampa", this);
-  salva = new QPushButton("salva immagine", this);
-  for (QPushButton* b : {calcola, stampa, salva}) b->setAutoDefault(false);
-  avanzamento = new PannelloAvanzamento(*lavoro_, this);
-  esito = new QLabel(this);
-  esito->setWordWrap(true);
-  esito->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  aggiungi_controllo(etichetta_ore, 0.16);
+  aggiungi_controllo(ore, 0.06);
   tabella = new QTableWidget(0, static_cast<int>(std::size(colonne)), this);
   for (int k = 0; k < tabella->columnCount(); ++k)
     tabella->setHorizontalHeaderItem(k, new QTableWidgetItem(colonne[k]));
@@ -62,29 +45,14 @@ SchedaDimensionamento::SchedaDimensionamento(ContestoStudi& contesto, QWidget* g
   tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
   grafico = new VistaGrafico(this);
-  stampa->setEnabled(false);
-  salva->setEnabled(false);
-  connect(calcola, &QPushButton::clicked, this, &SchedaDimensionamento::calcola_click);
-  connect(stampa, &QPushButton::clicked, this, &SchedaDimensionamento::stampa_click);
-  connect(salva, &QPushButton::clicked, this, &SchedaDimensionamento::salva_click);
-  connect(lavoro_, &LavoroStudio::finito, this, &SchedaDimensionamento::mostra);
+  aggiungi_vista(tabella);
+  aggiungi_vista(grafico);
+  connect(ore, &QSpinBox::valueChanged, this, [this] { verifica_ingressi(); });
 }
 
-void SchedaDimensionamento::disponi(QSize area) {
-  const int W = area.width(), H = area.height(), m = 6;
-  const int h = std::max(24, H / 16);
-  dati->setGeometry(m, m, W - 2 * m, h);
-  const int alto = m + h + m;
-  etichetta_ore->setGeometry(m, alto, frazione(0.16, W), h);
-  ore->setGeometry(etichetta_ore->geometry().right() + 1, alto, frazione(0.06, W), h);
-  calcola->setGeometry(ore->geometry().right() + 1 + 2 * m, alto, frazione(0.09, W), h);
-  stampa->setGeometry(calcola->geometry().right() + 1 + m, alto, frazione(0.09, W), h);
-  salva->setGeometry(stampa->geometry().right() + 1 + m, alto, frazione(0.11, W), h);
-  const int da = salva->geometry().right() + 1 + 2 * m;
-  avanzamento->setGeometry(da, alto, W - m - da, h);
-  const int alto_esito = alto + h + m;
-  esito->setGeometry(m, alto_esito, W - 2 * m, h);
-  const int alto_tabella = alto_esito + h + m;
+void SchedaDimensionamento::disponi_corpo(const Spazi& s) {
+  const QRect& r = s.corpo;
+  const int m = 6;
   // The table as wide as its columns (at most 55 %), the chart beside it.
   tabella->setFont(font_finestra(9));
   tabella->horizontalHeader()->setFont(font_finestra(9));
@@ -92,58 +60,54 @@ void SchedaDimensionamento::disponi(QSize area) {
   tabella->resizeColumnsToContents();
   int colonne_tot = 2 * tabella->frameWidth() + tabella->verticalScrollBar()->sizeHint().width();
   for (int k = 0; k < tabella->columnCount(); ++k) colonne_tot += tabella->columnWidth(k);
-  const int larghezza_tabella = std::min(colonne_tot, frazione(0.55, W));
-  tabella->setGeometry(m, alto_tabella, larghezza_tabella, H - alto_tabella - m);
-  grafico->setGeometry(m + larghezza_tabella + m, alto_tabella, W - 3 * m - larghezza_tabella,
-                       H - alto_tabella - m);
-  for (QWidget* w : std::initializer_list<QWidget*>{dati, etichetta_ore, ore, calcola, stampa, salva, esito})
-    imposta_font(w, 11);
+  const int larghezza_tabella = std::min(colonne_tot, frazione(0.55, r.width()));
+  tabella->setGeometry(r.x(), r.y(), larghezza_tabella, r.height());
+  grafico->setGeometry(r.x() + larghezza_tabella + m, r.y(), r.width() - larghezza_tabella - m,
+                       r.height());
 }
 
-void SchedaDimensionamento::inizia() {
+std::string SchedaDimensionamento::intestazione() {
   const Calcolo& c = k_.c;
-  dati->setText(QString::fromStdString(
-      "Ambiente: superficie " + v(c.superficie, 1) + " m², volume " + v(c.volume, 1) +
-      " m³, ricambi " + v(c.ricambi_orari, 2) + " /h, banda " + v(c.t_min_reg, 2) +
-      "–" + v(c.t_max_reg, 2) + " °C.   Pompa di calore: mandata " +
-      v(c.t_mandata_pdc, 1) + " °C, temperatura di bilancio attuale " +
-      v(c.t_bilancio_pdc, 1) + " °C."));
+  return "Ambiente: superficie " + v(c.superficie, 1) + " m², volume " + v(c.volume, 1) +
+         " m³, ricambi " + v(c.ricambi_orari, 2) + " /h, banda " + v(c.t_min_reg, 2) + "–" +
+         v(c.t_max_reg, 2) + " °C.   Pompa di calore: mandata " + v(c.t_mandata_pdc, 1) +
+         " °C, temperatura di bilancio attuale " + v(c.t_bilancio_pdc, 1) +
+         " °C.   La parete al proprio dt stabile massimo (al più 240 s).";
 }
 
-void SchedaDimensionamento::calcola_click() {
-  if (lavoro_->in_corso()) return;
-  // The study runs on its own copy of the data: the window may change them meanwhile.
+std::vector<Ingresso> SchedaDimensionamento::ingressi() const {
+  const std::uint16_t w = k_.c.parete_corr == 0 ? 1 : k_.c.parete_corr;
+  return {ingresso_parete(w), ingresso_provincia(), ingresso_dati(),
+          {"ore ammesse", std::to_string(ore->value())}};
+}
+
+void SchedaDimensionamento::avvia_studio() {
   const Dati& d = *k_.c.dati;
-  auto msg = std::make_shared<MessaggiRaccolti>();
-  auto base = std::make_shared<Calcolo>(d, *msg);
-  copia_parametri(*base, k_.c);
-  base->parete_corr = k_.c.parete_corr == 0 ? 1 : k_.c.parete_corr;
-  base->provincia_corr = k_.c.provincia_corr;
+  auto base = copia_stato();
   const auto limite = static_cast<std::uint32_t>(ore->value());
   avvia_cronometro(k_.c);  // the report's calculation time
-  calcola->setEnabled(false);
-  stampa->setEnabled(false);
-  salva->setEnabled(false);
-  esito->setText("Calcolo in corso...");
-  lavoro_->avvia([this, &d, base, msg, limite](const Avanzamento& a) {
+  avvia([this, &d, base, limite](const Avanzamento& a) {
+    // The wall at its own stable dt, by the rule of the other studies.
+    std::string errore;
+    if (!imposta_dt_automatico(*base, base->parete_corr, errore)) {
+      risultato_ = Dimensionamento{};
+      risultato_.errore = errore;
+      return;
+    }
     risultato_ = dimensiona(d, *base, limite, a);
   });
 }
 
-void SchedaDimensionamento::mostra(bool annullato) {
-  calcola->setEnabled(true);
+void SchedaDimensionamento::studio_finito(bool annullato) {
   tabella->setRowCount(0);
+  grafico->imposta({});
   if (annullato || risultato_.annullato) {
-    mostrato_ = false;
-    grafico->imposta({});
-    esito->setText("Studio annullato: nessun risultato.");
+    nessun_risultato("Studio annullato: nessun risultato.");
     return;
   }
-  mostrato_ = true;
   const Dimensionamento& s = risultato_;
   if (!s.ok) {
-    grafico->imposta({});
-    esito->setText(QString::fromStdString("Studio non eseguito: " + s.errore));
+    nessun_risultato("Studio non eseguito: " + s.errore);
     k_.messaggi.mostra("Studio non eseguito: " + s.errore);
     return;
   }
@@ -176,7 +140,6 @@ void SchedaDimensionamento::mostra(bool annullato) {
       tabella->setItem(r, k, it);
     }
   }
-  disponi(size());
   if (s.scelta >= 0) tabella->selectRow(s.scelta);
   std::string testo =
       "Dispersione alla temperatura di progetto (" + v(s.t_progetto, 1) + " °C): " +
@@ -191,35 +154,22 @@ void SchedaDimensionamento::mostra(bool annullato) {
              " ore sotto la banda, COP stagionale " + v(g.stagione.cop_medio, 2) + ".";
     if (s.scelta_al_limite) testo += " (la più piccola provata)";
   }
-  {
-    std::vector<EsitoStagione> stagioni;
-    for (const TagliaPdc& g : s.taglie) stagioni.push_back(g.stagione);
-    for (const std::string& a : avvisi_modello(stagioni)) testo += "\nATTENZIONE: " + a;
-  }
-  esito->setText(QString::fromStdString(testo));
+  std::vector<EsitoStagione> stagioni;
+  for (const TagliaPdc& g : s.taglie) stagioni.push_back(g.stagione);
   grafico->imposta(procedura_dimensionamento(s));
-  stampa->setEnabled(true);
-  salva->setEnabled(true);
+  mostra_risultato(testo, avvisi_modello(stagioni));
 }
 
-void SchedaDimensionamento::stampa_click() {
-  if (!mostrato_) return;
-  svuota(k_.c.righe);
-  righe_dimensionamento(k_.c.righe, *k_.c.dati, risultato_);
-  k_.finestre.tabulato();
+void SchedaDimensionamento::scrivi_righe(Righe& r) {
+  righe_dimensionamento(r, *k_.c.dati, risultato_);
 }
 
-void SchedaDimensionamento::salva_click() {
-  if (!mostrato_ || !risultato_.ok) return;
-  const auto scelto = k_.dialoghi.file_da_salvare(this, "Immagine PNG (*.png);;Disegno SVG (*.svg)",
-                                                  "dimensionamento.png");
-  if (!scelto) return;
-  std::string percorso = scelto->toStdString();
-  const QString min = scelto->toLower();
-  if (!min.endsWith(".png") && !min.endsWith(".svg")) percorso += ".png";
-  std::string errore;
-  if (!salva_immagine_grafico(procedura_dimensionamento(risultato_), percorso, 1600, 900, errore))
-    k_.messaggi.mostra("Immagine non salvata: " + errore);
+SchedaStudio::Disegno SchedaDimensionamento::disegno_da_salvare() const {
+  if (!mostrato_ || !risultato_.ok) return {};
+  const Dimensionamento& s = risultato_;
+  return {procedura_dimensionamento(s), "parete" + std::string(s.parete < 10 ? "0" : "") +
+                                            std::to_string(s.parete) + "_p" +
+                                            std::to_string(s.provincia) + "_dimensionamento.png"};
 }
 
 }  // namespace quintaro

@@ -5,7 +5,6 @@
 #include "studi/dimensionamento.h"
 
 class QLabel;
-class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
@@ -16,35 +15,30 @@ class SchedaDimensionamento : public SchedaStudio {
  public:
   SchedaDimensionamento(ContestoStudi& contesto, QWidget* genitore = nullptr);
 
-  QString titolo() const override { return "Dimensionamento"; }
-  void inizia() override;
-  void disponi(QSize area) override;
-  LavoroStudio* lavoro() override { return lavoro_; }
+  // The tab's own controls, on the row of "Calcola" (a new one: aggiungi_controllo in the
+  // constructor, its value in ingressi()).
+  QLabel* etichetta_ore;   // "Ore ammesse sotto la banda"
+  QSpinBox* ore;           // the limit of hours
 
   // The last study shown (none before the first "Calcola", or after a cancelled one).
   const Dimensionamento* risultato() const { return mostrato_ ? &risultato_ : nullptr; }
-
-  QLabel* dati;            // the room and heat pump data the study uses
-  QLabel* etichetta_ore;   // "Ore ammesse sotto la banda"
-  QSpinBox* ore;           // the limit of hours
-  QPushButton* calcola;    // "Calcola"
-  QPushButton* stampa;     // "Stampa": the study's report in the report window
-  QPushButton* salva;      // "salva immagine": the chart as PNG or SVG
-  PannelloAvanzamento* avanzamento;
-  QLabel* esito;           // the chosen size, or why there is none
   QTableWidget* tabella;   // one row per size tried
   VistaGrafico* grafico;
 
- public slots:
-  void calcola_click();
-  void stampa_click();
-  void salva_click();
+ protected:
+  // The room and heat pump data; the wall, province and data the result depends on.
+  std::string intestazione() override;
+  std::vector<Ingresso> ingressi() const override;
+  // The study at the wall's own stable dt; its table, chart and report lines.
+  void avvia_studio() override;
+  void studio_finito(bool annullato) override;
+  void scrivi_righe(Righe& r) override;
+  // The table as wide as its columns, the chart beside it.
+  void disponi_corpo(const Spazi& s) override;
+  Disegno disegno_da_salvare() const override;
 
  private:
-  void mostra(bool annullato);
-  LavoroStudio* lavoro_;
   Dimensionamento risultato_;  // written by the worker, read once it has ended
-  bool mostrato_ = false;
 };
 
 }  // namespace quintaro

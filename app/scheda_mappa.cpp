@@ -72,9 +72,17 @@ void VistaMappa::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), Qt::white);
   if (!dati_ || !mappa_) return;
   TelaQt tela(p);
-  Grafico g(tela, width(), height());
-  g.procedura_disegno = procedura_mappa(dati_, mappa_);
-  disegna_finestra(g);
+  {
+    Grafico g(tela, width(), height());
+    g.procedura_disegno = procedura_mappa(dati_, mappa_);
+    disegna_finestra(g);
+  }
+  if (!isEnabled()) vela_non_aggiornato(*this, p);
+}
+
+void VistaMappa::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::EnabledChange) update();
+  QWidget::changeEvent(e);
 }
 
 void VistaMappa::mouseMoveEvent(QMouseEvent* e) {
@@ -104,25 +112,18 @@ void VistaMappa::mousePressEvent(QMouseEvent* e) {
 // ------------------------------------------------------------------------ the tab
 
 SchedaMappa::SchedaMappa(ContestoStudi& contesto, QWidget* genitore)
-    : SchedaStudio(contesto, genitore) {
-  lavoro_ = new LavoroStudio(this);
-  dati = new QLabel(this);
-  dati->setWordWrap(true);
+    : SchedaStudio(contesto, "Mappa d'Italia", false, genitore) {
   etichetta_grandezza = new QLabel("Grandezza:", this);
   grandezza = new QComboBox(this);
   for (const DescrizioneGrandezza& g : grandezze_mappa())
     grandezza->addItem(q(std::string(g.titolo) + (g.unita[0] ? std::string(" (") + g.unita + ")" : "")));
-  calcola = new QPushButton("Calcola", this);
-  salva = new QPushButton("salva immagine", this);
-  for (QPushButton* b : {calcola, salva}) b->setAutoDefault(false);
-  salva->setEnabled(false);
-  avanzamento = new PannelloAvanzamento(*lavoro_, this);
-  esito = new QLabel(this);
-  esito->setWordWrap(true);
-  esito->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  aggiungi_controllo(etichetta_grandezza, 0.08);
+  aggiungi_controllo(grandezza, 0.30);
   sotto_mouse = new QLabel(this);
   mappa = new VistaMappa(this);
   tabella = new QTableWidget(0, 4, this);
+  aggiungi_vista(mappa);
+  aggiungi_vista(tabella);
   const char* intestazioni[] = {"N.", "Provincia", "Valore", "Note"};
   for (int k = 0; k < 4; ++k) tabella->setHorizontalHeaderItem(k, new QTableWidgetItem(intestazioni[k]));
   tabella->verticalHeader()->setVisible(false);
@@ -130,10 +131,7 @@ SchedaMappa::SchedaMappa(ContestoStudi& contesto, QWidget* genitore)
   tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
   tabella->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);  // province order
   tabella->setSortingEnabled(true);
-  connect(calcola, &QPushButton::clicked, this, &SchedaMappa::calcola_click);
-  connect(salva, &QPushButton::clicked, this, &SchedaMappa::salva_click);
   connect(grandezza, &QComboBox::currentIndexChanged, this, &SchedaMappa::grandezza_cambiata);
-  connect(lavoro_, &LavoroStudio::finito, this, &SchedaMappa::mostra);
   connect(mappa, &VistaMappa::scelta, this, &SchedaMappa::scegli_provincia);
   connect(mappa, &VistaMappa::sopra, this, [this](int i) {
     if (!mostrato_ || i < 0 || i >= static_cast<int>(risultato_.mappa.valori.size())) {
@@ -154,78 +152,58 @@ GrandezzaMappa SchedaMappa::scelta() const {
   return grandezze_mappa()[static_cast<std::size_t>(i)].grandezza;
 }
 
-void SchedaMappa::disponi(QSize area) {
-  const int W = area.width(), H = area.height(), m = 6;
-  const int h = std::max(24, H / 16);
-  dati->setGeometry(m, m, W - 2 * m, h);
-  const int alto = m + h + m;
-  etichetta_grandezza->setGeometry(m, alto, frazione(0.08, W), h);
-  grandezza->setGeometry(etichetta_grandezza->geometry().right() + 1, alto, frazione(0.30, W), h);
-  calcola->setGeometry(grandezza->geometry().right() + 1 + 2 * m, alto, frazione(0.09, W), h);
-  salva->setGeometry(calcola->geometry().right() + 1 + m, alto, frazione(0.11, W), h);
-  const int da = salva->geometry().right() + 1 + 2 * m;
-  avanzamento->setGeometry(da, alto, W - m - da, h);
-  const int alto_esito = alto + h + m;
-  const int larghezza_mappa = frazione(0.64, W);
-  esito->setGeometry(m, alto_esito, larghezza_mappa, h);
-  sotto_mouse->setGeometry(2 * m + larghezza_mappa, alto_esito, W - 3 * m - larghezza_mappa, h);
-  const int alto_mappa = alto_esito + h + m;
-  mappa->setGeometry(m, alto_mappa, larghezza_mappa, H - alto_mappa - m);
-  tabella->setGeometry(2 * m + larghezza_mappa, alto_mappa, W - 3 * m - larghezza_mappa,
-                       H - alto_mappa - m);
-  for (QWidget* w : std::initializer_list<QWidget*>{dati, etichetta_grandezza, grandezza, calcola,
-                                                    salva, esito, sotto_mouse})
-    imposta_font(w, 11);
+void SchedaMappa::disponi_corpo(const Spazi& s) {
+  const int m = 6;
+  const QRect& r = s.corpo;
+  const int larghezza_mappa = frazione(0.64, r.width());
+  mappa->setGeometry(r.x(), r.y(), larghezza_mappa, r.height());
+  const int x = r.x() + larghezza_mappa + m, l = r.right() + 1 - x;
+  imposta_font(sotto_mouse, 11);
+  sotto_mouse->setGeometry(x, r.y(), l, s.riga);
+  tabella->setGeometry(x, r.y() + s.riga + m, l, r.height() - s.riga - m);
   tabella->setFont(font_finestra(10));
   tabella->horizontalHeader()->setFont(font_finestra(9));
   tabella->resizeColumnsToContents();
 }
 
-void SchedaMappa::inizia() {
+std::string SchedaMappa::intestazione() {
   const Calcolo& c = k_.c;
   const Dati& d = *c.dati;
   const std::uint16_t w = c.parete_corr == 0 ? 1 : c.parete_corr;
   std::string parete = "Parete " + std::to_string(w);
   if (w <= d.n_pareti) parete += " \"" + d.pareti[w].nome + "\"";
-  dati->setText(q(parete + " in ogni provincia, al massimo dt stabile.   Ambiente: superficie " +
-                  fr_virgola(c.superficie, 1) + " m², volume " + fr_virgola(c.volume, 1) +
-                  " m³, ricambi " + fr_virgola(c.ricambi_orari, 2) + " /h, banda " +
-                  fr_virgola(c.t_min_reg, 2) + "–" + fr_virgola(c.t_max_reg, 2) +
-                  " °C, bilancio pompa di calore " + fr_virgola(c.t_bilancio_pdc, 1) + " °C."));
+  return parete + " in ogni provincia, al massimo dt stabile.   Ambiente: superficie " +
+         fr_virgola(c.superficie, 1) + " m², volume " + fr_virgola(c.volume, 1) + " m³, ricambi " +
+         fr_virgola(c.ricambi_orari, 2) + " /h, banda " + fr_virgola(c.t_min_reg, 2) + "–" +
+         fr_virgola(c.t_max_reg, 2) + " °C, bilancio pompa di calore " +
+         fr_virgola(c.t_bilancio_pdc, 1) + " °C.";
 }
 
-void SchedaMappa::calcola_click() {
-  if (lavoro_->in_corso()) return;
-  // The study runs on its own copy of the data: the window may change them meanwhile.
+std::vector<Ingresso> SchedaMappa::ingressi() const {
+  // Every province is computed: the current one is no input of the map.
+  return {ingresso_parete(k_.c.parete_corr == 0 ? 1 : k_.c.parete_corr), ingresso_dati()};
+}
+
+void SchedaMappa::avvia_studio() {
   const Dati& d = *k_.c.dati;
-  auto msg = std::make_shared<MessaggiRaccolti>();
-  auto base = std::make_shared<Calcolo>(d, *msg);
-  copia_parametri(*base, k_.c);
-  base->parete_corr = k_.c.parete_corr == 0 ? 1 : k_.c.parete_corr;
-  base->provincia_corr = k_.c.provincia_corr;
+  auto base = copia_stato();
   MessaggiRaccolti avvisi;  // the map shows them, no box
   dati_mappa_ = std::make_shared<DatiMappa>(leggi_dati_mappa(d.cartella_dati, avvisi));
   const GrandezzaMappa g = scelta();
-  calcola->setEnabled(false);
-  salva->setEnabled(false);
-  esito->setText("Calcolo in corso...");
   auto dm = dati_mappa_;
-  lavoro_->avvia([this, &d, base, msg, dm, g](const Avanzamento& a) {
+  avvia([this, &d, base, dm, g](const Avanzamento& a) {
     risultato_ = calcola_mappa(d, *dm, *base, g, a);
   });
 }
 
-void SchedaMappa::mostra(bool annullato) {
-  calcola->setEnabled(true);
+void SchedaMappa::studio_finito(bool annullato) {
   if (annullato || risultato_.annullato) {
-    mostrato_ = false;
     risultato_ = StudioMappa{};
     tabella->setRowCount(0);
     mappa->imposta({}, {});
-    esito->setText("Calcolo annullato: nessun risultato.");
+    nessun_risultato("Calcolo annullato: nessun risultato.");
     return;
   }
-  mostrato_ = true;
   riempi();
 }
 
@@ -259,20 +237,19 @@ void SchedaMappa::riempi() {
             (senza ? ", " + std::to_string(senza) + " senza (tratteggiate)" : "") + ".";
   if (dati_mappa_)
     for (const auto& a : dati_mappa_->avvisi) testo += "  " + a;
-  for (const std::string& a : avvisi_modello(s.stagioni)) testo += "\nATTENZIONE: " + a;
-  esito->setText(q(testo));
-  salva->setEnabled(true);
+  mostra_risultato(testo, avvisi_modello(s.stagioni));
 }
 
 void SchedaMappa::grandezza_cambiata() {
-  if (!mostrato_ || lavoro_->in_corso()) return;
+  if (!mostrato_ || lavoro()->in_corso()) return;
   const GrandezzaMappa g = scelta();
   if (descrizione(g).serve_stagione && risultato_.stagioni.empty()) {
-    esito->setText("Premere Calcola per le stagioni di questa grandezza.");
+    cambia_esito("Premere Calcola per le stagioni di questa grandezza.");
     return;
   }
   cambia_grandezza(*k_.c.dati, *dati_mappa_, risultato_, g);
   riempi();
+  verifica_ingressi();  // the map of another wall stays marked
 }
 
 void SchedaMappa::scegli_provincia(int indice) {
@@ -288,19 +265,10 @@ void SchedaMappa::scegli_provincia(int indice) {
   emit provincia_cambiata();
 }
 
-void SchedaMappa::salva_click() {
-  if (!mostrato_) return;
-  const auto scelto = k_.dialoghi.file_da_salvare(
-      this, "Immagine PNG (*.png);;Disegno SVG (*.svg)", "mappa_italia.png");
-  if (!scelto) return;
-  std::string percorso = scelto->toStdString();
-  const QString min = scelto->toLower();
-  if (!min.endsWith(".png") && !min.endsWith(".svg")) percorso += ".png";
-  std::string errore;
-  if (!salva_immagine_grafico(
-          procedura_mappa(dati_mappa_, std::make_shared<const Mappa>(risultato_.mappa)), percorso,
-          1600, 1200, errore))
-    k_.messaggi.mostra("Immagine non salvata: " + errore);
+SchedaStudio::Disegno SchedaMappa::disegno_da_salvare() const {
+  if (!mostrato_) return {};
+  return {procedura_mappa(dati_mappa_, std::make_shared<const Mappa>(risultato_.mappa)),
+          "mappa_italia.png", 1600, 1200};
 }
 
 }  // namespace quintaro

@@ -33,6 +33,7 @@ class VistaMappa : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void leaveEvent(QEvent*) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   void ridisponi();
@@ -47,23 +48,14 @@ class SchedaMappa : public SchedaStudio {
  public:
   SchedaMappa(ContestoStudi& contesto, QWidget* genitore = nullptr);
 
-  QString titolo() const override { return "Mappa d'Italia"; }
-  void inizia() override;
-  void disponi(QSize area) override;
-  LavoroStudio* lavoro() override { return lavoro_; }
+
+  // The outline and capitals the map is drawn on.
+  std::shared_ptr<const DatiMappa> dati_mappa() const { return dati_mappa_; }
+  QLabel* etichetta_grandezza;
+  QComboBox* grandezza;     // the quantity drawn
 
   // The study shown (none before the first "Calcola", or after a cancelled one).
   const StudioMappa* risultato() const { return mostrato_ ? &risultato_ : nullptr; }
-  // The outline and capitals the map is drawn on.
-  std::shared_ptr<const DatiMappa> dati_mappa() const { return dati_mappa_; }
-
-  QLabel* dati;             // the wall and room the map uses
-  QLabel* etichetta_grandezza;
-  QComboBox* grandezza;     // the quantity drawn
-  QPushButton* calcola;     // "Calcola"
-  QPushButton* salva;       // "salva immagine"
-  PannelloAvanzamento* avanzamento;
-  QLabel* esito;            // what was computed, what is missing
   QLabel* sotto_mouse;      // province and value under the mouse
   VistaMappa* mappa;
   QTableWidget* tabella;    // the 110 provinces, sortable by any column
@@ -73,19 +65,24 @@ class SchedaMappa : public SchedaStudio {
   void provincia_cambiata();
 
  public slots:
-  void calcola_click();
-  void salva_click();
   void grandezza_cambiata();
   void scegli_provincia(int indice);
 
+ protected:
+  void disponi_corpo(const Spazi& s) override;
+  std::string intestazione() override;
+  // The wall and the data: the map covers every province.
+  std::vector<Ingresso> ingressi() const override;
+  void avvia_studio() override;
+  void studio_finito(bool annullato) override;
+  // The map, 1600 × 1200.
+  Disegno disegno_da_salvare() const override;
+
  private:
   GrandezzaMappa scelta() const;
-  void mostra(bool annullato);
   void riempi();
-  LavoroStudio* lavoro_;
   StudioMappa risultato_;  // written by the worker, read once it has ended
   std::shared_ptr<DatiMappa> dati_mappa_;
-  bool mostrato_ = false;
 };
 
 }  // namespace quintaro

@@ -1,15 +1,24 @@
 // What the tabs of the "Studi" window share: the state they read, the seams they open
-// windows and dialogs through, a worker thread with progress and cancel, and a chart view.
+// windows and dialogs through, a worker thread with progress and cancel, a chart view, and
+// one layout: a header naming the inputs, the tab's own controls beside "Calcola",
+// "Stampa", "salva immagine" and the progress, a result line, a wrapping warning line,
+// then the tab's own result. A result whose inputs have changed since is marked and can
+// be neither printed nor saved.
 #pragma once
 #include <QWidget>
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "graphs/grafico.h"
 #include "studi/corse.h"
 
 class QLabel;
+class QPainter;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -17,6 +26,7 @@ class QTimer;
 namespace quintaro {
 
 struct Calcolo;
+struct Righe;
 class Dialoghi;
 class Finestre;
 class Messaggi;
@@ -70,7 +80,14 @@ class PannelloAvanzamento : public QWidget {
   QTimer* ritardo_;
 };
 
-// A chart drawn through the plotting layer whenever the widget paints.
+// The text laid over a result whose inputs have changed.
+inline constexpr const char* testo_non_aggiornato = "non aggiornato — ricalcolare";
+
+// Greys a drawing out and writes testo_non_aggiornato across it (a disabled view).
+void vela_non_aggiornato(QWidget& w, QPainter& p);
+
+// A chart drawn through the plotting layer whenever the widget paints; veiled while
+// disabled (its result is out of date).
 class VistaGrafico : public QWidget {
  public:
   using QWidget::QWidget;
@@ -82,28 +99,119 @@ class VistaGrafico : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   ProceduraDisegno procedura_;
+};
+
+// One input a result depends on: what the user calls it, and its value as text.
+struct Ingresso {
+  std::string nome, valore;
+  bool operator==(const Ingresso&) const = default;
 };
 
 // One tab of the "Studi" window.
 class SchedaStudio : public QWidget {
   Q_OBJECT
  public:
-  SchedaStudio(ContestoStudi& contesto, QWidget* genitore = nullptr)
-      : QWidget(genitore), k_(contesto) {}
-  virtual QString titolo() const = 0;
-  // At every activation of the window and after the wall, province or data changed.
-  virtual void inizia() = 0;
-  // Places the controls on the tab's own size.
-  virtual void disponi(QSize area) = 0;
-  // A study of this tab is running (the window waits for it before closing).
-  virtual LavoroStudio* lavoro() { return nullptr; }
+  // `con_stampa`: the tab prints its result in the report window ("Stampa").
+  SchedaStudio(ContestoStudi& contesto, const QString& titolo, bool con_stampa,
+               QWidget* genitore = nullptr);
+  QString titolo() const { return titolo_; }
+  // At every activation of the window and after the wall, province or data changed: the
+  // header follows the inputs, and a result that no longer answers them is marked.
+  void inizia();
+  // Places the shared rows on the tab's size, then the tab's own result.
+  void disponi(QSize area);
+  // The study of this tab (the window waits for it before closing).
+  LavoroStudio* lavoro() { return lavoro_; }
+  // A result is shown and its inputs are still the current ones.
+  bool aggiornato() const { return mostrato_ && !non_aggiornato_; }
+
+  QLabel* dati;        // the inputs the study uses
+  QPushButton* calcola;
+  QPushButton* stampa = nullptr;  // "Stampa": the result in the report window
+  QPushButton* salva;  // "salva immagine": the drawing shown, PNG or SVG
+  PannelloAvanzamento* avanzamento;
+  QLabel* esito;       // what was computed, or why not, or that it is out of date
+  QLabel* avvisi;      // the node-model warnings of the result, whole
+
+ public slots:
+  void calcola_click();
+  void stampa_click();
+  void salva_click();
 
  protected:
+  // Where the tab's own result goes: `corpo` under the shared rows; `colonna`, when the
+  // tab asked for one, a column on the left from the second row down.
+  struct Spazi {
+    QRect corpo, colonna;
+    int riga;  // height of a row of controls
+  };
+
+  // --- what each tab gives ---
+  // The header (the inputs as they are now); the tab may also refresh its own controls.
+  virtual std::string intestazione() = 0;
+  // The inputs the result depends on, as they are now.
+  virtual std::vector<Ingresso> ingressi() const = 0;
+  // Starts the study through avvia(), or says in the result line (cambia_esito) why the
+  // tab's own controls do not allow it.
+  virtual void avvia_studio() = 0;
+  // The study ended: show its result with mostra_risultato(), or say why there is none
+  // with nessun_risultato().
+  virtual void studio_finito(bool annullato) = 0;
+  virtual void disponi_corpo(const Spazi& s) = 0;
+  // The result's report lines (tabs with "Stampa").
+  virtual void scrivi_righe(Righe&) {}
+  // The drawing "salva immagine" saves, its proposed file name and size; none: nothing.
+  struct Disegno {
+    ProceduraDisegno procedura;
+    std::string nome;
+    int larghezza = 1600, altezza = 900;
+  };
+  virtual Disegno disegno_da_salvare() const = 0;
+
+  // --- what the tabs call ---
+  // A control of the tab's own on the second row, before "Calcola": `frazione` of the width,
+  // or its own width when 0. In the order added.
+  void aggiungi_controllo(QWidget* w, double frazione = 0);
+  // A drawing or table that shows the result: veiled while the result is out of date.
+  void aggiungi_vista(QWidget* w) { viste_.push_back(w); }
+  // A column on the left for the tab's own controls, `frazione` of the width.
+  void colonna_sinistra(double frazione) { colonna_ = frazione; }
+  // The study's own copy of the state (parameters, current wall, province and first day):
+  // the window may change the state while the study runs.
+  std::shared_ptr<Calcolo> copia_stato() const;
+  // Runs `compito` on the worker, the inputs of now kept as the result's.
+  void avvia(std::function<void(const Avanzamento&)> compito);
+  void mostra_risultato(const std::string& testo, const std::vector<std::string>& avvisi_modello);
+  void nessun_risultato(const std::string& testo);
+  // Another text for the result line, the result kept.
+  void cambia_esito(const std::string& testo);
+  // After a change of one of the tab's own inputs.
+  void verifica_ingressi();
+
+  // Inputs shared by the tabs.
+  Ingresso ingresso_provincia() const;
+  Ingresso ingresso_parete(std::uint16_t w) const;  // the wall and its materials
+  Ingresso ingresso_dati() const;                   // room, regulation and heat pump data
+
   void resizeEvent(QResizeEvent*) override { disponi(size()); }
   ContestoStudi& k_;
+  bool mostrato_ = false;
+
+ private:
+  void esito_nuovo(bool con_risultato, const std::string& testo,
+                   const std::vector<std::string>& avvisi_modello);
+  QString titolo_;
+  LavoroStudio* lavoro_;
+  std::vector<std::pair<QWidget*, double>> controlli_;
+  std::vector<QWidget*> viste_;
+  double colonna_ = 0;
+  std::vector<Ingresso> ingressi_risultato_;
+  std::string testo_esito_;
+  bool non_aggiornato_ = false;
 };
 
 }  // namespace quintaro

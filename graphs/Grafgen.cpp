@@ -35,6 +35,10 @@ void TForm8::imposta(const Calcolo& c, int quale) {
   const auto q = static_cast<QualeGrafico>(quale);
   procedura_disegno = procedura_grafico(c, q);
   nome_proposto = nome_grafico(c, "", q) + ".png";
+  // The window's title says which chart it shows (the task bar and the window list too).
+  setWindowTitle(quale == 1   ? "Regolazione: azioni del regolatore e temperature"
+                 : quale == 2 ? "Energie della parete e temperature"
+                              : "Distribuzione delle potenze di riscaldamento");
 }
 
 void TForm8::disponi(QSize schermo) {

@@ -75,7 +75,8 @@ void imposta_finestra(Grafico& g, double x_min, double x_max, double y_min, doub
   f.y_min = y_min;
   f.y_max = y_max;
   f.larghezza_utile = g.larghezza_area - f.x0;
-  f.altezza_utile = std::trunc(0.975 * g.altezza_area - f.y0);
+  // A row above the arrow heads is kept for the y axes' units.
+  f.altezza_utile = std::trunc(0.975 * g.altezza_area - f.y0) - fascia_unita_y;
   // An empty window would divide by zero: everything then maps onto the origin.
   const double dx = x_max - x_min, dy = y_max - y_min;
   f.scala_x = (dx != 0 && std::isfinite(dx)) ? f.larghezza_utile / dx : 0;
@@ -233,6 +234,18 @@ void imposta_assi(Grafico& g, double x_min, double y_min, double x_max, double y
   imposta_finestra(g, x_min, x_max, y_min, y_max);
 }
 
+std::string adatta_testo(const std::string& testo, int punti, double larghezza) {
+  if (larghezza_testo(testo, punti) <= larghezza) return testo;
+  std::string corto;
+  for (std::size_t i = 0; i < testo.size();) {
+    std::string piu = corto;
+    aggiungi_utf8(piu, prossimo_carattere(testo, i));
+    if (larghezza_testo(piu + "…", punti) > larghezza) break;
+    corto = std::move(piu);
+  }
+  return corto + "…";
+}
+
 void messaggio_nessun_dato(Grafico& g) {
   g.scala_attiva = false;
   const double x0 = g.assi_sinistra * g.colonne_margine * g.car_x + g.margine_x;
@@ -356,6 +369,23 @@ void freccia_x(Grafico& g) {
 
 namespace {
 
+// Where the labels of an axis go: every `ogni` ticks, the smallest of 2, 4, 5, 10, 20, 40,
+// 50, 100, ... (times a step of 1, 2 or 5, a round number of units) that leaves `largo`
+// pixels between labels `spazio` pixels apart tick to tick.
+long ogni_tacche(double passo, double spazio, double largo) {
+  const double multipli[] = {2, 4, 5};
+  for (double decade = 1; decade < 1e9; decade *= 10)
+    for (double m : multipli) {
+      const double k = m * decade;
+      const double v = k * passo;
+      const double mantissa = v / std::pow(10.0, std::floor(std::log10(v) + 1e-9));
+      const bool tondo = std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 ||
+                         std::abs(mantissa - 5) < 1e-6;
+      if ((tondo || k == 2) && k * spazio >= largo) return static_cast<long>(k);
+    }
+  return 1000000000;
+}
+
 // Characters of the unit label counted for the positions (its full length).
 double lunghezza_unita_x(const Grafico& g) {
   return static_cast<double>(n_caratteri(g.finestra.unita_x));
@@ -365,8 +395,7 @@ double lunghezza_unita_x(const Grafico& g) {
 // few for four digits at 14 points; the digits of Liberation Serif are half an em wide,
 // the leading blank a quarter.
 bool tocca_unita_x(const Grafico& g, const std::string& etichetta, double X) {
-  const double em = pixel_font(14);
-  const double fine = X - g.car_x + 0.25 * em + 0.5 * em * static_cast<double>(n_caratteri(etichetta));
+  const double fine = X - g.car_x + larghezza_testo(" " + etichetta, 14);
   return fine > g.larghezza_area - (lunghezza_unita_x(g) + 2) * g.car_x;
 }
 
@@ -377,15 +406,20 @@ void tacche_x(Grafico& g) {
   const double cx = g.car_x, cy = g.car_y;
   const double L = lunghezza_unita_x(g);
   const auto n = static_cast<long>(std::trunc((f.x_max - f.x_min) / f.passo_x));
+  // Labels as far apart as the widest needs, measured, and a blank and a half between.
+  double largo = 0;
+  for (long i = 0; i < n; i += 2)
+    largo = std::max(largo, larghezza_testo(formato_etichetta(g, f.x_min + i * f.passo_x, false), 14));
+  const long ogni = ogni_tacche(f.passo_x, f.passo_x * f.scala_x, largo + 0.4 * pixel_font(14));
   for (long i = 0; i <= n; ++i) {
     const double v = f.x_min + i * f.passo_x;
     const double X = f.x0 + i * f.passo_x * f.scala_x;
-    if (i % 2 == 1) {
-      linea(g, X, f.y0, X, f.y0 - 0.6 * cy);
-    } else if (i < n) {
+    if (i % ogni == 0 && i < n) {
       const std::string etichetta = formato_etichetta(g, v, false);
       linea(g, X, f.y0, X, f.y0 - cy);
       if (X <= g.larghezza_area - (L + 5) * cx && !tocca_unita_x(g, etichetta, X)) scrivi_testo(g, etichetta, X - cx, f.y0 - 2.25 * cy);
+    } else if (i % 2 == 1 || i < n) {
+      linea(g, X, f.y0, X, f.y0 - 0.6 * cy);
     }
   }
 }
@@ -409,6 +443,9 @@ void freccia_y(Grafico& g) {
   traccia(g, g.x_asse, ye);
 }
 
+// A text row and the raise of a label standing at the arrow head.
+const double fascia_unita_y = pixel_font(14) + 11;
+
 const double rientro_etichette_y = 0.25 * pixel_font(14) + 7 * 0.5 * pixel_font(14) + 3.25;
 
 void asse_y(Grafico& g) {
@@ -421,11 +458,17 @@ void asse_y(Grafico& g) {
   // digits of half an em) are wider than seven cells, and must end before the axis line.
   double xl = g.x_asse - rientro_etichette_y;
   const double alza = 1.05 * cx;
+  // Every tick labelled when few, every other one otherwise, fewer when the labels, a text
+  // line high, would touch.
+  const double riga = 1.1 * pixel_font(14);
+  const long ogni = n < 18 && f.passo_y * f.scala_y >= riga
+                        ? 1
+                        : ogni_tacche(f.passo_y, f.passo_y * f.scala_y, riga);
   for (long j = 0; j <= n; ++j) {
     const double v = f.y_min + j * f.passo_y;
     const double Y = f.y0 + j * f.passo_y * f.scala_y;
     if (j % 2 == 1) linea(g, g.x_asse, Y, g.x_asse - 0.75 * cy, Y);
-    if (j < n && (j % 2 == 0 || n < 18)) {
+    if (j < n && j % ogni == 0) {
       const std::string etichetta = formato_etichetta(g, v, true);
       const std::string testo = etichetta.substr(1);
       if (xl < 0) xl = 0;
@@ -433,7 +476,13 @@ void asse_y(Grafico& g) {
       scrivi_testo(g, testo, xl, Y + alza);
     }
   }
-  scrivi_testo(g, f.unita_y, g.x_asse - 7 * cx - cy - 1.5 * cx, g.altezza_area - 1.5 * cy);
+  // The unit over the arrow head, in the row kept for it: clear of the top label and of
+  // the arrow heads of the axes beside.
+  const double largo = larghezza_testo(f.unita_y, 14);
+  const double blank = larghezza_testo(" ", 14);
+  const double punta = f.y0 + f.altezza_utile;
+  scrivi_testo(g, f.unita_y, std::max(-blank, g.x_asse - blank - largo / 2),
+               punta + fascia_unita_y - 2);
 }
 
 std::string formato_etichetta(const Grafico& g, double v, bool asse_y) {

@@ -102,10 +102,14 @@ void asse_x(Grafico& g);
 void tacche_x(Grafico& g);
 void freccia_x(Grafico& g);
 void asse_y(Grafico& g);
+// Pixels kept above the plot for the units of the y axes, over their arrow heads.
+extern const double fascia_unita_y;
 // Distance from a y axis to the left end of its labels (room for seven characters).
 extern const double rientro_etichette_y;
 void freccia_y(Grafico& g);
 std::string formato_etichetta(const Grafico& g, double valore, bool asse_y);
+// `testo` cut, with "…", to at most `larghezza` pixels at `punti` points.
+std::string adatta_testo(const std::string& testo, int punti, double larghezza);
 // The plot area outline and `testo_nessun_dato`, in the current colour.
 void messaggio_nessun_dato(Grafico& g);
 

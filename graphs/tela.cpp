@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/testo.h"
+
 namespace quintaro {
 
 std::string colore_esadecimale(Colore c) {
@@ -24,6 +26,49 @@ std::string famiglia_font(const std::string& nome) {
 int pixel_font(int punti) {
   // Windows rounds points × 96 / 72 to whole pixels.
   return static_cast<int>(std::lround(punti * 96.0 / 72.0));
+}
+
+namespace {
+
+// Advance widths of Liberation Serif Regular in units of 1/2048 em, U+0020 to U+00FF
+// (0 for the control characters U+007F to U+009F).
+constexpr unsigned short avanzamenti[224] = {
+    512,  682,  836,  1024, 1024, 1706, 1593, 369,  682,  682,  1024, 1155, 512,  682,  512,  569,
+    1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 569,  569,  1155, 1155, 1155, 909,
+    1886, 1479, 1366, 1366, 1479, 1251, 1139, 1479, 1479, 682,  797,  1479, 1251, 1821, 1479, 1479,
+    1139, 1479, 1366, 1139, 1251, 1479, 1479, 1933, 1479, 1479, 1251, 682,  569,  682,  961,  1024,
+    682,  909,  1024, 909,  1024, 909,  682,  1024, 1024, 569,  569,  1024, 569,  1593, 1024, 1024,
+    1024, 1024, 682,  797,  569,  1024, 1024, 1479, 1024, 1024, 909,  983,  410,  983,  1108, 0,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    512,  682,  1024, 1024, 1024, 1024, 410,  1024, 682,  1556, 565,  1024, 1155, 682,  1556, 1024,
+    819,  1124, 614,  614,  682,  1180, 928,  512,  682,  614,  635,  1024, 1536, 1536, 1536, 909,
+    1479, 1479, 1479, 1479, 1479, 1479, 1821, 1366, 1251, 1251, 1251, 1251, 682,  682,  682,  682,
+    1479, 1479, 1479, 1479, 1479, 1479, 1479, 1155, 1479, 1479, 1479, 1479, 1479, 1479, 1139, 1024,
+    909,  909,  909,  909,  909,  909,  1366, 909,  909,  909,  909,  909,  569,  569,  569,  569,
+    1024, 1024, 1024, 1024, 1024, 1024, 1024, 1124, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024};
+
+unsigned avanzamento(char32_t c) {
+  if (c >= 0x20 && c <= 0xFF) return avanzamenti[c - 0x20];
+  switch (c) {
+    case U'θ': return 981;
+    case U'λ': return 993;
+    case U'—': case U'…': return 2048;
+    case U'’': return 682;
+    default: return 1024;  // a digit's width: other letters are rare in the charts
+  }
+}
+
+}  // namespace
+
+double larghezza_testo_pixel(const std::string& utf8, int pixel) {
+  unsigned long unita = 0;
+  for (std::size_t i = 0; i < utf8.size();) unita += avanzamento(prossimo_carattere(utf8, i));
+  return static_cast<double>(unita) * pixel / 2048.0;
+}
+
+double larghezza_testo(const std::string& utf8, int punti) {
+  return larghezza_testo_pixel(utf8, pixel_font(punti));
 }
 
 void Tela::disco(int x1, int y1, int x2, int y2, Colore riempimento) {

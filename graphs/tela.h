@@ -24,6 +24,13 @@ std::string famiglia_font(const std::string& nome);
 // Pixel height of the em square of a font size in points on a 96 dpi screen.
 int pixel_font(int punti);
 
+// Width in pixels of a text written in the charts' face (Liberation Serif, with the metrics
+// of Times New Roman) at a size in points, from the face's advance widths: the same on every
+// canvas, so that a layout measured with it holds on the screen, in PNG and in SVG.
+double larghezza_testo(const std::string& utf8, int punti);
+// The same for a font `pixel` pixels high (its em).
+double larghezza_testo_pixel(const std::string& utf8, int pixel);
+
 class Tela {
  public:
   virtual ~Tela() = default;

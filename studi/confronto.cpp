@@ -48,7 +48,8 @@ const std::vector<VoceConfronto>& voci_confronto() {
        [](C c) { return se_caratteristiche(c, c.caratteristiche.trasmittanza); }},
       {"Trasmittanza periodica |Yie|", "W/m²K", 3,
        [](C c) { return se_caratteristiche(c, c.caratteristiche.yie); }},
-      {"Sfasamento", "h", 1, [](C c) { return se_caratteristiche(c, c.caratteristiche.sfasamento_yie); }},
+      {"Sfasamento", "h", 1, [](C c) { return se_caratteristiche(c, c.caratteristiche.sfasamento_yie); },
+       true},
       {"Fattore di attenuazione", "", 3,
        [](C c) { return se_caratteristiche(c, c.caratteristiche.attenuazione); }},
       {"Capacità areica interna κ1", "kJ/m²K", 1,
@@ -66,13 +67,26 @@ const std::vector<VoceConfronto>& voci_confronto() {
        [](C c) { return se_stagione(c, c.stagione.energia_elettrica_kWh); }},
       {"COP stagionale", "", 3, [](C c) { return se_stagione(c, c.stagione.cop_medio); }},
       {"Ore sotto la banda", "h", 0,
-       [](C c) { return se_stagione(c, c.stagione.ore_critiche); }},
+       [](C c) { return se_stagione(c, c.stagione.ore_critiche); }, true},
       {"Temperatura ambiente minima", "°C", 2,
-       [](C c) { return se_stagione(c, c.stagione.t_ambiente_minima); }},
+       [](C c) { return se_stagione(c, c.stagione.t_ambiente_minima); }, true},
       {"Potenza massima di riscaldamento", "W", 0,
        [](C c) { return se_stagione(c, c.stagione.potenza_massima_W); }},
   };
   return voci;
+}
+
+std::optional<std::string> testo_differenza(const VoceConfronto& v, std::optional<double> valore,
+                                            std::optional<double> primo) {
+  if (v.differenza_assoluta) {
+    if (!valore || !primo) return std::nullopt;
+    const double d = *valore - *primo;
+    const std::string unita = std::string(v.unita) == "°C" ? "K" : v.unita;
+    return (d >= 0 ? "+" : "") + fr(d, 0, v.decimali) + " " + unita;
+  }
+  const auto p = differenza_percento(valore, primo);
+  if (!p) return std::nullopt;
+  return (*p >= 0 ? "+" : "") + fr(*p, 0, 1) + " %";
 }
 
 std::optional<double> differenza_percento(std::optional<double> valore, std::optional<double> primo) {
@@ -148,6 +162,7 @@ void scrivi_confronto(Righe& r, const Confronto& c) {
   scrivi_riga(r, "Confronto pareti");
   scrivi_riga(r, "Provincia " + std::to_string(c.provincia) + ": " + c.nome_provincia +
                      "; ogni parete al proprio dt stabile massimo (al più 240 s)");
+  scrivi_riga(r, pompa_per_parete);
   linea_trattini(r, 80);
   for (const auto& col : c.colonne) {
     scrivi_riga(r, "Parete " + std::to_string(col.parete) + ": " + col.nome);
@@ -190,10 +205,8 @@ void scrivi_confronto(Righe& r, const Confronto& c) {
       const std::optional<double> x = v.valore(col);
       valori += a_destra(x ? fr(*x, 0, v.decimali) : (col.stagione.ok ? "n.d." : "rifiutata"),
                          colonna_parete);
-      const std::optional<double> p = k == 0 ? std::nullopt : differenza_percento(x, primo);
-      std::string t;
-      if (p) t = (*p >= 0 ? "+" : "") + fr(*p, 0, 1) + " %";
-      diff += a_destra(t, colonna_parete);
+      const auto t = k == 0 ? std::nullopt : testo_differenza(v, x, primo);
+      diff += a_destra(t.value_or(""), colonna_parete);
     }
     scrivi_riga(r, valori);
     if (c.colonne.size() > 1) scrivi_riga(r, diff);

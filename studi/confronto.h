@@ -52,11 +52,22 @@ struct VoceConfronto {
   const char* unita;
   int decimali;
   std::optional<double> (*valore)(const ColonnaConfronto&);
+  // Hours and temperatures differ by an amount (h, K), the others by a share of the first.
+  bool differenza_assoluta = false;
 };
 const std::vector<VoceConfronto>& voci_confronto();
 
 // (value − first) / first × 100; nullopt when either is missing or the first is 0.
 std::optional<double> differenza_percento(std::optional<double> valore, std::optional<double> primo);
+
+// The difference of a figure from the first wall's, as the table shows it ("+12.5 %",
+// "+3 h", "-0.25 K"; decimal point); nullopt when either value is missing.
+std::optional<std::string> testo_differenza(const VoceConfronto& v, std::optional<double> valore,
+                                            std::optional<double> primo);
+
+// The sentence that says how the heat pump of each wall is sized.
+inline constexpr const char* pompa_per_parete =
+    "Ogni parete ha la propria pompa di calore, proporzionata alla propria dispersione.";
 
 // The report of the comparison through scrivi_riga: the walls, the table with one column
 // per wall and each figure's difference from the first wall.

@@ -36,6 +36,17 @@ void copia_parametri(Calcolo& c, const Calcolo& base) {
   c.ta = c.t_riposo;
 }
 
+bool imposta_dt_automatico(Calcolo& c, std::uint16_t parete, std::string& errore) {
+  const Calcolo* prova = prova_parete(c, parete, errore);
+  if (!prova) return false;
+  if (prova->dt_massimo_stabile <= 0) {
+    errore = "nessun dt stabile per la parete " + std::to_string(parete);
+    return false;
+  }
+  c.dt = std::min(240.0, prova->dt_massimo_stabile);
+  return true;
+}
+
 namespace {
 
 // A worker's state made ready for run k: start-up values, the base's parameters, the run's
@@ -48,16 +59,7 @@ bool prepara(Calcolo& c, const Calcolo& base, const Corsa& k, std::string& error
   c.ta = c.t_riposo;
   c.provincia_corr = k.provincia;
   c.parete_corr = k.parete;
-  if (k.dt_auto) {
-    const Calcolo* prova = prova_parete(c, k.parete, errore);
-    if (!prova) return false;
-    if (prova->dt_massimo_stabile <= 0) {
-      errore = "nessun dt stabile per la parete " + std::to_string(k.parete);
-      return false;
-    }
-    c.dt = std::min(240.0, prova->dt_massimo_stabile);
-  }
-  return true;
+  return !k.dt_auto || imposta_dt_automatico(c, k.parete, errore);
 }
 
 // The runs longest first, so that no worker is left with a long run at the end while the

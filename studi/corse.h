@@ -74,6 +74,11 @@ struct Avanzamento {
 // starting at t_riposo.
 void copia_parametri(Calcolo& c, const Calcolo& base);
 
+// The time step of a run with dt_auto: wall `parete` at its largest stable dt dividing 3600,
+// at most 240 s, into c.dt (c holds the parameters of the run). False with the reason when
+// the wall has none.
+bool imposta_dt_automatico(Calcolo& c, std::uint16_t parete, std::string& errore);
+
 // Runs every season, longest first, and returns their records in the order of `corse`.
 // A refused season has ok false and its reason. Cancelled: an empty vector (nothing half
 // done is returned).

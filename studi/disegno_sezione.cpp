@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/formato.h"
 #include "common/testo.h"
@@ -12,9 +13,32 @@ namespace {
 
 int arrotonda(double v) { return static_cast<int>(std::lround(v)); }
 
-// Rough width of a text in the serif face: about 0.6 of the pixel size per character (capitals are wide).
-int larghezza_testo(const std::string& s, int px) {
-  return arrotonda(static_cast<double>(n_caratteri(s)) * px * 0.6);
+// Measured in the face's advance widths, rounded up: a name must never run past its room.
+int largo(const std::string& s, int px) {
+  return static_cast<int>(std::ceil(larghezza_testo_pixel(s, px)));
+}
+
+// A name in at most `l` pixels: whole, else its beginning and "…"; `con_fine` keeps its end
+// too ("FIBRA DI…160 KG/M3"), where only the end tells two layers apart.
+std::string adatta(const std::string& nome, int px, int l, bool con_fine) {
+  if (largo(nome, px) <= l) return nome;
+  std::vector<char32_t> c;
+  for (std::size_t i = 0; i < nome.size();) c.push_back(prossimo_carattere(nome, i));
+  auto testo = [&](std::size_t testa, std::size_t coda) {
+    std::string r;
+    for (std::size_t i = 0; i < testa; ++i) aggiungi_utf8(r, c[i]);
+    r += "…";
+    for (std::size_t i = c.size() - coda; i < c.size(); ++i) aggiungi_utf8(r, c[i]);
+    return r;
+  };
+  std::size_t testa = 0, coda = 0;
+  while (testa + coda < c.size()) {
+    const bool in_coda = con_fine && coda < testa;
+    const std::string prova = in_coda ? testo(testa, coda + 1) : testo(testa + 1, coda);
+    if (largo(prova, px) > l) break;
+    (in_coda ? coda : testa) += 1;
+  }
+  return testo(testa, coda);
 }
 
 Colore scurisci(Colore c, double f) {
@@ -157,7 +181,7 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
                       "    θi = " + numero(s.t_interna, 1) + " °C";
   const std::string f = "fRsi = (θsi − θe)/(θi − θe) = " + numero(s.f_rsi, 3);
   int alto = m + arrotonda(px_titolo * 1.4);
-  if (larghezza_testo(sotto + "    " + f, px) <= W - 2 * m) {
+  if (largo(sotto + "    " + f, px) <= W - 2 * m) {
     t.testo(m, alto, sotto + "    " + f);
   } else {
     t.testo(m, alto, sotto);
@@ -171,12 +195,12 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
   const int legenda = (n + 1) * riga + m;
   const int basso = H - legenda;
   // Drawing box: temperature axis on the left, outdoor air, wall, room air.
-  const int asse = m + larghezza_testo("-20.0 °C", px) + 4;
+  const int asse = m + largo("-20.0 °C", px) + 4;
   const int y_num = alto;                // layer numbers above the bands
   const int y1 = alto + riga;            // top of the bands
   const int y2 = basso - 2 * riga;       // bottom of the bands (thickness and scale below)
   const int x_sin = asse, x_des = W - m;
-  const int aria = std::max(larghezza_testo("θse = -20.0 °C", px) + 6, (x_des - x_sin) / 8);
+  const int aria = std::max(largo("θse = -20.0 °C", px) + 6, (x_des - x_sin) / 8);
   const int xm1 = x_sin + aria, xm2 = x_des - aria;
   if (y2 - y1 < 7 * riga || xm2 - xm1 < 20) {
     t.testo(m, alto, "spazio insufficiente per la sezione");
@@ -227,13 +251,13 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
     const int a = bordo[static_cast<std::size_t>(k)], b = bordo[static_cast<std::size_t>(k) + 1];
     contorno(t, a, y1, b, y2);
     const std::string num = std::to_string(k + 1) + (l.a_scala[static_cast<std::size_t>(k)] ? "" : "*");
-    const int w = larghezza_testo(num, px);
+    const int w = largo(num, px);
     // Numbers of narrow neighbours alternate in height so they do not overlap.
     const bool stretto = b - a < w + 2;
     t.testo((a + b) / 2 - w / 2, y_num - (stretto && k % 2 ? riga / 2 + 2 : 0), num);
     const std::string mm = numero(s.strati[static_cast<std::size_t>(k)].spessore_mm, 0);
-    if (b - a >= larghezza_testo(mm, px) + 4 && s.strati[static_cast<std::size_t>(k)].spessore_mm > 0)
-      t.testo((a + b) / 2 - larghezza_testo(mm, px) / 2, y2 + 3, mm);
+    if (b - a >= largo(mm, px) + 4 && s.strati[static_cast<std::size_t>(k)].spessore_mm > 0)
+      t.testo((a + b) / 2 - largo(mm, px) / 2, y2 + 3, mm);
   }
   t.spessore_penna(2);
   linea(t, xm1, y1 - 2, xm1, y2 + 2);
@@ -248,7 +272,7 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
     t.colore_penna({0, 0, 0});
     linea(t, x_sin - 4, y, x_sin, y);
     const std::string e = numero(temp, 0) + " °C";
-    t.testo(x_sin - 6 - larghezza_testo(e, px), y - px / 2, e);
+    t.testo(x_sin - 6 - largo(e, px), y - px / 2, e);
   }
   linea(t, x_sin, y1, x_sin, y2);
 
@@ -258,9 +282,9 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
   const std::string unita_r = stretto ? "" : " m²K/W";
   t.testo(x_sin + 4, y1 + 2 + riga, "Rse = " + numero(s.rse, 3) + unita_r);
   const std::string interno = "interno";
-  t.testo(x_des - 4 - larghezza_testo(interno, px), y1 + 2, interno);
+  t.testo(x_des - 4 - largo(interno, px), y1 + 2, interno);
   const std::string rsi = "Rsi = " + numero(s.rsi, 3) + unita_r;
-  t.testo(x_des - 4 - larghezza_testo(rsi, px), y1 + 2 + riga, rsi);
+  t.testo(x_des - 4 - largo(rsi, px), y1 + 2 + riga, rsi);
 
   // Steady profile: air at θe, the drop across Rse, the layers, the drop across Rsi, θi.
   const int ye = y_di(s.t_esterna), yi = y_di(s.t_interna);
@@ -283,11 +307,11 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
   const std::string te = "θe = " + numero(s.t_esterna, 1) + " °C";
   t.testo(x_sin + 4, ye + 3, te);
   const std::string ti = "θi = " + numero(s.t_interna, 1) + " °C";
-  t.testo(x_des - 4 - larghezza_testo(ti, px), yi - riga, ti);
+  t.testo(x_des - 4 - largo(ti, px), yi - riga, ti);
   const std::string tse = "θse = " + numero(s.t_superficie_esterna, 1) + " °C";
   const int yse = y_di(s.t_superficie_esterna);
   // Above the point: the line comes up to it from the air below.
-  t.testo(xm1 - 4 - larghezza_testo(tse, px), std::max(yse - riga - 2, y1 + 2 * riga), tse);
+  t.testo(xm1 - 4 - largo(tse, px), std::max(yse - riga - 2, y1 + 2 * riga), tse);
   const std::string tsi = "θsi = " + numero(s.t_superficie_interna, 1) + " °C";
   const int ysi = y_di(s.t_superficie_interna);
   t.testo(xm2 + 4, std::min(ysi + 4, y2 - riga), tsi);
@@ -313,16 +337,16 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
 
   // Legend: swatch and number, name, then as much of the layer's figures as the page holds.
   int y = basso + m / 2;
-  const int col_nome = m + 2 * px + 4 + larghezza_testo("8 ", px);
-  int largo_nome = larghezza_testo("strato (dall'esterno)", px);
-  for (const auto& st : s.strati) largo_nome = std::max(largo_nome, larghezza_testo(st.nome, px));
+  const int col_nome = m + 2 * px + 4 + largo("8 ", px);
+  int largo_nome = largo("strato (dall'esterno)", px);
+  for (const auto& st : s.strati) largo_nome = std::max(largo_nome, largo(st.nome, px));
   largo_nome = std::min(largo_nome, W * 45 / 100);
   const int col_dati = col_nome + largo_nome + px;
   const int spazio = W - m - col_dati;
   t.testo(m, y, "n.");
   t.testo(col_nome, y, "strato (dall'esterno)");
   const std::string testa = "genere, spessore, λ o conduttanza, R, temperature delle facce";
-  t.testo(col_dati, y, larghezza_testo(testa, px) <= spazio ? testa : "spessore, R [m²K/W]");
+  t.testo(col_dati, y, largo(testa, px) <= spazio ? testa : "spessore, R [m²K/W]");
   for (int k = 0; k < n; ++k) {
     y += riga;
     const auto& st = s.strati[static_cast<std::size_t>(k)];
@@ -331,8 +355,13 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
     t.spessore_penna(1);
     contorno(t, m, y + 1, m + 2 * px, y + riga - 3);
     t.testo(m + 2 * px + 3, y, std::to_string(k + 1));
-    const std::size_t caratteri = static_cast<std::size_t>(std::max(4, largo_nome * 100 / (px * 60)));
-    t.testo(col_nome, y, taglia(st.nome, caratteri));
+    // Two layers whose names begin alike keep their ends, so they still read apart.
+    bool gemello = false;
+    for (int j = 0; j < n; ++j)
+      gemello |= j != k && s.strati[static_cast<std::size_t>(j)].nome != st.nome &&
+                 adatta(s.strati[static_cast<std::size_t>(j)].nome, px, largo_nome, false) ==
+                     adatta(st.nome, px, largo_nome, false);
+    t.testo(col_nome, y, adatta(st.nome, px, largo_nome, gemello));
     std::string spessore;
     if (st.genere == GenereStrato::resistenza)
       spessore = "senza spessore, R digitata";
@@ -343,7 +372,7 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
     std::string dati = std::string(nome_genere(st.genere)) + ", " + spessore + ", R " +
                        numero(st.resistenza, 3) + " m²K/W, " + numero(st.t_esterna, 1) + " → " +
                        numero(st.t_interna, 1) + " °C";
-    if (larghezza_testo(dati, px) > spazio)
+    if (largo(dati, px) > spazio)
       dati = (st.spessore_mm > 0 ? numero(st.spessore_mm, st.spessore_mm < 10 ? 1 : 0) + " mm"
                                  : std::string(st.genere == GenereStrato::resistenza
                                                    ? "R digitata"

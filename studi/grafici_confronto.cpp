@@ -37,7 +37,16 @@ void grafico_energie(Grafico& g, const Confronto& c) {
   g.finestra.passo_y = sy.passo;
   imposta_assi(g, 0, sy.minimo, n + 1, sy.massimo);
   colore(g, 0);
-  disegna_assi(g);
+  // The x axis names the walls under their bars: numbered ticks would read as wall numbers.
+  freccia_x(g);
+  for (std::size_t k = 0; k < c.colonne.size(); ++k) {
+    const double X = g.finestra.x0 + (static_cast<double>(k) + 1) * g.finestra.scala_x;
+    const std::string numero = std::to_string(c.colonne[k].parete);
+    linea(g, X, g.finestra.y0, X, g.finestra.y0 - g.car_y);
+    scrivi_testo(g, numero, X - larghezza_testo(" " + numero, 14) / 2, g.finestra.y0 - 2.25 * g.car_y);
+  }
+  scrivi_testo(g, "parete", g.larghezza_area - 8 * g.car_x, g.finestra.y0 - 2.25 * g.car_y);
+  asse_y(g);
   g.scala_attiva = true;
   const Colore riscaldamento{230, 120, 40}, elettrica{40, 90, 200};
   for (std::size_t k = 0; k < c.colonne.size(); ++k) {
@@ -128,9 +137,12 @@ void grafico_flussi(Grafico& g, const Confronto& c) {
     }
     g.tela->dimensione_font(11);
     colore(g, ic);
-    scrivi_testo(g, "parete " + std::to_string(col.parete) + ": " + col.nome.substr(0, 40) +
-                        (col.stagione.ok ? "" : " (rifiutata)"),
-                 x_legenda, g.finestra.y_max - riga_y * ++riga);
+    // The whole name where it fits, measured, else cut with "…".
+    const std::string voce = "parete " + std::to_string(col.parete) + ": ";
+    const std::string coda = col.stagione.ok ? "" : " (rifiutata)";
+    const double spazio = g.larghezza_area - mappa_x(g, x_legenda) - larghezza_testo(" " + voce + coda, 11);
+    scrivi_testo(g, voce + adatta_testo(col.nome, 11, spazio) + coda, x_legenda,
+                 g.finestra.y_max - riga_y * ++riga);
   }
 }
 

@@ -408,7 +408,7 @@ TEST_F(BatchDimensiona, TabellaGraficoERiepilogoConLaSceltaUgualeAllaSerie) {
   EXPECT_EQ(scelta_riga.rfind(righe_di(out.leggi("s.csv"))[1] + ";", 0), 0u)
       << scelta_riga << "\n" << out.leggi("s.csv");
   EXPECT_NE(out.leggi("d.txt").find("Taglia scelta: temperatura di bilancio"), std::string::npos);
-  for (const char* f : {"g/parete01_dimensionamento.svg", "g/parete01_dimensionamento.png"})
+  for (const char* f : {"g/parete01_p38_dimensionamento.svg", "g/parete01_p38_dimensionamento.png"})
     EXPECT_GT(std::filesystem::file_size(out.file(f)), 1000u) << f;
 }
 

@@ -15,6 +15,8 @@
 #include "engine/stato.h"
 #include "report/righe.h"
 #include "studi/confronto.h"
+#include "studi/grafici_confronto.h"
+#include "graphs/tela.h"
 
 using namespace quintaro;
 
@@ -184,3 +186,40 @@ TEST(ConfrontoBatch, RiepilogoUnaRigaPerPareteNellOrdine) {
   EXPECT_NE(out.leggi("e.txt").find("da 2 a 6 pareti"), std::string::npos);
 }
 #endif
+
+// At 1366 × 768: the bar chart's x axis names the walls compared, not index ticks; the
+// flux legend keeps each name inside the page, cut by its measured width.
+TEST(GraficiConfronto, AsseXConINumeriDellePareteELegendaDentroLaPagina) {
+  Confronto c;
+  c.giorno = 22;
+  c.mese = 12;
+  for (std::uint16_t w : {3, 16}) {
+    ColonnaConfronto col;
+    col.parete = w;
+    col.nome = "PARETE " + std::string(150, 'M');  // 160 characters, the archive's most
+    col.stagione.ok = true;
+    col.stagione.q_riscaldamento_kWh = 1000 + w;
+    col.stagione.energia_elettrica_kWh = 300;
+    col.stagione.flusso_giorno.assign(24, 2.5 + w);
+    c.colonne.push_back(col);
+  }
+  TelaRegistro t;
+  Grafico g(t, 1366, 768);
+  procedura_energie_confronto(c)(g);
+  const int riga_x = static_cast<int>(g.altezza_area - (g.finestra.y0 - 2.25 * g.car_y));
+  std::vector<std::string> sotto;
+  for (const auto& s : t.testi())
+    if (s.y1 == riga_x) sotto.push_back(s.testo.substr(1));
+  EXPECT_EQ(sotto, (std::vector<std::string>{"3", "16", "parete"}));
+  TelaRegistro t2;
+  Grafico g2(t2, 1366, 768);
+  procedura_flussi_confronto(c)(g2);
+  int voci = 0;
+  for (const auto& s : t2.testi())
+    if (s.testo.rfind(" parete ", 0) == 0) {
+      ++voci;
+      EXPECT_LE(s.x1 + larghezza_testo(s.testo, s.numero), g2.larghezza_area) << s.testo;
+      EXPECT_NE(s.testo.find("…"), std::string::npos) << s.testo;
+    }
+  EXPECT_EQ(voci, 2);
+}

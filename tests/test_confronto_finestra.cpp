@@ -79,10 +79,18 @@ TEST_F(SchedaConfrontoProva, LaTabellaMostraIlConfrontoDelCore) {
   const double p = (atteso.colonne[1].stagione.q_riscaldamento_kWh -
                     atteso.colonne[0].stagione.q_riscaldamento_kWh) /
                    atteso.colonne[0].stagione.q_riscaldamento_kWh * 100;
-  std::string atteso_p = (p >= 0 ? "+" : "") + fr(p, 0, 1) + "%";
+  std::string atteso_p = (p >= 0 ? "+" : "") + fr(p, 0, 1) + " %";
   std::replace(atteso_p.begin(), atteso_p.end(), '.', ',');
   EXPECT_TRUE(scheda->tabella->item(riga, 1)->text().contains(QString::fromStdString(atteso_p)))
       << scheda->tabella->item(riga, 1)->text().toStdString();
+  // Hours and temperatures differ by amounts, in h and K.
+  for (int i = 0; i < scheda->tabella->rowCount(); ++i) {
+    const QString voce = scheda->tabella->verticalHeaderItem(i)->text();
+    const QString cella = scheda->tabella->item(i, 1)->text();
+    if (voce == "Ore sotto la banda [h]") EXPECT_TRUE(cella.endsWith(" h)")) << cella.toStdString();
+    if (voce == "Temperatura ambiente minima [°C]") EXPECT_TRUE(cella.endsWith(" K)")) << cella.toStdString();
+  }
+  EXPECT_TRUE(scheda->esito->text().contains(pompa_per_parete));
   // Two charts, then one section per wall; the one shown is saved.
   EXPECT_EQ(scheda->disegno->count(), 5);
   scheda->disegno->setCurrentIndex(3);
@@ -145,4 +153,35 @@ TEST(PannelloSezioneEditor, RidisegnaAlCambioDiPareteESalva) {
   k.BitBtn3->click();  // a new, empty wall: nothing to draw
   EXPECT_FALSE(k.sezione->sezione.has_value());
   EXPECT_FALSE(k.sezione->salva->isEnabled());
+}
+
+// The comparison names its walls and province: a change of any of them, or of the data,
+// marks it; the checks of the next comparison do not.
+TEST_F(SchedaConfrontoProva, IngressoCambiatoSegnaIlConfronto) {
+  scheda->scegli(1, true);
+  calcola();
+  ASSERT_TRUE(scheda->aggiornato()) << scheda->esito->text().toStdString();
+  scheda->scegli(3, true);
+  studi->dati->click();
+  EXPECT_TRUE(scheda->aggiornato());
+  const double lambda = d->materiali[3].lambda;  // wall 2's insulation
+  d->materiali[3].lambda = 0.035;
+  studi->dati->click();
+  EXPECT_FALSE(scheda->aggiornato());
+  EXPECT_TRUE(scheda->esito->text().contains("non aggiornato — ricalcolare (cambiati: parete 2)"))
+      << scheda->esito->text().toStdString();
+  EXPECT_FALSE(scheda->stampa->isEnabled());
+  dialoghi.file.push_back(QString::fromStdString(out.file("vecchio.svg")));
+  scheda->salva_click();
+  EXPECT_FALSE(std::filesystem::exists(out.file("vecchio.svg")));
+  d->materiali[3].lambda = lambda;
+  c->provincia_corr = c->provincia_corr == 1 ? 2 : 1;
+  studi->localita->click();
+  EXPECT_TRUE(scheda->esito->text().contains("(cambiati: provincia)"))
+      << scheda->esito->text().toStdString();
+  EXPECT_FALSE(scheda->grafico->isEnabled());
+  // Computed again: the result answers the new inputs.
+  calcola();
+  EXPECT_TRUE(scheda->aggiornato());
+  EXPECT_TRUE(scheda->stampa->isEnabled());
 }

@@ -510,6 +510,19 @@ TEST_F(Finestra, GraficoRidisegnatoAOgniPitturaESalvato) {
   EXPECT_FALSE(g.isVisible());
 }
 
+TEST_F(Finestra, LaFinestraDelGraficoHaIlSuoTitolo) {
+  std::string e;
+  ASSERT_TRUE(esegui_esempi(*c, 1, e)) << e;
+  TForm8 g(dialoghi, messaggi);
+  const char* titoli[] = {"Regolazione: azioni del regolatore e temperature",
+                          "Energie della parete e temperature",
+                          "Distribuzione delle potenze di riscaldamento"};
+  for (int quale = 1; quale <= 3; ++quale) {
+    g.imposta(*c, quale);
+    EXPECT_EQ(g.windowTitle().toStdString(), titoli[quale - 1]);
+  }
+}
+
 TEST_F(Finestra, GraficoSenzaProceduraEBianco) {
   TForm8 g(dialoghi, messaggi);
   g.show();

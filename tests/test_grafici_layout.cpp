@@ -368,11 +368,12 @@ TEST(Primitive, MappaturaMondoPixel) {
   g.finestra.y0 = 50;
   imposta_finestra(g, 0, 90, -10, 10);
   EXPECT_DOUBLE_EQ(g.finestra.larghezza_utile, 900);
-  EXPECT_DOUBLE_EQ(g.finestra.altezza_utile, 437);  // trunc(0.975 * 500 - 50)
+  // trunc(0.975 * 500 - 50), less the row of the y units
+  EXPECT_DOUBLE_EQ(g.finestra.altezza_utile, 437 - fascia_unita_y);
   g.scala_attiva = true;
   EXPECT_DOUBLE_EQ(mappa_x(g, 45), 550);
   EXPECT_DOUBLE_EQ(mappa_y(g, -10), 450);
-  EXPECT_DOUBLE_EQ(mappa_y(g, 10), 500 - 487);
+  EXPECT_DOUBLE_EQ(mappa_y(g, 10), 500 - 487 + fascia_unita_y);
   g.scala_attiva = false;
   EXPECT_DOUBLE_EQ(mappa_x(g, 45), 45);
   EXPECT_DOUBLE_EQ(mappa_y(g, 45), 455);
@@ -458,4 +459,51 @@ TEST(Assi, EtichetteDiSetteCaratteriFinisconoPrimaDellAsse) {
     }
   }
   EXPECT_GT(lunghe, 0);
+}
+
+// On the screens the program meets, no text of the axes touches another (tick labels of a
+// narrow range, the units over three y axes), and the units stand above the arrow heads.
+TEST(Assi, TestiDegliAssiNonSiToccanoSuOgniSchermo) {
+  struct Caso {
+    const char* nome;
+    std::uint8_t assi;
+    double x_da, x_a;
+  } casi[] = {{"dimensionamento", 2, 1.31, 3.07}, {"andamento", 3, 0, 1440}, {"flussi", 1, 0, 24}};
+  for (const auto [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}, std::pair{1024, 600}})
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(w) + "x" + std::to_string(h));
+      TelaRegistro tela;
+      Grafico g(tela, w, h);
+      g.assi_sinistra = c.assi;
+      inizio_grafico(g);
+      ASSERT_TRUE(diagramma(g, "kW", "°C", 0, c.x_da, -12.35, c.x_a, 13.25));
+      if (c.assi >= 2) ASSERT_TRUE(asse_secondario(g, 2, "COP", 4, 2.61, 3.02));
+      if (c.assi >= 3) ASSERT_TRUE(asse_secondario(g, 3, "W/m²", 2, -0.4, 0.73));
+      struct Scatola {
+        double x1, y1, x2, y2;
+        std::string testo;
+      };
+      std::vector<Scatola> scatole;
+      for (const auto& t : tela.testi())
+        scatole.push_back({static_cast<double>(t.x1), static_cast<double>(t.y1),
+                           t.x1 + larghezza_testo(t.testo, t.numero),
+                           static_cast<double>(t.y1 + pixel_font(t.numero)), t.testo});
+      ASSERT_GT(scatole.size(), 10u);
+      // Tick labels hang 1.05 cells above their tick: a text line is a little less than
+      // the em, so boxes of the em may overlap by those few pixels.
+      const double gioco = 0.2 * pixel_font(14);
+      for (std::size_t i = 0; i < scatole.size(); ++i)
+        for (std::size_t k = i + 1; k < scatole.size(); ++k) {
+          const Scatola& a = scatole[i];
+          const Scatola& b = scatole[k];
+          const bool tocca = a.x1 < b.x2 && b.x1 < a.x2 && a.y1 + gioco < b.y2 && b.y1 + gioco < a.y2;
+          EXPECT_FALSE(tocca) << "'" << a.testo << "' e '" << b.testo << "'";
+        }
+      const double punta = g.altezza_area - (g.finestra.y0 + g.finestra.altezza_utile);
+      for (const Scatola& s : scatole)
+        if (s.testo == " °C" || s.testo == " COP" || s.testo == " W/m²") {
+          EXPECT_LE(s.y2, punta + 1) << s.testo;
+          EXPECT_GE(s.y1, 0) << s.testo;
+        }
+    }
 }

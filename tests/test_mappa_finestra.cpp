@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <filesystem>
 
 #include "aiuto.h"
 #include "app/scheda_mappa.h"
@@ -141,4 +142,32 @@ TEST_F(SchedaMappaProva, FileDellaMappaMancantiLaMappaLoDiceSenzaFinestre) {
   EXPECT_TRUE(scheda->esito->text().contains("NON ESISTE!"));
   EXPECT_EQ(scheda->tabella->rowCount(), 60);
   EXPECT_EQ(scheda->tabella->item(0, 2)->text(), "500");
+}
+
+// The map covers every province: choosing another one leaves it as it is; another wall or
+// other data mark it, and its picture is then not saved.
+TEST_F(SchedaMappaProva, AltraPareteSegnaLaMappaLaProvinciaNo) {
+  calcola("riscaldamento");
+  ASSERT_TRUE(scheda->aggiornato());
+  c->provincia_corr = 10;
+  studi->localita->click();
+  EXPECT_TRUE(scheda->aggiornato());
+  c->parete_corr = 2;
+  studi->parete->click();
+  EXPECT_FALSE(scheda->aggiornato());
+  EXPECT_TRUE(scheda->dati->text().startsWith("Parete 2"));
+  EXPECT_TRUE(scheda->esito->text().contains("non aggiornato — ricalcolare (cambiati: parete)"));
+  EXPECT_FALSE(scheda->salva->isEnabled());
+  EXPECT_FALSE(scheda->mappa->isEnabled());
+  test::CartellaTemp t;
+  dialoghi.file.push_back(QString::fromStdString(t.file("mappa.png")));
+  scheda->salva_click();
+  EXPECT_FALSE(std::filesystem::exists(t.file("mappa.png")));
+  // Another quantity of the old map stays marked.
+  scheda->grandezza->setCurrentIndex(
+      static_cast<int>(trova_grandezza("ore_critiche") - grandezze_mappa().data()));
+  EXPECT_FALSE(scheda->aggiornato());
+  calcola("riscaldamento");
+  EXPECT_TRUE(scheda->aggiornato());
+  EXPECT_TRUE(scheda->salva->isEnabled());
 }

@@ -186,9 +186,9 @@ TEST(Sezione, BatchScriveSvgEPng) {
   int r = std::system((base + " --sezione --parete 2 --grafici " + cartella + " 2>/dev/null").c_str());
   ASSERT_TRUE(WIFEXITED(r));
   EXPECT_EQ(WEXITSTATUS(r), 0);
-  for (const char* f : {"/parete02_sezione.svg", "/parete02_sezione.png"})
+  for (const char* f : {"/parete02_p38_sezione.svg", "/parete02_p38_sezione.png"})
     EXPECT_GT(std::filesystem::file_size(cartella + f), 1000u) << f;
-  const std::string svg = out.leggi("disegni/parete02_sezione.svg");
+  const std::string svg = out.leggi("disegni/parete02_p38_sezione.svg");
   EXPECT_NE(svg.find("MATTONE ISOLATO"), std::string::npos);
   EXPECT_NE(svg.find("θe = -5.0 °C"), std::string::npos);
   r = std::system((base + " --sezione --parete 2 >/dev/null 2>&1").c_str());
@@ -199,3 +199,35 @@ TEST(Sezione, BatchScriveSvgEPng) {
   EXPECT_NE(out.leggi("err.txt").find("La parete 9 non esiste"), std::string::npos);
 }
 #endif
+
+// The legend measures its names: a long one is cut to its room (no longer than it), two
+// that begin alike keep their ends and read apart; short ones are whole.
+TEST(Sezione, LegendaMisuraINomi) {
+  auto d = test::parete_di_strati(
+      {{"INTONACO", 0.8, 1000, 1600, 15},
+       {"CALCESTRUZZO CELLULARE AUTOCLAVATO DA 500 KG/M3 PER MURATURE PORTANTI", 0.14, 1000, 500, 250},
+       {"PANNELLO IN FIBRA DI LEGNO FLESSIBILE PER ISOLAMENTO TERMICO DENSITA 50 KG/M3", 0.038, 2100, 50, 100},
+       {"PANNELLO IN FIBRA DI LEGNO FLESSIBILE PER ISOLAMENTO TERMICO DENSITA 160 KG/M3", 0.045, 2100, 160, 60}});
+  Sezione s;
+  std::string e;
+  ASSERT_TRUE(sezione_parete(d->pareti[1], *d, -5, 20, 0.04, 0.13, s, e)) << e;
+  for (const auto [w, h] : {std::pair{1366, 700}, std::pair{900, 600}}) {
+    TelaRegistro t;
+    disegna_sezione(t, w, h, s);
+    std::vector<std::string> nomi;
+    for (const auto& c : t.testi())
+      if (c.testo.rfind("INTONACO", 0) == 0 || c.testo.rfind("CALCESTRUZZO", 0) == 0 ||
+          c.testo.rfind("PANNELLO", 0) == 0)
+        nomi.push_back(c.testo);
+    ASSERT_EQ(nomi.size(), 4u) << w;
+    EXPECT_EQ(nomi[0], "INTONACO");
+    EXPECT_NE(nomi[1].find("CELLULARE"), std::string::npos) << nomi[1];
+    EXPECT_NE(nomi[2], nomi[3]);
+    EXPECT_NE(nomi[2].find("50 KG/M3"), std::string::npos) << nomi[2];
+    EXPECT_NE(nomi[3].find("160 KG/M3"), std::string::npos) << nomi[3];
+    for (const std::string& n : nomi)
+      EXPECT_LE(larghezza_testo_pixel(n, pixel_font(std::clamp(std::min(w / 75, h / 45), 8, 12))),
+                w * 0.45 + 1)
+          << n;
+  }
+}

@@ -11,6 +11,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <functional>
+
+#include "aiuto.h"
 #include "app/base_form.h"
 #include "app/esecuzione.h"
 #include "app/scheda_dimensionamento.h"
@@ -125,10 +128,10 @@ TEST_F(FinestraStudi, AnnullaNonLasciaMezziRisultati) {
 }
 
 TEST_F(FinestraStudi, UnaPareteRifiutataDaIlMessaggioDellaCorsa) {
-  c->parete_corr = 3;  // unstable at 240 s
+  d->materiali[2].difetto = "riga 2: densità illeggibile";  // wall 1's brick
   std::string errore;
   Calcolo prova(*d, messaggi);
-  prova.parete_corr = 3;
+  prova.parete_corr = 1;
   SceltaCalcolo s;
   s.uscita = Uscita::bilanci_globali;
   ASSERT_FALSE(quintaro::calcola(prova, s, errore));
@@ -136,4 +139,69 @@ TEST_F(FinestraStudi, UnaPareteRifiutataDaIlMessaggioDellaCorsa) {
   ASSERT_EQ(messaggi.testi.size(), 1u);
   EXPECT_EQ(messaggi.testi[0], "Studio non eseguito: " + errore);
   EXPECT_EQ(scheda->tabella->rowCount(), 0);
+  EXPECT_FALSE(scheda->stampa->isEnabled());
+}
+
+// A wall unstable at the data window's dt is sized at its own stable dt, the one the
+// comparison and the map give it.
+TEST_F(FinestraStudi, PareteInstabileA240sAlSuoDtStabile) {
+  c->parete_corr = 3;
+  c->dt = 240;
+  Calcolo prova(*d, messaggi);
+  copia_parametri(prova, *c);
+  std::string errore;
+  ASSERT_TRUE(imposta_dt_automatico(prova, 3, errore)) << errore;
+  ASSERT_LT(prova.dt, 240);
+  calcola(0);
+  const Dimensionamento* s = scheda->risultato();
+  ASSERT_NE(s, nullptr) << scheda->esito->text().toStdString();
+  ASSERT_TRUE(s->ok) << s->errore;
+  EXPECT_EQ(s->dt, prova.dt);
+  for (const TagliaPdc& g : s->taglie) EXPECT_EQ(g.stagione.dt, prova.dt);
+  EXPECT_TRUE(messaggi.testi.empty());
+}
+
+// A result under another input's header is never printed nor saved: each change of an
+// input marks it, and going back to the inputs of the result clears the mark.
+TEST_F(FinestraStudi, IngressoCambiatoSegnaIlRisultatoNonStampatoNeSalvato) {
+  calcola(0);
+  ASSERT_TRUE(scheda->aggiornato());
+  struct Caso {
+    const char* cambiato;
+    std::function<void()> cambia, ripristina;
+  };
+  const double lambda = d->materiali[2].lambda;  // wall 1's brick
+  const std::uint16_t provincia = c->provincia_corr;
+  const Caso casi[] = {
+      {"parete", [&] { c->parete_corr = 2; }, [&] { c->parete_corr = 1; }},
+      {"parete", [&] { d->materiali[2].lambda *= 2; }, [&] { d->materiali[2].lambda = lambda; }},
+      {"provincia", [&] { c->provincia_corr = provincia == 1 ? 2 : 1; },
+       [&] { c->provincia_corr = provincia; }},
+      {"dati di calcolo", [&] { c->t_min_reg += 0.5; }, [&] { c->t_min_reg -= 0.5; }},
+      {"ore ammesse", [&] { scheda->ore->setValue(5); }, [&] { scheda->ore->setValue(0); }},
+  };
+  test::CartellaTemp out;
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.cambiato);
+    k.cambia();
+    studi->dati->click();  // back from a window that may have changed anything
+    EXPECT_FALSE(scheda->aggiornato());
+    EXPECT_TRUE(scheda->esito->text().contains("non aggiornato — ricalcolare"));
+    EXPECT_TRUE(scheda->esito->text().contains(k.cambiato)) << scheda->esito->text().toStdString();
+    EXPECT_FALSE(scheda->stampa->isEnabled());
+    EXPECT_FALSE(scheda->salva->isEnabled());
+    EXPECT_FALSE(scheda->grafico->isEnabled());
+    const std::size_t aperte = finestre.aperte.size();
+    scheda->stampa_click();
+    EXPECT_EQ(finestre.aperte.size(), aperte);
+    dialoghi.file.assign(1, QString::fromStdString(out.file("vecchio.png")));
+    scheda->salva_click();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(out.file("vecchio.png"))));
+    k.ripristina();
+    studi->dati->click();
+    EXPECT_TRUE(scheda->aggiornato());
+    EXPECT_TRUE(scheda->esito->text().startsWith("Dispersione"));
+    EXPECT_TRUE(scheda->stampa->isEnabled());
+    EXPECT_TRUE(scheda->grafico->isEnabled());
+  }
 }
