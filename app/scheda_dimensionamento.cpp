@@ -14,20 +14,14 @@
 #include "engine/stato.h"
 #include "graphs/grafico_dimensionamento.h"
 #include "report/righe.h"
+#include "studi/catalogo_pdc.h"
 
 namespace quintaro {
 
 namespace {
 
-const char* const colonne[] = {"t bilancio\n°C", "rapporto",       "A7/W35\nkW",
-                               "A2/W35\nkW",     "A-7/W35\nkW",    "ore sotto\nla banda",
-                               "ta minima\n°C",  "Q risc.\nkWh",   "E elettrica\nkWh",
-                               "COP\nmedio",     "ore a piena\npotenza", ""};
-
 // A number as the windows show it: decimal comma.
 const auto v = fr_virgola;
-
-QString numero(double x, int decimali) { return QString::fromStdString(v(x, decimali)); }
 
 }  // namespace
 
@@ -38,9 +32,12 @@ SchedaDimensionamento::SchedaDimensionamento(ContestoStudi& contesto, QWidget* g
   ore->setRange(0, 8760);
   aggiungi_controllo(etichetta_ore, 0.16);
   aggiungi_controllo(ore, 0.06);
-  tabella = new QTableWidget(0, static_cast<int>(std::size(colonne)), this);
+  // The study's own columns, as its report and CSV have them.
+  const TabellaTaglie intestazione = tabella_taglie(Dimensionamento{});
+  tabella = new QTableWidget(0, static_cast<int>(intestazione.colonne.size()), this);
   for (int k = 0; k < tabella->columnCount(); ++k)
-    tabella->setHorizontalHeaderItem(k, new QTableWidgetItem(colonne[k]));
+    tabella->setHorizontalHeaderItem(
+        k, new QTableWidgetItem(QString::fromStdString(intestazione.colonne[static_cast<std::size_t>(k)])));
   tabella->verticalHeader()->setVisible(false);
   tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -94,7 +91,12 @@ void SchedaDimensionamento::avvia_studio() {
       risultato_.errore = errore;
       return;
     }
-    risultato_ = dimensiona(d, *base, limite, a);
+    // The catalogue of the data folder, when there is one, names a model (as the batch does).
+    const CatalogoPdc catalogo = leggi_catalogo_pdc(d.cartella_dati + nome_catalogo_pdc);
+    OpzioniDimensionamento od;
+    od.ore_limite = limite;
+    od.catalogo = catalogo.presente ? &catalogo : nullptr;
+    risultato_ = dimensiona(d, *base, od, a);
   });
 }
 
@@ -111,28 +113,16 @@ void SchedaDimensionamento::studio_finito(bool annullato) {
     k_.messaggi.mostra("Studio non eseguito: " + s.errore);
     return;
   }
-  tabella->setRowCount(static_cast<int>(s.taglie.size()));
+  const TabellaTaglie t = tabella_taglie(s);
+  tabella->setRowCount(static_cast<int>(t.righe.size()));
   for (int r = 0; r < tabella->rowCount(); ++r) {
-    const TagliaPdc& g = s.taglie[static_cast<std::size_t>(r)];
-    const EsitoStagione& e = g.stagione;
-    const QString testi[] = {numero(g.t_bilancio_pdc, 1),
-                             numero(e.rapporto_pdc, 4),
-                             numero(g.potenza_A7W35_kW, 2),
-                             numero(g.potenza_A2W35_kW, 2),
-                             numero(g.potenza_Am7W35_kW, 2),
-                             QString::number(e.ore_critiche),
-                             numero(e.t_ambiente_minima, 2),
-                             numero(e.q_riscaldamento_kWh, 0),
-                             numero(e.energia_elettrica_kWh, 0),
-                             numero(e.cop_medio, 3),
-                             QString::number(e.ore_piena_potenza),
-                             QString(g.scelta ? "scelta" : "") +
-                                 (g.scelta && g.attuale ? ", " : "") + (g.attuale ? "attuale" : "")};
+    const auto& riga = t.righe[static_cast<std::size_t>(r)];
+    const bool scelta = s.taglie[static_cast<std::size_t>(r)].scelta;
     for (int k = 0; k < tabella->columnCount(); ++k) {
-      auto* it = new QTableWidgetItem(testi[k]);
+      auto* it = new QTableWidgetItem(QString::fromStdString(riga[static_cast<std::size_t>(k)]));
       it->setTextAlignment(k + 1 < tabella->columnCount() ? Qt::AlignRight | Qt::AlignVCenter
                                                           : Qt::AlignLeft | Qt::AlignVCenter);
-      if (g.scelta) {
+      if (scelta) {
         QFont f = it->font();
         f.setBold(true);
         it->setFont(f);
@@ -141,19 +131,7 @@ void SchedaDimensionamento::studio_finito(bool annullato) {
     }
   }
   if (s.scelta >= 0) tabella->selectRow(s.scelta);
-  std::string testo =
-      "Dispersione alla temperatura di progetto (" + v(s.t_progetto, 1) + " °C): " +
-      v(s.dispersione_progetto_kW, 2) + " kW.   ";
-  if (s.scelta < 0) {
-    testo += "Nessuna taglia basta: anche la più grande lascia " +
-             std::to_string(s.taglie.front().stagione.ore_critiche) + " ore sotto la banda.";
-  } else {
-    const TagliaPdc& g = s.taglie[static_cast<std::size_t>(s.scelta)];
-    testo += "Taglia scelta: bilancio a " + v(g.t_bilancio_pdc, 1) + " °C, " +
-             v(g.potenza_A7W35_kW, 2) + " kW a A7/W35, " + std::to_string(g.stagione.ore_critiche) +
-             " ore sotto la banda, COP stagionale " + v(g.stagione.cop_medio, 2) + ".";
-    if (s.scelta_al_limite) testo += " (la più piccola provata)";
-  }
+  const std::string testo = esito_dimensionamento(s);
   std::vector<EsitoStagione> stagioni;
   for (const TagliaPdc& g : s.taglie) stagioni.push_back(g.stagione);
   grafico->imposta(procedura_dimensionamento(s));
