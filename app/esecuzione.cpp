@@ -331,7 +331,7 @@ bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& err
     const RegolazioneAmbiente reg = regolazione_ambiente(*prova);
     const double a = rapporto_regolazione(reg, c.capacita_ambiente, dt);
     const double b = rapporto_integrale(reg, c.capacita_ambiente, dt);
-    if (a > 1 || b > 1) {
+    if (a > limite_regolazione || b > 1) {
       // Stable nodes, but the regulator sampled at dt overshoots the room: critical hours
       // and energies would depend on dt.
       errore = "L'ambiente regolato non converge con dt = " + fr(dt, 0, 0) +
@@ -340,8 +340,10 @@ bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& err
                " W/°C più il guadagno del regolatore di " + fr(reg.guadagno_p, 0, 1) +
                " W/°C (la pompa di calore fino a " + fr(reg.potenza_massima, 0, 0) +
                " W sulla banda di " + fr(reg.banda, 0, 2) + " °C), " +
-               (a > 1 ? "parametro di convergenza " + fr(a, 0, 3) + " > 1" : std::string()) +
-               (a > 1 && b > 1 ? " e " : "") +
+               (a > limite_regolazione ? "parametro di convergenza " + fr(a, 0, 3) + " > " +
+                                             fr(limite_regolazione, 0, 1)
+                                       : std::string()) +
+               (a > limite_regolazione && b > 1 ? " e " : "") +
                (b > 1 ? "parametro dell'azione integrale " + fr(b, 0, 3) + " > 1" : std::string()) +
                ": ore critiche ed energie dipenderebbero da dt. Usare dt = " +
                fr(prova->dt_massimo_stabile, 0, 0) +

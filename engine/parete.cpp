@@ -246,14 +246,14 @@ double rapporto_integrale(const RegolazioneAmbiente& r, double capacita, double 
 }
 
 double capacita_per_dt(const RegolazioneAmbiente& r, double dt) {
-  return std::max(dt * (r.conduttanza + r.guadagno_p), dt * dt * r.guadagno_i);
+  return std::max(dt * (r.conduttanza + r.guadagno_p) / limite_regolazione, dt * dt * r.guadagno_i);
 }
 
 double dt_regolazione(const Calcolo& c) {
   const RegolazioneAmbiente r = regolazione_ambiente(c);
   for (int d = 3600; d >= 1; --d) {
     if (3600 % d != 0) continue;
-    if (!(rapporto_regolazione(r, c.capacita_ambiente, d) > 1) &&
+    if (!(rapporto_regolazione(r, c.capacita_ambiente, d) > limite_regolazione) &&
         !(rapporto_integrale(r, c.capacita_ambiente, d) > 1))
       return d;
   }
@@ -272,7 +272,8 @@ std::string motivo_nessun_dt(const Calcolo& c, std::uint16_t w) {
            "guadagno del regolatore (" + fr(r.guadagno_p, 0, 1) + " W/°C: la pompa di calore "
            "fino a " + fr(r.potenza_massima, 0, 0) + " W sulla banda di " + fr(r.banda, 0, 2) +
            " °C) dà " + fr(c.capacita_ambiente / (r.conduttanza + r.guadagno_p), 0, 3) +
-           " s, meno di 1 s. Usare una capacità termica ambiente di almeno " +
+           " s; il passo può esserne al più " + fr(limite_regolazione, 0, 1) +
+           " volte: meno di 1 s. Usare una capacità termica ambiente di almeno " +
            fr(std::ceil(capacita_per_dt(r, 1)), 0, 0) +
            " J/°C (in J/°C, non kJ/°C) o allargare la banda di regolazione.";
   }

@@ -39,8 +39,9 @@ double dt_stabile(const Calcolo& c);
 // output over its table, scaled to the room), and an integral one, Ki = Kp / (60 Ti). The
 // explicit room step e' = e - dt/C ((G + Kp) e + Ki dt sum e) has the characteristic
 // z^2 + (a + b - 2) z + 1 - a = 0 with a = dt (G + Kp) / C and b = dt^2 Ki / C: stable for
-// 2a + b < 4, and converged when the proportional step does not overshoot (a <= 1) and the
-// step is within the PI loop's natural time sqrt(C / Ki) (b <= 1).
+// 2a + b < 4. The rule keeps a within three quarters of the proportional limit a < 2
+// (a <= 1.5) and the step within the PI loop's natural time sqrt(C / Ki) (b <= 1); past
+// a = 2 the seasons of the shipped walls lose their critical hours.
 struct RegolazioneAmbiente {
   double conduttanza = 0;         // G, W/°C (conduttanza_ambiente)
   double potenza_massima = 0;     // P_max, W
@@ -51,7 +52,9 @@ struct RegolazioneAmbiente {
 // The gains of wall c's room (set up by prepara_parete: K, rapporto_pdc) with c's band,
 // integral time and supply temperature.
 RegolazioneAmbiente regolazione_ambiente(const Calcolo& c);
-// a and b above for time step dt; the regulated room converges when both are at most 1.
+// a and b above for time step dt; the regulated room converges when a is at most
+// limite_regolazione and b at most 1.
+constexpr double limite_regolazione = 1.5;
 double rapporto_regolazione(const RegolazioneAmbiente& r, double capacita, double dt);
 double rapporto_integrale(const RegolazioneAmbiente& r, double capacita, double dt);
 // The smallest room capacity, J/°C, at which the regulated room converges with step dt.

@@ -45,8 +45,7 @@ Dimensionamento dimensiona(const Dati& d, const Calcolo& base, std::uint32_t ore
     c->parete_corr = s.parete;
     if (!verifica_esecuzione(*c, {s.parete, 0, 0, 0, 0, 0}, s.errore)) {
       s.dt_proposto = c->dt_proposto;
-      // Refused for its dt: the largest heat pump below says which dt suits every size.
-      if (s.dt_proposto <= 0) return s;
+      return s;
     }
   }
   s.t_progetto = d.province[s.provincia].temperatura_progetto;
@@ -75,7 +74,6 @@ Dimensionamento dimensiona(const Dati& d, const Calcolo& base, std::uint32_t ore
       return s;
     }
   }
-  if (!s.errore.empty()) return s;
   const long attuale = in_decimi(s.t_bilancio_attuale);
   const bool attuale_in_griglia = da_decimi(attuale) == s.t_bilancio_attuale;
 

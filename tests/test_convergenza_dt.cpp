@@ -185,10 +185,16 @@ TEST(ConvergenzaDt, IlDimensionamentoChiedeIlDtDellaPompaPiuGrande) {
   Calcolo base(*d, msg);
   base.capacita_ambiente = 250000;
   base.parete_corr = 1;
+  // Today's heat pump is fine at its own dt; the study's largest one is not.
+  std::string e;
+  const Calcolo* prova = prova_parete(base, 1, e);
+  ASSERT_NE(prova, nullptr) << e;
+  base.dt = prova->dt_massimo_stabile;
   const Dimensionamento s = dimensiona(*d, base, 0);
   EXPECT_FALSE(s.ok);
   EXPECT_NE(s.errore.find("La pompa di calore più grande dello studio"), std::string::npos) << s.errore;
   ASSERT_GT(s.dt_proposto, 0);
+  EXPECT_LT(s.dt_proposto, base.dt);
   // The dt it names suits every size of the study.
   base.dt = s.dt_proposto;
   const Dimensionamento t = dimensiona(*d, base, 0);
