@@ -239,6 +239,10 @@ const Calcolo* prova_parete(Calcolo& c, std::uint16_t w, std::string& errore) {
   prova.t_mandata_pdc = c.t_mandata_pdc;
   prova.modello_nodi = c.modello_nodi;
   prova.parete_fissata = c.parete_fissata;
+  // The band and the integral time bound the regulated room's time step.
+  prova.t_min_reg = c.t_min_reg;
+  prova.t_max_reg = c.t_max_reg;
+  prova.reg_ambiente.tempo_integrale = c.reg_ambiente.tempo_integrale;
   return prepara_parete(prova, w, errore) ? &prova : nullptr;
 }
 
@@ -321,7 +325,34 @@ bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& err
                " > 1: il calcolo divergerebbe. Usare dt = " +
                fr(prova->dt_massimo_stabile, 0, 0) +
                " s (dt massimo stabile) o minore, oppure una capacità termica ambiente di "
-               "almeno " + fr(std::ceil(g * dt), 0, 0) + " J/°C.";
+               "almeno " +
+               fr(std::ceil(std::max(g * dt, capacita_per_dt(regolazione_ambiente(*prova), dt))),
+                  0, 0) +
+               " J/°C.";
+      c.dt_proposto = prova->dt_massimo_stabile;
+      return false;
+    }
+    const RegolazioneAmbiente reg = regolazione_ambiente(*prova);
+    const double a = rapporto_regolazione(reg, c.capacita_ambiente, dt);
+    const double b = rapporto_integrale(reg, c.capacita_ambiente, dt);
+    if (a > limite_regolazione || b > 1) {
+      // Stable nodes, but the regulator sampled at dt overshoots the room: critical hours
+      // and energies would depend on dt.
+      errore = "L'ambiente regolato non converge con dt = " + fr(dt, 0, 0) +
+               " s: capacità termica ambiente " + fr(c.capacita_ambiente, 0, 0) +
+               " J/°C contro una conduttanza di " + fr(reg.conduttanza, 0, 1) +
+               " W/°C più il guadagno del regolatore di " + fr(reg.guadagno_p, 0, 1) +
+               " W/°C (la pompa di calore fino a " + fr(reg.potenza_massima, 0, 0) +
+               " W sulla banda di " + fr(reg.banda, 0, 2) + " °C), " +
+               (a > limite_regolazione ? "parametro di convergenza " + fr(a, 0, 3) + " > " +
+                                             fr(limite_regolazione, 0, 1)
+                                       : std::string()) +
+               (a > limite_regolazione && b > 1 ? " e " : "") +
+               (b > 1 ? "parametro dell'azione integrale " + fr(b, 0, 3) + " > 1" : std::string()) +
+               ": ore critiche ed energie dipenderebbero da dt. Usare dt = " +
+               fr(prova->dt_massimo_stabile, 0, 0) +
+               " s (dt massimo stabile) o minore, oppure una capacità termica ambiente di "
+               "almeno " + fr(std::ceil(capacita_per_dt(reg, dt)), 0, 0) + " J/°C.";
       c.dt_proposto = prova->dt_massimo_stabile;
       return false;
     }

@@ -206,6 +206,8 @@ void stampa_nodi(Calcolo& c) {
                      (c.parametro_convergenza <= 1 ? " OK minore di 1" : " OK maggiore di 1"));
   // The room air is updated by the same explicit rule: its own ratio, not in the table.
   c.rapporto_ambiente = conduttanza_ambiente(c) * c.dt / c.capacita_ambiente;
+  // The scheme's own limit; the regulated room, which needs K and the heat pump's size, is
+  // added by prepara_parete.
   c.dt_massimo_stabile = dt_stabile(c);
   scrivi_riga(r, "dt massimo stabile[sec]:" + fr(c.dt_massimo_stabile, 7, 0));
 }
@@ -231,7 +233,60 @@ double dt_stabile(const Calcolo& c) {
   return 0;
 }
 
+RegolazioneAmbiente regolazione_ambiente(const Calcolo& c) {
+  RegolazioneAmbiente r;
+  r.conduttanza = conduttanza_ambiente(c);
+  r.potenza_massima = potenza_tabella_massima(c.dati->pdc, c.t_mandata_pdc) * 1000 * c.rapporto_pdc;
+  r.banda = c.t_max_reg - c.t_min_reg;
+  const double ti = c.reg_ambiente.tempo_integrale;
+  // Without a band or an integral time the run is refused before it starts.
+  if (r.banda > 0 && ti > 0 && r.potenza_massima > 0) {
+    r.guadagno_p = r.potenza_massima / r.banda;
+    r.guadagno_i = r.guadagno_p / (60 * ti);
+  }
+  return r;
+}
+
+double rapporto_regolazione(const RegolazioneAmbiente& r, double capacita, double dt) {
+  return dt * (r.conduttanza + r.guadagno_p) / capacita;
+}
+
+double rapporto_integrale(const RegolazioneAmbiente& r, double capacita, double dt) {
+  return dt * dt * r.guadagno_i / capacita;
+}
+
+double capacita_per_dt(const RegolazioneAmbiente& r, double dt) {
+  return std::max(dt * (r.conduttanza + r.guadagno_p) / limite_regolazione, dt * dt * r.guadagno_i);
+}
+
+double dt_regolazione(const Calcolo& c) {
+  const RegolazioneAmbiente r = regolazione_ambiente(c);
+  for (int d = 3600; d >= 1; --d) {
+    if (3600 % d != 0) continue;
+    if (!(rapporto_regolazione(r, c.capacita_ambiente, d) > limite_regolazione) &&
+        !(rapporto_integrale(r, c.capacita_ambiente, d) > 1))
+      return d;
+  }
+  return 0;
+}
+
+double dt_ammissibile(const Calcolo& c) { return std::min(dt_stabile(c), dt_regolazione(c)); }
+
 std::string motivo_nessun_dt(const Calcolo& c, std::uint16_t w) {
+  if (dt_stabile(c) > 0) {
+    // The scheme is stable at some step: it is the regulated room that needs less than 1 s.
+    const RegolazioneAmbiente r = regolazione_ambiente(c);
+    return "Nessun intervallo di tempo di almeno 1 s fa convergere l'ambiente regolato: la "
+           "capacità termica ambiente (" + fr(c.capacita_ambiente, 0, 0) + " J/°C) divisa per "
+           "la conduttanza dell'ambiente (" + fr(r.conduttanza, 0, 1) + " W/°C) più il "
+           "guadagno del regolatore (" + fr(r.guadagno_p, 0, 1) + " W/°C: la pompa di calore "
+           "fino a " + fr(r.potenza_massima, 0, 0) + " W sulla banda di " + fr(r.banda, 0, 2) +
+           " °C) dà " + fr(c.capacita_ambiente / (r.conduttanza + r.guadagno_p), 0, 3) +
+           " s; il passo può esserne al più " + fr(limite_regolazione, 0, 1) +
+           " volte: meno di 1 s. Usare una capacità termica ambiente di almeno " +
+           fr(std::ceil(capacita_per_dt(r, 1)), 0, 0) +
+           " J/°C (in J/°C, non kJ/°C) o allargare la banda di regolazione.";
+  }
   // The tightest node: the smallest capacity over conductance, i.e. the largest dt it allows.
   double limite = 1e300;
   std::uint16_t nodo = 0;
@@ -413,6 +468,7 @@ bool prepara_parete(Calcolo& c, std::uint16_t w, std::string& errore) {
     errore = e;
     return false;
   }
+  c.dt_massimo_stabile = dt_ammissibile(c);
   return true;
 }
 

@@ -51,14 +51,45 @@ std::uint32_t nodi_strato_raffinato(const Tstrato& s);
 // (csx + cdx) * dt / mcs <= 1, and the room air node likewise
 // conduttanza_ambiente * dt / capacita_ambiente <= 1; 0 when none does.
 double dt_stabile(const Calcolo& c);
+// The room under its regulator, sampled at dt. Inside the band the PI regulator adds to the
+// room's own conductance a proportional one, Kp = P_max / banda (the heat pump's largest
+// output over its table, scaled to the room), and an integral one, Ki = Kp / (60 Ti). The
+// explicit room step e' = e - dt/C ((G + Kp) e + Ki dt sum e) has the characteristic
+// z^2 + (a + b - 2) z + 1 - a = 0 with a = dt (G + Kp) / C and b = dt^2 Ki / C: stable for
+// 2a + b < 4. The rule keeps a within three quarters of the proportional limit a < 2
+// (a <= 1.5) and the step within the PI loop's natural time sqrt(C / Ki) (b <= 1); past
+// a = 2 the seasons of the shipped walls lose their critical hours.
+struct RegolazioneAmbiente {
+  double conduttanza = 0;         // G, W/°C (conduttanza_ambiente)
+  double potenza_massima = 0;     // P_max, W
+  double banda = 0;               // °C
+  double guadagno_p = 0;          // Kp, W/°C
+  double guadagno_i = 0;          // Ki, W/(°C·s)
+};
+// The gains of wall c's room (set up by prepara_parete: K, rapporto_pdc) with c's band,
+// integral time and supply temperature.
+RegolazioneAmbiente regolazione_ambiente(const Calcolo& c);
+// a and b above for time step dt; the regulated room converges when a is at most
+// limite_regolazione and b at most 1.
+constexpr double limite_regolazione = 1.5;
+double rapporto_regolazione(const RegolazioneAmbiente& r, double capacita, double dt);
+double rapporto_integrale(const RegolazioneAmbiente& r, double capacita, double dt);
+// The smallest room capacity, J/°C, at which the regulated room converges with step dt.
+double capacita_per_dt(const RegolazioneAmbiente& r, double dt);
+// The largest time step dividing 3600 s at which the regulated room converges; 0 when none.
+double dt_regolazione(const Calcolo& c);
+// The one rule of every caller: the largest dt dividing 3600 at which the wall and the room
+// are stable and the regulated room converges (min of dt_stabile and dt_regolazione); 0
+// when none. prepara_parete stores it in dt_massimo_stabile.
+double dt_ammissibile(const Calcolo& c);
 // Ventilation conductance of the room, W/°C.
 double conduttanza_ventilazione(const Calcolo& c);
 // Everything the room air exchanges with in one step, W/°C: the wall's room side (the last
 // node's conductance, film and any room-side insulation, times the area) and ventilation.
 double conduttanza_ambiente(const Calcolo& c);
 // Why no time step makes wall w (already set up in c) and its room stable, as a whole
-// sentence: the node or the room that needs less than one second, with its capacity and
-// conductance.
+// sentence: the node, the room or the regulated room that needs less than one second, with
+// its capacity and conductance.
 std::string motivo_nessun_dt(const Calcolo& c, std::uint16_t w);
 
 }  // namespace quintaro

@@ -1,5 +1,6 @@
 #include "engine/pompa_calore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -82,6 +83,14 @@ void figure_pdc(const TabellePdc& tab, double t_mandata, double t_esterna, doubl
 
 double potenza_tabella(const TabellePdc& t, double t_mandata, double t_esterna) {
   return valore_pdc(t, 1, t_mandata, t_esterna);
+}
+
+double potenza_tabella_massima(const TabellePdc& t, double t_mandata) {
+  // The lookup holds the outdoor temperature within the axis and is linear between its
+  // rows, so its largest value is at one of them.
+  double p = 0;
+  for (int j = 1; j <= 6; ++j) p = std::max(p, potenza_tabella(t, t_mandata, asse_esterna[j]));
+  return p;
 }
 
 double cop_tabella(const TabellePdc& t, double t_mandata, double t_esterna) {

@@ -24,6 +24,9 @@ struct TabellePdc {
 double valore_pdc(const TabellePdc& t, int grandezza, double t_mandata, double t_esterna);
 double potenza_tabella(const TabellePdc& t, double t_mandata, double t_esterna);
 double cop_tabella(const TabellePdc& t, double t_mandata, double t_esterna);
+// The largest output (kW) the lookup gives at supply temperature t_mandata, over every
+// outdoor temperature.
+double potenza_tabella_massima(const TabellePdc& t, double t_mandata);
 // Output (kW) and COP at one point, found in the tables once for both.
 void figure_pdc(const TabellePdc& t, double t_mandata, double t_esterna, double& potenza,
                 double& cop);

@@ -109,7 +109,9 @@ struct Calcolo {
   // The room air as a node of the same scheme: its conductances times dt over its
   // capacity (stable when at most 1), set with the node table.
   double rapporto_ambiente = 0;
-  double dt_massimo_stabile = 0;  // largest stable dt dividing 3600, wall and room (0: none)
+  // The largest dt dividing 3600 at which wall and room are stable and the regulated room
+  // converges (dt_ammissibile); 0: none. The set-up report prints the scheme's part.
+  double dt_massimo_stabile = 0;
 
   // 5. Room and step
   double te = 0, ta = 0, ta_nuova = 0;

@@ -106,7 +106,10 @@ Dimensionamento dimensiona(const Dati& d, const Calcolo& base, const OpzioniDime
     c->t_mandata_pdc = s.t_mandata;
     c->provincia_corr = s.provincia;
     c->parete_corr = s.parete;
-    if (!verifica_esecuzione(*c, {s.parete, 0, 0, 0, 0, 0}, s.errore)) return s;
+    if (!verifica_esecuzione(*c, {s.parete, 0, 0, 0, 0, 0}, s.errore)) {
+      s.dt_proposto = c->dt_proposto;
+      return s;
+    }
   }
   s.t_progetto = d.province[s.provincia].temperatura_progetto;
 
@@ -117,6 +120,23 @@ Dimensionamento dimensiona(const Dati& d, const Calcolo& base, const OpzioniDime
   const long a = std::min(in_decimi(s.t_progetto + scarto_massimo_C), in_decimi(lim.massimo));
   std::vector<long> decimi;
   for (long t = da; t <= a; t += 10) decimi.push_back(t);
+  // The largest heat pump of the study regulates the room hardest: the time step must suit
+  // it too, or its seasons would depend on dt.
+  if (!decimi.empty() && da_decimi(da) < s.t_bilancio_attuale) {
+    MessaggiRaccolti msg;
+    auto c = std::make_unique<Calcolo>(d, msg);
+    copia_parametri(*c, base);
+    c->provincia_corr = s.provincia;
+    c->parete_corr = s.parete;
+    c->t_bilancio_pdc = da_decimi(da);
+    std::string errore;
+    if (!verifica_esecuzione(*c, {s.parete, 0, 0, 0, 0, 0}, errore)) {
+      s.errore = "La pompa di calore più grande dello studio (temperatura di bilancio " +
+                 fr(da_decimi(da), 0, 1) + " °C) non si può calcolare: " + errore;
+      s.dt_proposto = c->dt_proposto;
+      return s;
+    }
+  }
   const long attuale = in_decimi(s.t_bilancio_attuale);
   const bool attuale_in_griglia = da_decimi(attuale) == s.t_bilancio_attuale;
 

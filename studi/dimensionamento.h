@@ -44,6 +44,7 @@ struct Dimensionamento {
   bool ok = false;
   bool annullato = false;
   std::string errore;  // why the study was refused, as a run with these data says it
+  double dt_proposto = 0;  // the dt that would be accepted, when refused for its dt
   std::uint16_t parete = 0, provincia = 0;
   double dt = 0;
   std::uint32_t ore_limite = 0;

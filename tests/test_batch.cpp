@@ -511,13 +511,16 @@ TEST_F(Batch, AmbienteInstabileRifiutatoOCalcolatoConDtAuto) {
   // a report of zeros; --dt auto takes the room into account and computes.
   Esito e = esegui(opz("--uscita globali --param capacita_ambiente=1000"), out);
   EXPECT_EQ(e.stato, 1) << e.uscita;
-  EXPECT_NE(e.uscita.find("L'ambiente non è stabile con dt = 240 s"), std::string::npos) << e.uscita;
+  EXPECT_NE(e.uscita.find("Nessun intervallo di tempo di almeno 1 s fa convergere l'ambiente regolato"),
+            std::string::npos)
+      << e.uscita;
   e = esegui(opz("--pareti 1 --param capacita_ambiente=1000 --dt 240 --riepilogo -"), out);
   EXPECT_EQ(e.stato, 1) << e.uscita;
   EXPECT_EQ(e.uscita.find(";OK"), std::string::npos) << e.uscita;
   e = esegui(opz("--uscita globali --dt auto --param capacita_ambiente=100000"), out);
   EXPECT_EQ(e.stato, 0) << e.uscita;
-  EXPECT_NE(e.uscita.find("intervallo di tempo di\\ calcolo [sec] :120.000"), std::string::npos);
+  // The regulated room's step, below the room node's own 120 s.
+  EXPECT_NE(e.uscita.find("intervallo di tempo di\\ calcolo [sec] :12.000"), std::string::npos);
   e = esegui(opz("--dt auto --param capacita_ambiente=1000 --param superficie=20000"), out);
   EXPECT_EQ(e.stato, 1) << e.uscita;
   EXPECT_NE(e.uscita.find("Nessun intervallo di tempo rende stabile il calcolo"), std::string::npos)

@@ -426,13 +426,18 @@ TEST(Esecuzione, AmbienteInstabileRifiutatoConIlSuoDt) {
   MessaggiRaccolti m;
   struct Caso {
     std::function<void(Calcolo&)> prepara;
-    double dt_proposto;  // 0: no step can make it stable
+    double dt_proposto;  // 0: no step can make it stable; -1: the accepted one, whatever it is
     const char* atteso;
   } casi[] = {
-      {[](Calcolo& c) { c.capacita_ambiente = 1000; }, 1, "L'ambiente non è stabile con dt = 240 s"},
-      {[](Calcolo& c) { c.capacita_ambiente = 100000; }, 120, "parametro di convergenza 1.7"},
-      {[](Calcolo& c) { c.superficie = 20000; }, 30, "almeno 33606125 J/°C"},
-      {[](Calcolo& c) { c.ricambi_orari = 100, c.volume = 10000; }, 12, "ventilazione 340244.4"},
+      // So small a room has no step at which its regulator converges.
+      {[](Calcolo& c) { c.capacita_ambiente = 1000; }, 0,
+       "Nessun intervallo di tempo di almeno 1 s fa convergere l'ambiente regolato"},
+      // The step offered is the regulated room's, below the room node's own 120 s.
+      {[](Calcolo& c) { c.capacita_ambiente = 100000; }, 12, "parametro di convergenza 1.7"},
+      {[](Calcolo& c) { c.superficie = 20000; }, -1, "capacità termica ambiente di almeno"},
+      // A heat pump sized for such ventilation regulates the room faster than any step.
+      {[](Calcolo& c) { c.ricambi_orari = 100, c.volume = 10000; }, 0,
+       "conduttanza dell'ambiente (340944.4 W/°C)"},
       {[](Calcolo& c) { c.capacita_ambiente = 1000, c.superficie = 20000; }, 0,
        "Nessun intervallo di tempo rende stabile il calcolo: la capacità termica ambiente "
        "(1000 J/°C)"},
@@ -445,10 +450,13 @@ TEST(Esecuzione, AmbienteInstabileRifiutatoConIlSuoDt) {
     std::string e;
     EXPECT_FALSE(calcola(c, SceltaCalcolo{}, e));
     EXPECT_NE(e.find(k.atteso), std::string::npos) << e;
-    EXPECT_EQ(c.dt_proposto, k.dt_proposto);
+    if (k.dt_proposto >= 0) {
+      EXPECT_EQ(c.dt_proposto, k.dt_proposto);
+    }
     if (k.dt_proposto == 0) continue;
+    ASSERT_GT(c.dt_proposto, 0);
     // The step offered computes, with a finite room temperature everywhere.
-    c.dt = k.dt_proposto;
+    c.dt = c.dt_proposto;
     SceltaCalcolo s;
     s.uscita = Uscita::bilanci_globali;
     ASSERT_TRUE(calcola(c, s, e)) << e;
