@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include <dirent.h>
@@ -134,21 +135,21 @@ int crea_temporaneo(const std::string& percorso, mode_t modo, std::string& tmp) 
   return -1;
 }
 
-// A temporary name of ours: "<x>.tmp<pid>-<16 hex>", or "<x>.tmp<pid>" of earlier writers.
-bool nome_temporaneo(std::string_view nome, pid_t& pid) {
+// A temporary of ours, "<target>.tmp<pid>-<16 hex>": the target and the writer's pid.
+bool nome_temporaneo(std::string_view nome, std::string& bersaglio, pid_t& pid) {
   const auto p = nome.rfind(prefisso_temporaneo);
   if (p == std::string_view::npos || p == 0) return false;
-  std::string_view resto = nome.substr(p + 4);
+  const std::string_view resto = nome.substr(p + 4);
   const auto trattino = resto.find('-');
-  if (trattino != std::string_view::npos) {
-    const std::string_view coda = resto.substr(trattino + 1);
-    if (coda.size() != 16 || coda.find_first_not_of("0123456789abcdef") != std::string_view::npos)
-      return false;
-    resto = resto.substr(0, trattino);
-  }
-  if (resto.empty() || resto.size() > 9 || resto.find_first_not_of("0123456789") != std::string_view::npos)
+  if (trattino == std::string_view::npos) return false;
+  const std::string_view coda = resto.substr(trattino + 1), numero = resto.substr(0, trattino);
+  if (coda.size() != 16 || coda.find_first_not_of("0123456789abcdef") != std::string_view::npos)
     return false;
-  pid = static_cast<pid_t>(std::stol(std::string(resto)));
+  if (numero.empty() || numero.size() > 9 ||
+      numero.find_first_not_of("0123456789") != std::string_view::npos || numero[0] == '0')
+    return false;
+  pid = static_cast<pid_t>(std::stol(std::string(numero)));
+  bersaglio = std::string(nome.substr(0, p));
   return pid > 0;
 }
 
@@ -277,21 +278,21 @@ Scrittura sostituisci_file_dati(const BloccoCartella& blocco, const std::string&
   return r;
 }
 
-void togli_temporanei_orfani(const std::string& cartella) {
+void togli_temporanei_orfani(const std::string& cartella,
+                             const std::function<bool(const std::string&)>& nostro_bersaglio) {
   DIR* dir = ::opendir(cartella.empty() ? "." : cartella.c_str());
   if (!dir) return;
   const std::string base = cartella.empty() || cartella.back() == '/' ? cartella : cartella + "/";
-  const auto adesso = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   while (const dirent* e = ::readdir(dir)) {
     pid_t pid = 0;
-    if (!nome_temporaneo(e->d_name, pid)) continue;
+    std::string bersaglio;
+    if (!nome_temporaneo(e->d_name, bersaglio, pid) || !nostro_bersaglio(bersaglio)) continue;
     const std::string p = base + e->d_name;
     struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0 || st.st_uid != ::geteuid()) continue;
-    // A writer keeps its temporary for the moments of one write: a process that is gone,
-    // or a temporary an hour old (the number may belong to a new process), is stray.
-    const bool morto = ::kill(pid, 0) != 0 && errno == ESRCH;
-    if (morto || adesso - st.st_mtim.tv_sec > 3600) ::unlink(p.c_str());
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    // A writer keeps its temporary only for the moments of one write: while its process
+    // lives the copy may still be renamed into place, whatever its age.
+    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(p.c_str());
   }
   ::closedir(dir);
 }
@@ -322,7 +323,6 @@ bool scrivi_file_atomico(const std::string& percorso_dato, const std::string& co
       return false;
     }
   }
-  togli_temporanei_orfani(cartella_di(percorso));
   std::string tmp;
   // A new file gets the usual permissions under the umask; a replaced one keeps its own.
   const int fd = crea_temporaneo(percorso, esiste ? 0600 : 0666, tmp);

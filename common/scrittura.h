@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace quintaro {
@@ -87,8 +88,11 @@ struct Scrittura {
 Scrittura sostituisci_file_dati(const BloccoCartella& blocco, const std::string& nome,
                                 const std::string& contenuto, Impronta& letta, bool copia);
 
-// Removes the temporaries that writers killed while writing left in `cartella` (their
-// process is gone, or they are older than an hour); only the caller's own files.
-void togli_temporanei_orfani(const std::string& cartella);
+// Removes from `cartella` the temporaries a writer of these programs left when it was
+// killed while writing: "<target>.tmp<pid>-<16 hex>" for a target `nostro_bersaglio`
+// accepts, whose process no longer runs; only regular files of the caller. Nothing else,
+// never by age alone: run on the data folder at start-up, never on an output folder.
+void togli_temporanei_orfani(const std::string& cartella,
+                             const std::function<bool(const std::string&)>& nostro_bersaglio);
 
 }  // namespace quintaro

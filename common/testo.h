@@ -60,8 +60,8 @@ bool file_esiste(const std::string& percorso);
 // a link. A symbolic link is followed only when it belongs to the caller or to the owner
 // of its folder. Refused: a target that is not a regular file, one the caller could not
 // write in place, one with other hard links. The new file keeps the old one's permission
-// bits, owner and group (a new file: the usual ones under the umask). Temporaries left by
-// killed writers are removed. (Implemented in scrittura.cpp.)
+// bits, owner and group (a new file: the usual ones under the umask). Nothing else in the
+// folder is touched. (Implemented in scrittura.cpp.)
 bool scrivi_file_atomico(const std::string& percorso, const std::string& contenuto,
                          std::string& errore);
 

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "common/messaggi.h"
+#include "common/scrittura.h"
 #include "common/testo.h"
 #include "common/versione.h"
 
@@ -270,11 +271,36 @@ CartellaDati trova_cartella_dati() { return trova_cartella_dati(cartella_eseguib
 
 std::string cartella_predefinita() { return trova_cartella_dati().cartella; }
 
+void togli_temporanei_cartella_dati(const std::string& cartella) {
+  // The files the programs write in a data folder: the shipped ones (copied and updated),
+  // the archives the windows and quintaro-meteo save with their ".bak", the manifest.
+  static const char* const scritti[] = {
+      "materiali.csv",         "pareti_nuove.csv",   "totalew.txt",        "ilmiocompressore.csv",
+      "province.csv",          "province_coordinate.csv", "italia_contorno.csv",
+      "quintaro_novembre.htm", "manuale_mappa.png",  "quintaro_icon1.ico"};
+  auto nostro = [](const std::string& bersaglio) {
+    if (bersaglio == nome_manifesto) return true;
+    for (const char* n : scritti) {
+      const std::string nome = n;
+      if (bersaglio == nome || bersaglio == nome + ".bak") return true;
+      // "materiali.distribuito-<version>.csv"
+      const std::string prima = nome_distribuito(nome, "");
+      const auto punto = prima.size() - fs::path(nome).extension().string().size();
+      if (bersaglio.size() > prima.size() && bersaglio.compare(0, punto, prima, 0, punto) == 0 &&
+          bersaglio.compare(bersaglio.size() - (prima.size() - punto), std::string::npos, prima,
+                            punto) == 0)
+        return true;
+    }
+    return false;
+  };
+  togli_temporanei_orfani(cartella, nostro);
+}
+
 void carica_dati(Dati& d, const std::string& cartella, Messaggi& m) {
   d.cartella_dati = cartella;
   if (!d.cartella_dati.empty() && d.cartella_dati.back() != '/') d.cartella_dati += '/';
   // Copies a killed writer left half-written are never data: removed at every start.
-  togli_temporanei_orfani(d.cartella_dati);
+  togli_temporanei_cartella_dati(d.cartella_dati);
   leggi_materiali(d, "materiali.csv", m);
   leggi_pareti(d, "pareti_nuove.csv", m);
   leggi_compressore(d.pdc, d.cartella_dati + "ilmiocompressore.csv", m);

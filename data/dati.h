@@ -100,6 +100,12 @@ extern const char* const aiuto_cartella_dati;
 // The folder the manual is read from.
 const std::string& cartella_manuale(const Dati& d);
 
+// Removes the temporaries a killed writer of these programs left in the data folder: only
+// "<file>.tmp<pid>-<16 hex>" of a file the programs write there (archives, their ".bak",
+// shipped files, new versions beside them, the manifest) whose process is gone. Called at
+// start-up, by every program that uses the folder.
+void togli_temporanei_cartella_dati(const std::string& cartella);
+
 // The data folder the programs use (trova_cartella_dati().cartella).
 std::string cartella_predefinita();
 // Loads every data file of the folder in the start-up order: materials, walls,

@@ -125,15 +125,17 @@ TEST(Meteo, ImportaEdEsportaUnAnno) {
 TEST(Meteo, TemporaneiRimastiDaUnImportInterrottoSonoTolti) {
   Cartella c;
   // A copy left by an import killed while writing (its process no longer exists), and one
-  // of a running process, which stays.
-  c.dir.scrivi("totalew.txt.tmp999999999", "mezzo file");
-  const std::string vivo = "totalew.txt.tmp" + std::to_string(::getppid());
+  // of a running process, which stays; a user's file that only looks alike stays too.
+  c.dir.scrivi("totalew.txt.tmp999999999-0123456789abcdef", "mezzo file");
+  const std::string vivo = "totalew.txt.tmp" + std::to_string(::getppid()) + "-0123456789abcdef";
   c.dir.scrivi(vivo, "in scrittura");
+  c.dir.scrivi("totalew.txt.tmp999999999", "dell'utente");
   c.dir.scrivi("anno.epw", epw(false));
   std::string out, err;
   ASSERT_EQ(c.esegui({"--importa", c.dir.file("anno.epw"), "--provincia", "AA"}, &out, &err), 0) << err;
-  EXPECT_FALSE(std::filesystem::exists(c.dir.file("totalew.txt.tmp999999999")));
+  EXPECT_FALSE(std::filesystem::exists(c.dir.file("totalew.txt.tmp999999999-0123456789abcdef")));
   EXPECT_TRUE(std::filesystem::exists(c.dir.file(vivo)));
+  EXPECT_TRUE(std::filesystem::exists(c.dir.file("totalew.txt.tmp999999999")));
 }
 
 TEST(Meteo, ClimaConRigheSpostateNonToccato) {

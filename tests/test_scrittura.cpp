@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <filesystem>
 #include <functional>
@@ -350,18 +351,30 @@ TEST(ScritturaAtomica, PermessiDelFileSostituito) {
 }
 
 TEST(ScritturaAtomica, TemporaneiOrfaniTolti) {
-  // At start-up the copies killed writers left are removed; a running writer's stays.
+  // At start-up the copies killed writers left for the files of the data folder are
+  // removed; a running writer's stays, and so does every other name, however old.
   CartellaTemp dir;
   const std::string vivo = "materiali.csv.tmp" + std::to_string(::getppid()) + "-00112233aabbccdd";
   const char* orfani[] = {"pareti_nuove.csv.tmp999999999-0123456789abcdef",
-                          "materiali.csv.tmp999999999", "totalew.txt.tmp999999998-ffffffffffffffff"};
+                          "pareti_nuove.csv.bak.tmp999999999-0123456789abcdef",
+                          "materiali.distribuito-1.2.0.csv.tmp999999999-0123456789abcdef",
+                          ".quintaro-copiati.tmp999999999-0123456789abcdef",
+                          "totalew.txt.tmp999999998-ffffffffffffffff"};
+  const char* altri[] = {"materiali.csv.tmp999999999",             // not our form
+                         "tesi.tmp2023", "backup.tmp1", "misure.tmp4000000",
+                         "note.tmp999999999-xyz",
+                         "tesi.doc.tmp999999999-0123456789abcdef",  // not a file we write
+                         "materiali.csv.tmp999999999-0123456789ABCDEF"};
   for (const char* o : orfani) dir.scrivi(o, "mezzo");
+  for (const char* o : altri) dir.scrivi(o, "dell'utente");
+  const struct utimbuf vecchio {0, 0};
+  for (const char* o : altri) ::utime(dir.file(o).c_str(), &vecchio);  // very old
   dir.scrivi(vivo, "in scrittura");
-  dir.scrivi("note.tmp999999999-xyz", "non nostro");  // not a name of ours
+  ::utime(dir.file(vivo).c_str(), &vecchio);
   Dati d;
   MessaggiRaccolti m;
   carica_dati(d, dir.str(), m);
   for (const char* o : orfani) EXPECT_FALSE(fs::exists(dir.file(o))) << o;
+  for (const char* o : altri) EXPECT_TRUE(fs::exists(dir.file(o))) << o;
   EXPECT_TRUE(fs::exists(dir.file(vivo)));
-  EXPECT_TRUE(fs::exists(dir.file("note.tmp999999999-xyz")));
 }

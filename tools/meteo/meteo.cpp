@@ -379,6 +379,7 @@ int esegui(const std::vector<std::string>& a, std::ostream& out, std::ostream& e
     cartella = dove.cartella;
   }
   if (cartella.back() != '/') cartella += '/';
+  togli_temporanei_cartella_dati(cartella);
   return importare ? importa(cartella, epw, provincia, out, err)
                    : esporta(cartella, provincia, uscita, out, err);
 }
