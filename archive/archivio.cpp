@@ -348,7 +348,9 @@ Scrittura salva_pareti(Dati& d, bool conferma_perdita) {
     return r;
   }
   d.pareti_non_lette = 0;
+  const std::string avviso = r.messaggio;  // in place, but maybe not yet on disk
   r.messaggio = "Salvato su disco il file:pareti_nuove.csv";
+  if (!avviso.empty()) r.messaggio.append("\n").append(avviso);
   if (persi > 0)
     r.messaggio += "\n(" + std::to_string(persi) +
                    " caratteri non rappresentabili nel file sono stati scritti come \"?\")";

@@ -84,7 +84,7 @@ bool file_spediti(const std::string& spedita, std::vector<std::string>& nomi, st
     nomi.push_back(it->path().lexically_relative(spedita).generic_string());
   }
   if (ec) {
-    errore = "impossibile leggere la cartella " + spedita + ": " + ec.message();
+    errore = "impossibile leggere la cartella " + spedita + ": " + motivo_errore(ec.value());
     return false;
   }
   std::sort(nomi.begin(), nomi.end());
@@ -124,7 +124,7 @@ bool aggiorna_cartella_dati(const std::string& spedita_data, const std::string& 
   fs::create_directories(dest, ec);
   if (!fs::is_directory(dest, ec)) {
     esito.errore = "impossibile creare la cartella dei dati " + dest +
-                   (ec ? ": " + ec.message() : std::string());
+                   (ec ? ": " + motivo_errore(ec.value()) : std::string());
     return false;
   }
   std::vector<std::string> nomi;
@@ -206,7 +206,7 @@ bool aggiorna_cartella_dati(const std::string& spedita_data, const std::string& 
               .generic_string();
       esito.da_unire.push_back(base + " -> " + rel);
     }
-    if (ec) fallito("impossibile leggere la cartella " + dest + ": " + ec.message());
+    if (ec) fallito("impossibile leggere la cartella " + dest + ": " + motivo_errore(ec.value()));
     std::sort(esito.da_unire.begin(), esito.da_unire.end());
   }
   return esito.errore.empty();

@@ -312,7 +312,6 @@ TEST(Meteo, FileMeteoSenzaFineRifiutatoSenzaRiempireLaMemoria) {
   const std::string prima = c.dir.leggi("totalew.txt");
   std::string out, err;
   EXPECT_EQ(c.esegui({"--importa", "/dev/zero", "--provincia", "AA"}, &out, &err), 2);
-  EXPECT_EQ(err, "/dev/zero: file di oltre 16777216 byte, più grande di qualsiasi file valido "
-                 "(al più 16777216 byte): non letto\n");
+  EXPECT_EQ(err, "/dev/zero: non è un file regolare: è un dispositivo a caratteri\n");
   EXPECT_EQ(c.dir.leggi("totalew.txt"), prima);
 }

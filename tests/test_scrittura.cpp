@@ -218,9 +218,12 @@ TEST(LetturaLimitata, FileOltreIlLimiteRifiutatiConLeDueDimensioni) {
   EXPECT_NE(e.find("file di 1001 byte, più grande di qualsiasi file valido (al più 1000 byte)"),
             std::string::npos) << e;
   EXPECT_TRUE(t.empty());
-  // A device that never ends: stopped at the bound.
+  // A device that never ends, a FIFO that never begins: refused for what they are.
   EXPECT_EQ(leggi_file_limitato("/dev/zero", 1 << 20, t, e), Lettura::errore);
-  EXPECT_NE(e.find("oltre 1048576 byte"), std::string::npos) << e;
+  EXPECT_EQ(e, "/dev/zero: non è un file regolare: è un dispositivo a caratteri");
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  EXPECT_EQ(leggi_file_limitato(dir.file("fifo"), 1 << 20, t, e), Lettura::errore);
+  EXPECT_EQ(e, dir.file("fifo") + ": non è un file regolare: è una FIFO (pipe con nome)");
   EXPECT_EQ(leggi_file_limitato(dir.file("manca"), 10, t, e), Lettura::manca);
   dir.scrivi("piccolo", "abc");
   Impronta i;
@@ -232,7 +235,7 @@ TEST(LetturaLimitata, FileOltreIlLimiteRifiutatiConLeDueDimensioni) {
 
 TEST(LetturaLimitata, OgniFileDatiOltreIlLimiteERifiutato) {
   // Each data file, as a sparse file one byte over its bound and as a link to /dev/zero:
-  // one message naming the file, nothing loaded, never the memory filled.
+  // one message naming the file and what it is, nothing loaded, never the memory filled.
   struct Caso {
     const char* file;
     std::size_t limite;
@@ -253,11 +256,12 @@ TEST(LetturaLimitata, OgniFileDatiOltreIlLimiteERifiutato) {
       Dati d;
       MessaggiRaccolti m;
       carica_dati(d, dir.str(), m);
-      const std::string atteso = "Impossibile leggere il file " + dir.file(k.file) + ": file di " +
-                                 (dispositivo ? "oltre " + std::to_string(k.limite)
-                                              : std::to_string(k.limite + 1)) +
-                                 " byte, più grande di qualsiasi file valido (al più " +
-                                 std::to_string(k.limite) + " byte)";
+      const std::string atteso =
+          "Impossibile leggere il file " + dir.file(k.file) + ": " +
+          (dispositivo ? "non è un file regolare: è un collegamento a /dev/zero, un dispositivo a caratteri"
+                       : "file di " + std::to_string(k.limite + 1) +
+                             " byte, più grande di qualsiasi file valido (al più " +
+                             std::to_string(k.limite) + " byte)");
       bool trovato = false;
       for (const auto& s : m.testi) trovato = trovato || s.find(atteso) != std::string::npos;
       EXPECT_TRUE(trovato) << atteso;

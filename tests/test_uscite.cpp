@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "aiuto.h"
+#include "common/testo.h"
 #include "dati_prova.h"
 
 using quintaro::test::CartellaTemp;
@@ -172,4 +175,158 @@ TEST(UsciteTemporanei, FileDellUtenteSopravvivonoAOgniUscita) {
                              [&](const char* f) { return n == f; }),
                 std::end(file_utente)) << n;
     }
+}
+
+namespace {
+
+// A data folder of two short seasons with a climate year to import.
+class Dati2 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quintaro::test::scrivi_dati_prova(dati.str(), 500, 2);
+    dati.scrivi("anno.epw", epw_costante());
+  }
+  std::string opz(const std::string& resto) { return batch("--dati " + dati.str() + " " + resto); }
+  std::string meteo(const std::string& resto) {
+    return std::string(QUINTARO_METEO) + " --cartella " + dati.str() + " " + resto;
+  }
+  // The command with the N-th folder fsync failing.
+  static std::string con_guasto(int n, const std::string& comando) {
+    return "ASAN_OPTIONS=verify_asan_link_order=0 QUINTARO_GUASTO_FSYNC_CARTELLA=" +
+           std::to_string(n) + " LD_PRELOAD=" + QUINTARO_GUASTO_FSYNC + " " + comando;
+  }
+  static unsigned modo(const std::string& f) {
+    struct stat st {};
+    return ::stat(f.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+  }
+  CartellaTemp dati, out;
+};
+
+}  // namespace
+
+TEST_F(Dati2, CopiaDiSicurezzaConIPermessiDellOriginale) {
+  for (unsigned m : {0600u, 0640u}) {
+    ::chmod(dati.file("totalew.txt").c_str(), m);
+    const Esito e = esegui(meteo("--importa " + dati.file("anno.epw") + " --provincia 1"), out);
+    ASSERT_EQ(e.stato, 0) << e.uscita;
+    EXPECT_EQ(modo(dati.file("totalew.txt.bak")), m);  // a new copy and a replaced one alike
+    EXPECT_EQ(modo(dati.file("totalew.txt")), m);
+  }
+}
+
+TEST_F(Dati2, SincronizzazioneDellaCartellaFallitaDetta) {
+  const std::string prima = dati.leggi("totalew.txt");
+  const std::string importa = meteo("--importa " + dati.file("anno.epw") + " --provincia 2");
+  // The first folder sync follows the copy's rename: the file itself stays as it was.
+  Esito e = esegui(con_guasto(1, importa), out);
+  EXPECT_EQ(e.stato, 2) << e.uscita;
+  EXPECT_NE(e.uscita.find("totalew.txt.bak non resa sicura"), std::string::npos) << e.uscita;
+  EXPECT_NE(e.uscita.find("errore di ingresso/uscita del disco"), std::string::npos) << e.uscita;
+  EXPECT_EQ(dati.leggi("totalew.txt"), prima);
+  // The second follows the final rename: the new year is in place, and said to be unsafe.
+  e = esegui(con_guasto(2, importa), out);
+  EXPECT_EQ(e.stato, 2) << e.uscita;
+  EXPECT_NE(e.uscita.find("il nuovo contenuto è al suo posto, ma potrebbe non essere ancora sul disco"),
+            std::string::npos) << e.uscita;
+  EXPECT_NE(dati.leggi("totalew.txt"), prima);
+  // An output alike.
+  e = esegui(con_guasto(1, opz("--parete 1 --provincia 1 --uscita globali --report " + out.file("r.txt"))), out);
+  EXPECT_EQ(e.stato, 2) << e.uscita;
+  EXPECT_NE(e.uscita.find("potrebbe non essere ancora sul disco"), std::string::npos) << e.uscita;
+  EXPECT_NE(out.leggi("r.txt").find("cop medio"), std::string::npos);
+}
+
+TEST_F(Dati2, IngressiNonRegolariRifiutatiSenzaAttesa) {
+  ASSERT_EQ(::mkfifo(out.file("fifo.epw").c_str(), 0600), 0);
+  Esito e = esegui("timeout 20 " + meteo("--importa " + out.file("fifo.epw") + " --provincia 1"), out);
+  EXPECT_EQ(e.stato, 2) << e.uscita;
+  EXPECT_NE(e.uscita.find("fifo.epw: non è un file regolare: è una FIFO (pipe con nome)"),
+            std::string::npos) << e.uscita;
+  for (const char* f : {"materiali.csv", "totalew.txt"}) {
+    SCOPED_TRACE(f);
+    CartellaTemp d;
+    quintaro::test::scrivi_dati_prova(d.str(), 500, 2);
+    std::filesystem::remove(d.file(f));
+    ASSERT_EQ(::mkfifo(d.file(f).c_str(), 0600), 0);
+    e = esegui("timeout 20 " + batch("--dati " + d.str() + " --parete 1 --provincia 1 --uscita globali"), out);
+    EXPECT_EQ(e.stato, 2) << e.uscita;
+    EXPECT_NE(e.uscita.find(std::string(f) + ": non è un file regolare: è una FIFO"),
+              std::string::npos) << e.uscita;
+  }
+}
+
+TEST_F(Dati2, UsciteSuDispositiviEPipeScritteDirettamente) {
+  // /dev/null discards, /dev/stdout goes where standard output goes, a FIFO to its reader.
+  Esito e = esegui(opz("--pareti 1 --province 1-2 --riepilogo /dev/null"), out);
+  EXPECT_EQ(e.stato, 0) << e.uscita;
+  e = esegui(opz("--pareti 1 --province 1-2 --riepilogo /dev/stdout"), out);
+  EXPECT_EQ(e.stato, 0) << e.uscita;
+  EXPECT_NE(e.uscita.find("cop_medio"), std::string::npos) << e.uscita;
+  e = esegui(opz("--pareti 1 --province 1-2 --riepilogo /dev/stdout") + " | cat", out);
+  EXPECT_NE(e.uscita.find("cop_medio"), std::string::npos) << e.uscita;
+  ASSERT_EQ(::mkfifo(out.file("f.csv").c_str(), 0600), 0);
+  e = esegui("(timeout 30 cat " + out.file("f.csv") + " > " + out.file("letto.csv") + " &) ; timeout 30 " +
+                 opz("--pareti 1 --province 1-2 --riepilogo " + out.file("f.csv")) + "; sleep 1",
+             out);
+  EXPECT_EQ(e.stato, 0) << e.uscita;
+  EXPECT_NE(out.leggi("letto.csv").find("cop_medio"), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(::lstat(out.file("f.csv").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));  // still the FIFO, not a file put in its place
+}
+
+TEST_F(Dati2, ClimaConRigheVuoteInFondoAccettatoEConRigheInPiuEsceConDue) {
+  const std::string clima = dati.leggi("totalew.txt");
+  dati.scrivi("totalew.txt", clima + "\r\n\r\n  \r\n");
+  Esito e = esegui(opz("--parete 1 --provincia 2 --uscita globali"), out);
+  EXPECT_EQ(e.stato, 0) << e.uscita;
+  e = esegui(meteo("--esporta --provincia 2 --uscita " + out.file("e.csv")), out);
+  EXPECT_EQ(e.stato, 0) << e.uscita;
+  dati.scrivi("totalew.txt", clima + clima.substr(0, 8));  // one hour too many
+  e = esegui(opz("--parete 1 --provincia 2 --uscita globali"), out);
+  EXPECT_EQ(e.stato, 2) << e.uscita;
+  EXPECT_NE(e.uscita.find("non un numero intero di province"), std::string::npos) << e.uscita;
+}
+
+TEST_F(Dati2, FileDellaMappaConLimitiEDettiPerQuelloCheSono) {
+  struct Caso {
+    const char* file;
+    std::string contenuto;  // empty: a link to /dev/zero
+    const char* atteso;
+  } casi[] = {
+      {"province_coordinate.csv", "", "non è un file regolare: è un collegamento a /dev/zero, un dispositivo a caratteri"},
+      {"italia_contorno.csv", "", "non è un file regolare: è un collegamento a /dev/zero"},
+      {"italia_contorno.csv", std::string(300000, '\n'), "300000 righe, più di qualsiasi file valido (al più 200000)"},
+      {"province_coordinate.csv", std::string(70000, '\n'), "file di 70000 byte, più grande di qualsiasi file valido (al più 65536 byte)"},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(std::string(k.file) + " " + k.atteso);
+    for (const char* f : {"italia_contorno.csv", "province_coordinate.csv"}) {
+      std::filesystem::remove(dati.file(f));
+      std::filesystem::copy_file(std::string(QUINTARO_SORGENTI) + "/archivi_pareti/" + f, dati.file(f));
+    }
+    std::filesystem::remove(dati.file(k.file));
+    if (k.contenuto.empty())
+      std::filesystem::create_symlink("/dev/zero", dati.file(k.file));
+    else
+      dati.scrivi(k.file, k.contenuto);
+    const Esito e = esegui("timeout 60 " + opz("--mappa gradi_giorno --parete 1 --riepilogo " + out.file("m.csv")), out);
+    EXPECT_NE(e.uscita.find(dati.file(k.file) + ": " + k.atteso), std::string::npos) << e.uscita;
+    EXPECT_EQ(e.uscita.find("NON ESISTE"), std::string::npos) << e.uscita;
+  }
+}
+
+TEST_F(Dati2, MotiviDiSistemaInItaliano) {
+  // A folder that is a loop of links, an output below a file: the system's reasons in Italian.
+  std::filesystem::create_symlink(out.file("b"), out.file("a"));
+  std::filesystem::create_symlink(out.file("a"), out.file("b"));
+  Esito e = esegui(batch("--dati " + out.file("a") + "/ --parete 1"), out);
+  EXPECT_EQ(e.stato, 2);
+  EXPECT_NE(e.uscita.find("troppi livelli di collegamenti simbolici"), std::string::npos) << e.uscita;
+  out.scrivi("file", "x");
+  e = esegui(opz("--pareti 1 --province 1 --riepilogo " + out.file("file/s.csv")), out);
+  EXPECT_EQ(e.stato, 2);
+  EXPECT_NE(e.uscita.find("una parte del percorso non è una cartella"), std::string::npos) << e.uscita;
+  for (int n : {ELOOP, EACCES, ENOENT, ENOSPC, EPIPE, ENXIO})
+    EXPECT_EQ(quintaro::motivo_errore(n).find(std::strerror(n)), std::string::npos) << n;
 }

@@ -102,6 +102,9 @@ bool righe_clima(const std::string& percorso, const Provincia& p, std::string& c
     return false;
   }
   righe = dividi_righe(contenuto);
+  // Blank lines after the last value are no hours (the programs read the file so too).
+  while (!righe.empty() && righe.back().find_first_not_of(" \t\r") == std::string::npos)
+    righe.pop_back();
   // A line or a year too many or too few shifts every province after it: nothing is read
   // or written by position in such a file.
   const std::string difetto = difetto_blocchi_clima(percorso, righe.size(), p.province);
@@ -183,6 +186,10 @@ int importa(const std::string& cartella, const std::string& epw, const std::stri
       << "): " << fr_virgola(gg, 0) << "; ufficiali (DPR 412/93): " << p.gradi_giorno;
   if (p.gradi_giorno > 0) out << " (" << (gg >= p.gradi_giorno ? "+" : "") << fr_virgola((gg / p.gradi_giorno - 1) * 100, 1) << " %)";
   out << "\n  copia del file precedente: " << percorso << ".bak\n";
+  if (scritto.esito == EsitoScrittura::scritto_non_durevole) {
+    err << scritto.messaggio << "\n";
+    return 2;
+  }
   return 0;
 }
 
