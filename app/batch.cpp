@@ -708,6 +708,8 @@ int esegui_batch(int argc, char** argv) {
     if (!dove.errore.empty())
       std::fprintf(stderr, "quintaro-batch: cartella dei dati personale: %s\n", dove.errore.c_str());
     if (dove.cartella.empty()) return 2;
+    if (const std::string a = avviso_da_unire(dove.da_unire); !a.empty())
+      std::fprintf(stderr, "quintaro-batch: %s\n", a.c_str());
     cartella = dove.cartella;
   }
   std::error_code ec;

@@ -302,7 +302,7 @@ std::string differenza_rilettura(const Dati& d, const std::string& contenuto) {
                perche;
     }
     if (k < max_strati_parete && !q.materiale[k + 1].empty())
-      return parete + ": " + std::to_string(k) + " strati scritti, piu' strati riletti" + perche;
+      return parete + ": " + std::to_string(k) + " strati scritti, più strati riletti" + perche;
   }
   return {};
 }

@@ -95,6 +95,11 @@ struct EsitoAggiornamento {
 // which is the shipped folder of the program built there). False when anything failed.
 bool aggiorna_cartella_dati(const std::string& spedita, const std::string& destinazione,
                             bool anche_sola_lettura, EsitoAggiornamento& esito);
+// The new shipped versions waiting in `cartella` beside a user's changed file, as
+// "file -> new version beside it", sorted.
+std::vector<std::string> versioni_da_unire(const std::string& cartella, std::string& errore);
+// The same, said once on standard error by a program without windows.
+std::string avviso_da_unire(const std::vector<std::string>& da_unire);
 // The data folder rule as the programs' --help tell it (Italian, lines of at most 80 chars).
 extern const char* const aiuto_cartella_dati;
 // The folder the manual is read from.

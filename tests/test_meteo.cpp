@@ -186,7 +186,7 @@ struct Rifiuto {
 TEST(Meteo, FileRifiutatiLascianoTotalewIntatto) {
   const Rifiuto casi[] = {
       {"intestazione", [] { return "Anno,Mese\n" + epw(false).substr(epw(false).find('\n') + 1); },
-       ":1: non e' un file meteo EPW"},
+       ":1: non è un file meteo EPW"},
       {"righe mancanti", [] { std::string s = epw(false); s.erase(s.rfind("2004,")); return s; },
        ":8767: 8759 righe di dati orari"},
       {"fuori scala", [] { return epw(false, [](int k) { return k == 100 ? 60.0 : 1.0; }); },

@@ -30,7 +30,9 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/quintaro.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/it.quintaro.Quintaro.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The manual with the image it shows, so that the page opened from the doc folder is whole.
 install(FILES ${CMAKE_SOURCE_DIR}/archivi_pareti/quintaro_novembre.htm
+  ${CMAKE_SOURCE_DIR}/archivi_pareti/manuale_mappa.png
   ${CMAKE_CURRENT_LIST_DIR}/copyright
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The changelog that also gives the version (see the top CMakeLists.txt), compressed the

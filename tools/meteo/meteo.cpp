@@ -28,7 +28,7 @@ const char* const aiuto =
     "      temperature a bulbo secco del file meteo EnergyPlus (EPW): 8 righe di\n"
     "      intestazione, poi 8760 righe orarie (8784 per un anno bisestile: il 29 febbraio\n"
     "      viene scartato), temperatura nel campo 7, arrotondata a 0,1 C.\n"
-    "      Il file precedente resta come totalew.txt.bak; la sostituzione e' atomica.\n"
+    "      Il file precedente resta come totalew.txt.bak; la sostituzione è atomica.\n"
     "      Al termine mostra i gradi giorno dell'anno importato sul periodo di\n"
     "      riscaldamento legale della zona, accanto a quelli ufficiali.\n"
     "  quintaro-meteo --esporta --provincia SIGLA [--uscita FILE.csv] [--cartella CARTELLA]\n"
@@ -249,7 +249,7 @@ bool leggi_testo_epw(const std::string& testo, const std::string& nome, std::vec
   }
   const std::vector<std::string> righe = dividi_righe(corpo);
   if (righe.empty() || righe[0].rfind("LOCATION", 0) != 0) {
-    errore = nome + ":1: non e' un file meteo EPW (la prima riga deve iniziare con \"LOCATION\")";
+    errore = nome + ":1: non è un file meteo EPW (la prima riga deve iniziare con \"LOCATION\")";
     return false;
   }
   std::size_t n = righe.size();
@@ -292,7 +292,7 @@ bool leggi_testo_epw(const std::string& testo, const std::string& nome, std::vec
     const int m = v[0], g = v[1], h = v[2];
     if (m == 2 && g == 29) continue;  // the climate year has no leap day
     if (t.size() == ore) {
-      errore = dove + "ora oltre il 31/12 ore 24: il file ha righe in piu'";
+      errore = dove + "ora oltre il 31/12 ore 24: il file ha righe in più";
       return false;
     }
     if (m != mese || g != giorno || h != ora) {
@@ -383,6 +383,8 @@ int esegui(const std::vector<std::string>& a, std::ostream& out, std::ostream& e
     const CartellaDati dove = trova_cartella_dati();
     if (!dove.errore.empty()) err << "quintaro-meteo: cartella dei dati personale: " << dove.errore << "\n";
     if (dove.cartella.empty()) return 2;
+    if (const std::string a = avviso_da_unire(dove.da_unire); !a.empty())
+      err << "quintaro-meteo: " << a << "\n";
     cartella = dove.cartella;
   }
   if (cartella.back() != '/') cartella += '/';
