@@ -571,13 +571,15 @@ int esegui_batch(int argc, char** argv) {
     if (!dove.errore.empty())
       std::fprintf(stderr, "quintaro-batch: cartella dei dati personale: %s\n", dove.errore.c_str());
     if (dove.cartella.empty()) return 2;
+    if (const std::string a = avviso_da_unire(dove.da_unire); !a.empty())
+      std::fprintf(stderr, "quintaro-batch: %s\n", a.c_str());
     cartella = dove.cartella;
   }
   std::error_code ec;
   if (!std::filesystem::is_directory(cartella, ec)) {
     // A link loop or an unreadable parent folder is named, not thrown.
     std::fprintf(stderr, "quintaro-batch: la cartella dei dati \"%s\" %s\n", cartella.c_str(),
-                 ec ? ("non è leggibile: " + ec.message()).c_str() : "non esiste");
+                 ec ? ("non è leggibile: " + motivo_errore(ec.value())).c_str() : "non esiste");
     return 2;
   }
   auto dati = std::make_unique<Dati>();
@@ -586,8 +588,11 @@ int esegui_batch(int argc, char** argv) {
   bool grave = false;
   for (const auto& t : caricamento.testi) {
     scrivi_uscita(stderr, t + "\n");
-    if (t.find("NON ESISTE") != std::string::npos) grave = true;
+    if (t.find("NON ESISTE") != std::string::npos || t.find("Impossibile leggere") != std::string::npos)
+      grave = true;
   }
+  // A climate file refused whole (its line count) is a data error like any other.
+  if (!dati->difetto_clima.empty()) grave = true;
   if (grave) return 2;
   return m.esegui(*dati, o);
 }

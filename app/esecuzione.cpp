@@ -95,9 +95,13 @@ std::string testo_stato(const Calcolo& c) {
          " pareti)";
   s += "   |   dt = " + fr(c.dt, 0, c.dt == std::floor(c.dt) ? 0 : 3) + " s";
   if (d.cartella_utente) s += "   |   dati personali in " + d.cartella_dati;
-  for (const std::string& u : d.da_unire)
-    s += "   |   nuova versione distribuita: " + u +
-         " (unire a mano le proprie modifiche, poi cancellare il file nuovo; vedi Documentazione)";
+  // One item for all the waiting files, so that two or three still fit one line.
+  if (!d.da_unire.empty()) {
+    s += d.da_unire.size() == 1 ? "   |   nuova versione distribuita: "
+                                : "   |   nuove versioni distribuite: ";
+    for (std::size_t k = 0; k < d.da_unire.size(); ++k) s += (k > 0 ? ", " : "") + d.da_unire[k];
+    s += " (unire a mano, poi cancellare; vedi Documentazione)";
+  }
   s += "   |   Quintaro " + std::string(versione_quintaro);
   return s;
 }

@@ -1,6 +1,7 @@
 // quintaro: the desktop program.
 #include <QApplication>
 #include <QTimer>
+#include <QMessageBox>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,7 +54,9 @@ int main(int argc, char** argv) {
   const quintaro::CartellaDati dove = quintaro::trova_cartella_dati();
   if (dove.cartella.empty()) {
     std::fprintf(stderr, "quintaro: %s\n", dove.errore.c_str());
-    messaggi.mostra("Cartella dei dati personale: " + dove.errore);
+    // The program cannot start: an error, not a notice.
+    QMessageBox::critical(nullptr, "Quintaro",
+                          QString::fromStdString("Cartella dei dati personale: " + dove.errore));
     return 1;
   }
   if (!dove.errore.empty()) messaggi.mostra("Cartella dei dati personale: " + dove.errore);

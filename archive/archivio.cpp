@@ -352,7 +352,7 @@ std::string differenza_rilettura(const ElencoPareti& d, const std::string& conte
                perche;
     }
     if (k < max_strati_parete && !q.materiale[k + 1].empty())
-      return parete + ": " + std::to_string(k) + " strati scritti, piu' strati riletti" + perche;
+      return parete + ": " + std::to_string(k) + " strati scritti, più strati riletti" + perche;
   }
   return {};
 }
@@ -406,7 +406,9 @@ Scrittura salva_pareti(const std::string& cartella, ElencoPareti& d, bool confer
     return r;
   }
   d.non_lette = 0;
+  const std::string avviso = r.messaggio;  // in place, but maybe not yet on disk
   r.messaggio = "Salvato su disco il file:pareti_nuove.csv";
+  if (!avviso.empty()) r.messaggio.append("\n").append(avviso);
   if (persi > 0)
     r.messaggio += "\n(" + std::to_string(persi) +
                    " caratteri non rappresentabili nel file sono stati scritti come \"?\")";

@@ -328,7 +328,9 @@ Scrittura salva_materiali(Dati& d, const std::vector<Tmateriale>& materiali, Imp
   for (std::uint16_t k = 1; k <= max_materiali; ++k)
     d.materiali[k] = k <= materiali.size() ? materiali[k - 1] : Tmateriale{};
   d.n_materiali = static_cast<std::uint16_t>(materiali.size());
+  const std::string avviso = r.messaggio;  // in place, but maybe not yet on disk
   r.messaggio = "Salvato su disco il file:materiali.csv";
+  if (!avviso.empty()) r.messaggio.append("\n").append(avviso);
   return r;
 }
 

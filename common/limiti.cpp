@@ -45,7 +45,8 @@ constexpr std::array<Limite, 35> tabella = {{
     {"calore_spec", "calore specifico", "J/(kg·°C)", 0, 10000},
     {"massa_vol", "densità", "kg/m³", 0, 25000},
     // Heat pump, "ilmiocompressore.csv".
-    {"potenza_pdc", "potenza termica", "kW", 0, 10000},
+    // A test point gives some output: none, or less than 100 W, is a mistyped table.
+    {"potenza_pdc", "potenza termica", "kW", 0.1, 10000},
     {"cop", "COP", "", 0.5, 20},
     // Provinces, "province.csv"; zones end at 9999 degree-days.
     {"altitudine", "altitudine", "m", -500, 5000},

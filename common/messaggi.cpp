@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/testo.h"
+
 namespace quintaro {
 
 void MessaggiStderr::mostra(const std::string& testo) {
@@ -53,7 +55,7 @@ bool chiudi_uscita_standard(std::string& errore) {
   if (scritto && chiuso) return true;
   if (scritto) causa = errno;
   errore = "scrittura sull'uscita standard non riuscita";
-  if (causa != 0) errore += " (" + std::string(std::strerror(causa)) + ")";
+  if (causa != 0) errore += " (" + motivo_errore(causa) + ")";
   errore += ": l'uscita è incompleta";
   return false;
 }

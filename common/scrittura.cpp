@@ -1,8 +1,10 @@
 #include "common/scrittura.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include <dirent.h>
@@ -40,21 +42,7 @@ Impronta impronta_di(const struct stat& st, const std::string& contenuto) {
   return i;
 }
 
-// The usual system reasons in Italian; the rest as the system gives them.
-std::string motivo(int e) {
-  switch (e) {
-    case ENOENT: return "file o cartella inesistente";
-    case EACCES: case EPERM: return "permesso negato";
-    case ENOSPC: return "spazio esaurito sul disco";
-    case EDQUOT: return "quota del disco superata";
-    case EROFS: return "file system in sola lettura";
-    case EISDIR: return "è una cartella";
-    case ENOTDIR: return "un elemento del percorso non è una cartella";
-    case ELOOP: return "troppi collegamenti simbolici";
-    case EIO: return "errore di ingresso/uscita";
-    default: return std::strerror(e);
-  }
-}
+std::string motivo(int e) { return motivo_errore(e); }
 
 std::string cartella_di(const std::string& percorso) {
   const auto barra = percorso.rfind('/');
@@ -134,21 +122,21 @@ int crea_temporaneo(const std::string& percorso, mode_t modo, std::string& tmp) 
   return -1;
 }
 
-// A temporary name of ours: "<x>.tmp<pid>-<16 hex>", or "<x>.tmp<pid>" of earlier writers.
-bool nome_temporaneo(std::string_view nome, pid_t& pid) {
+// A temporary of ours, "<target>.tmp<pid>-<16 hex>": the target and the writer's pid.
+bool nome_temporaneo(std::string_view nome, std::string& bersaglio, pid_t& pid) {
   const auto p = nome.rfind(prefisso_temporaneo);
   if (p == std::string_view::npos || p == 0) return false;
-  std::string_view resto = nome.substr(p + 4);
+  const std::string_view resto = nome.substr(p + 4);
   const auto trattino = resto.find('-');
-  if (trattino != std::string_view::npos) {
-    const std::string_view coda = resto.substr(trattino + 1);
-    if (coda.size() != 16 || coda.find_first_not_of("0123456789abcdef") != std::string_view::npos)
-      return false;
-    resto = resto.substr(0, trattino);
-  }
-  if (resto.empty() || resto.size() > 9 || resto.find_first_not_of("0123456789") != std::string_view::npos)
+  if (trattino == std::string_view::npos) return false;
+  const std::string_view coda = resto.substr(trattino + 1), numero = resto.substr(0, trattino);
+  if (coda.size() != 16 || coda.find_first_not_of("0123456789abcdef") != std::string_view::npos)
     return false;
-  pid = static_cast<pid_t>(std::stol(std::string(resto)));
+  if (numero.empty() || numero.size() > 9 ||
+      numero.find_first_not_of("0123456789") != std::string_view::npos || numero[0] == '0')
+    return false;
+  pid = static_cast<pid_t>(std::stol(std::string(numero)));
+  bersaglio = std::string(nome.substr(0, p));
   return pid > 0;
 }
 
@@ -158,15 +146,23 @@ Lettura leggi_file_limitato(const std::string& percorso, std::size_t massimo,
                             std::string& contenuto, std::string& errore, Impronta* impronta) {
   contenuto.clear();
   if (impronta) *impronta = Impronta{};
-  const int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a FIFO would wait here for a writer that may never come.
+  const int fd = ::open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     const int e = errno;
     errore = percorso + ": " + (e == ENOENT ? "il file non esiste" : "impossibile aprire il file (" + motivo(e) + ")");
     return e == ENOENT ? Lettura::manca : Lettura::errore;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    errore = percorso + ": non è un file leggibile (è una cartella?)";
+  if (::fstat(fd, &st) != 0) {
+    errore = percorso + ": impossibile leggere il file (" + motivo(errno) + ")";
+    ::close(fd);
+    return Lettura::errore;
+  }
+  // Only regular files hold data: a FIFO or a device (/dev/zero, a terminal) never ends
+  // or never begins.
+  if (!S_ISREG(st.st_mode)) {
+    errore = percorso + ": " + descrivi_non_regolare(percorso, st.st_mode);
     ::close(fd);
     return Lettura::errore;
   }
@@ -259,11 +255,20 @@ Scrittura sostituisci_file_dati(const BloccoCartella& blocco, const std::string&
                   "perdere le modifiche altrui (ricaricare il file e ripetere)";
     return r;
   }
-  if (copia && ora.esiste && !scrivi_file_atomico(percorso + ".bak", attuale, errore)) {
-    r.messaggio = "copia di sicurezza " + percorso + ".bak non scritta: " + errore;
-    return r;
+  if (copia && ora.esiste) {
+    // The copy is readable by whoever could read the original, nobody else.
+    struct stat originale {};
+    const int modo = ::stat(percorso.c_str(), &originale) == 0 ? static_cast<int>(originale.st_mode & 07777) : 0600;
+    const EsitoFile b = scrivi_file(percorso + ".bak", attuale, errore, modo);
+    if (b != EsitoFile::scritto) {
+      r.messaggio = "copia di sicurezza " + percorso + ".bak non " +
+                    (b == EsitoFile::non_scritto ? "scritta: " : "resa sicura: ") + errore +
+                    "; " + percorso + " non è stato sostituito";
+      return r;
+    }
   }
-  if (!scrivi_file_atomico(percorso, contenuto, errore)) {
+  const EsitoFile f = scrivi_file(percorso, contenuto, errore);
+  if (f == EsitoFile::non_scritto) {
     r.messaggio = errore;
     return r;
   }
@@ -273,68 +278,139 @@ Scrittura sostituisci_file_dati(const BloccoCartella& blocco, const std::string&
     return r;
   }
   letta = impronta_di(st, contenuto);
-  r.esito = EsitoScrittura::scritto;
+  r.esito = f == EsitoFile::scritto ? EsitoScrittura::scritto : EsitoScrittura::scritto_non_durevole;
+  if (f != EsitoFile::scritto) r.messaggio = errore;
   return r;
 }
 
-void togli_temporanei_orfani(const std::string& cartella) {
+void togli_temporanei_orfani(const std::string& cartella,
+                             const std::function<bool(const std::string&)>& nostro_bersaglio) {
   DIR* dir = ::opendir(cartella.empty() ? "." : cartella.c_str());
   if (!dir) return;
   const std::string base = cartella.empty() || cartella.back() == '/' ? cartella : cartella + "/";
-  const auto adesso = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   while (const dirent* e = ::readdir(dir)) {
     pid_t pid = 0;
-    if (!nome_temporaneo(e->d_name, pid)) continue;
+    std::string bersaglio;
+    if (!nome_temporaneo(e->d_name, bersaglio, pid) || !nostro_bersaglio(bersaglio)) continue;
     const std::string p = base + e->d_name;
     struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0 || st.st_uid != ::geteuid()) continue;
-    // A writer keeps its temporary for the moments of one write: a process that is gone,
-    // or a temporary an hour old (the number may belong to a new process), is stray.
-    const bool morto = ::kill(pid, 0) != 0 && errno == ESRCH;
-    if (morto || adesso - st.st_mtim.tv_sec > 3600) ::unlink(p.c_str());
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    // A writer keeps its temporary only for the moments of one write: while its process
+    // lives the copy may still be renamed into place, whatever its age.
+    if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlink(p.c_str());
   }
   ::closedir(dir);
 }
 
-// Writes `contenuto` to `percorso` atomically; see testo.h.
-bool scrivi_file_atomico(const std::string& percorso_dato, const std::string& contenuto,
-                         std::string& errore) {
+namespace {
+
+// "/dev/stdout", "/dev/fd/3", "/proc/self/fd/1": a descriptor this process already holds.
+int descrittore_proprio(const std::string& p) {
+  if (p == "/dev/stdout") return 1;
+  if (p == "/dev/stderr") return 2;
+  std::string_view n;
+  for (std::string_view pre : {"/dev/fd/", "/proc/self/fd/"})
+    if (p.size() > pre.size() && p.compare(0, pre.size(), pre) == 0) n = std::string_view(p).substr(pre.size());
+  if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string_view::npos)
+    return -1;
+  return std::stoi(std::string(n));
+}
+
+// Pipes and character devices (/dev/null, a terminal, a FIFO, ">(gzip)") are written
+// straight through: there is nothing to replace, and a rename would put a file in their place.
+EsitoFile scrivi_diretto(int fd, bool chiudi, const std::string& percorso_dato,
+                         const std::string& contenuto, std::string& errore) {
+  const bool scritto = scrivi_tutto(fd, contenuto);
+  const int e = errno;
+  const bool chiuso = !chiudi || ::close(fd) == 0;
+  if (scritto && chiuso) return EsitoFile::scritto;
+  errore = "errore di scrittura su " + percorso_dato + " (" + motivo(scritto ? errno : e) + ")";
+  return EsitoFile::non_scritto;
+}
+
+const char* tipo_file(mode_t m) {
+  if (S_ISDIR(m)) return "una cartella";
+  if (S_ISFIFO(m)) return "una FIFO (pipe con nome)";
+  if (S_ISCHR(m)) return "un dispositivo a caratteri";
+  if (S_ISBLK(m)) return "un dispositivo a blocchi";
+  if (S_ISSOCK(m)) return "un socket";
+  if (S_ISLNK(m)) return "un collegamento simbolico";
+  return "un file speciale";
+}
+
+}  // namespace
+
+std::string descrivi_non_regolare(const std::string& percorso, unsigned modo) {
+  std::string t = "non è un file regolare: è ";
+  char dest[4096];
+  const ssize_t n = ::readlink(percorso.c_str(), dest, sizeof dest - 1);
+  if (n > 0) t += "un collegamento a " + std::string(dest, static_cast<std::size_t>(n)) + ", ";
+  return t + tipo_file(static_cast<mode_t>(modo));
+}
+
+EsitoFile scrivi_file(const std::string& percorso_dato, const std::string& contenuto,
+                      std::string& errore, int modo) {
+  if (const int fd = descrittore_proprio(percorso_dato); fd >= 0) {
+    const int stato = ::fcntl(fd, F_GETFL);
+    if (stato < 0 || (stato & O_ACCMODE) == O_RDONLY) {
+      errore = percorso_dato + ": descrittore " + std::to_string(fd) + " non aperto in scrittura";
+      return EsitoFile::non_scritto;
+    }
+    // What the program already wrote there through the C library goes first.
+    std::fflush(fd == 1 ? stdout : fd == 2 ? stderr : nullptr);
+    return scrivi_diretto(fd, false, percorso_dato, contenuto, errore);
+  }
   std::string percorso = percorso_dato;
-  if (!risolvi_collegamenti(percorso, errore)) return false;
+  if (!risolvi_collegamenti(percorso, errore)) return EsitoFile::non_scritto;
   const std::string non_sostituito = ": non sostituito";
   struct stat st {};
   const bool esiste = ::lstat(percorso.c_str(), &st) == 0;
+  if (esiste && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    // A FIFO waits here for its reader, as a shell redirection does.
+    const int fd = ::open(percorso.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat aperto {};
+    if (fd < 0) {
+      errore = "impossibile scrivere su " + percorso_dato + " (" + motivo(errno) + ")";
+      return EsitoFile::non_scritto;
+    }
+    if (::fstat(fd, &aperto) != 0 || !(S_ISCHR(aperto.st_mode) || S_ISFIFO(aperto.st_mode))) {
+      ::close(fd);
+      errore = percorso_dato + " è cambiato mentre veniva aperto" + non_sostituito;
+      return EsitoFile::non_scritto;
+    }
+    return scrivi_diretto(fd, true, percorso_dato, contenuto, errore);
+  }
   if (esiste && !S_ISREG(st.st_mode)) {
-    errore = percorso_dato + " non è un file regolare (cartella, dispositivo o altro)" + non_sostituito;
-    return false;
+    errore = percorso_dato + " " + descrivi_non_regolare(percorso_dato, st.st_mode) + non_sostituito;
+    return EsitoFile::non_scritto;
   }
   if (esiste) {
     // Replaced only if the caller could write it in place: a protected file stays protected.
     const int prova = ::open(percorso.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (prova < 0) {
       errore = percorso_dato + " è protetto dalla scrittura (" + motivo(errno) + ")" + non_sostituito;
-      return false;
+      return EsitoFile::non_scritto;
     }
     ::close(prova);
     if (st.st_nlink > 1) {
       errore = percorso_dato + " ha " + std::to_string(st.st_nlink) +
                " collegamenti fisici, che la sostituzione separerebbe" + non_sostituito;
-      return false;
+      return EsitoFile::non_scritto;
     }
   }
-  togli_temporanei_orfani(cartella_di(percorso));
   std::string tmp;
-  // A new file gets the usual permissions under the umask; a replaced one keeps its own.
-  const int fd = crea_temporaneo(percorso, esiste ? 0600 : 0666, tmp);
+  // A new file gets the usual permissions under the umask; a replaced one keeps its own;
+  // a copy (".bak") takes its original's.
+  const int fd = crea_temporaneo(percorso, esiste || modo >= 0 ? 0600 : 0666, tmp);
   if (fd < 0) {
     errore = "impossibile scrivere nella cartella di " + percorso_dato + " (" + motivo(errno) + ")";
-    return false;
+    return EsitoFile::non_scritto;
   }
   auto fallito = [&](const std::string& cosa, int e) {
     errore = cosa + " " + percorso_dato + " (" + motivo(e) + ")" + non_sostituito;
     ::close(fd);
     ::unlink(tmp.c_str());
-    return false;
+    return EsitoFile::non_scritto;
   };
   if (esiste) {
     struct stat nuovo {};
@@ -342,31 +418,40 @@ bool scrivi_file_atomico(const std::string& percorso_dato, const std::string& co
     if ((nuovo.st_uid != st.st_uid || nuovo.st_gid != st.st_gid) &&
         ::fchown(fd, st.st_uid, st.st_gid) != 0)
       return fallito("impossibile dare al nuovo file il proprietario e il gruppo di", errno);
-    if (::fchmod(fd, st.st_mode & 07777) != 0)
-      return fallito("impossibile dare al nuovo file i permessi di", errno);
   }
+  if ((esiste || modo >= 0) &&
+      ::fchmod(fd, modo >= 0 ? static_cast<mode_t>(modo) & 07777 : st.st_mode & 07777) != 0)
+    return fallito("impossibile dare al nuovo file i permessi di", errno);
   if (!scrivi_tutto(fd, contenuto)) return fallito("errore di scrittura su", errno);
   if (::fsync(fd) != 0) return fallito("errore di scrittura su", errno);
   if (::close(fd) != 0) {
     const int e = errno;
     ::unlink(tmp.c_str());
     errore = "errore di scrittura su " + percorso_dato + " (" + motivo(e) + ")" + non_sostituito;
-    return false;
+    return EsitoFile::non_scritto;
   }
   if (::rename(tmp.c_str(), percorso.c_str()) != 0) {
     const int e = errno;
     ::unlink(tmp.c_str());
     errore = "impossibile sostituire " + percorso_dato + " (" + motivo(e) + ")";
-    return false;
+    return EsitoFile::non_scritto;
   }
   // The new name made durable too, so a crash right now leaves the new file or the old one.
   const std::string c = cartella_di(percorso);
   const int dfd = ::open(c.empty() ? "." : c.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
+  const int e = dfd < 0 ? errno : ::fsync(dfd) != 0 ? errno : 0;
+  if (dfd >= 0) ::close(dfd);
+  if (e != 0) {
+    errore = percorso_dato + ": il nuovo contenuto è al suo posto, ma potrebbe non essere ancora "
+             "sul disco (sincronizzazione della cartella non riuscita: " + motivo(e) + ")";
+    return EsitoFile::scritto_non_durevole;
   }
-  return true;
+  return EsitoFile::scritto;
+}
+
+bool scrivi_file_atomico(const std::string& percorso, const std::string& contenuto,
+                         std::string& errore) {
+  return scrivi_file(percorso, contenuto, errore) == EsitoFile::scritto;
 }
 
 bool leggi_file_dati(const std::string& percorso, std::size_t massimo, std::string& contenuto,

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace quintaro {
@@ -30,6 +31,13 @@ constexpr std::size_t max_byte_pdc = std::size_t{1} << 16;        // 3 short lin
 constexpr std::size_t max_byte_clima = std::size_t{110} * 8760 * 8;
 // An EPW year: 8 heading lines and 8784 rows of 35 short fields (about 1.6 MB in practice).
 constexpr std::size_t max_byte_epw = std::size_t{16} << 20;
+// The map of Italy: 110 capitals of about 30 characters; an outline of a few tens of
+// thousands of points of about 20 (the shipped one: 3 300 points, 62 kB). Lines are
+// bounded too, so a file of empty lines costs no more than a valid one.
+constexpr std::size_t max_byte_coordinate = std::size_t{64} << 10;
+constexpr std::size_t max_righe_coordinate = 1000;
+constexpr std::size_t max_byte_contorno = std::size_t{4} << 20;
+constexpr std::size_t max_righe_contorno = 200000;
 // Any other text the programs read (manual, reports read back in tests).
 constexpr std::size_t max_byte_testo = std::size_t{64} << 20;
 
@@ -68,6 +76,7 @@ class BloccoCartella {
 
 enum class EsitoScrittura {
   scritto,            // the file was replaced
+  scritto_non_durevole,  // replaced, but the folder could not be synced: maybe not on disk
   cambiato_su_disco,  // the file is no longer the one read: nothing written
   perdita,            // the save would drop data the file holds (walls beyond the archive)
   rifiutato,          // any other reason (lock, permissions, disk): nothing written
@@ -76,7 +85,11 @@ struct Scrittura {
   EsitoScrittura esito = EsitoScrittura::rifiutato;
   std::string messaggio;  // for the user: what was saved, or why nothing was written
   std::size_t persi = 0;  // with `perdita`: how many walls would be dropped
-  bool ok() const { return esito == EsitoScrittura::scritto; }
+  // The new content is in place (with `scritto_non_durevole` messaggio says it may not be
+  // on disk yet).
+  bool ok() const {
+    return esito == EsitoScrittura::scritto || esito == EsitoScrittura::scritto_non_durevole;
+  }
 };
 
 // Replaces `nome` of the locked folder with `contenuto`, provided the file is still the
@@ -87,8 +100,26 @@ struct Scrittura {
 Scrittura sostituisci_file_dati(const BloccoCartella& blocco, const std::string& nome,
                                 const std::string& contenuto, Impronta& letta, bool copia);
 
-// Removes the temporaries that writers killed while writing left in `cartella` (their
-// process is gone, or they are older than an hour); only the caller's own files.
-void togli_temporanei_orfani(const std::string& cartella);
+// What a write left behind.
+enum class EsitoFile {
+  non_scritto,           // nothing changed; errore says why
+  scritto,               // the new content is in place and on disk
+  scritto_non_durevole,  // in place, but the folder's sync failed: errore says so
+};
+// Writes `contenuto` to `percorso`: a regular file atomically (see scrivi_file_atomico in
+// testo.h), a pipe or character device (/dev/null, a FIFO, /dev/stdout, /dev/fd/N) straight
+// through. `modo` >= 0 gives the file exactly those permission bits (a ".bak" takes its
+// original's); otherwise a replaced file keeps its own and a new one gets the umask's.
+EsitoFile scrivi_file(const std::string& percorso, const std::string& contenuto,
+                      std::string& errore, int modo = -1);
+// "non è un file regolare: è [un collegamento a X, ]una FIFO ..." (`modo`: st_mode).
+std::string descrivi_non_regolare(const std::string& percorso, unsigned modo);
+
+// Removes from `cartella` the temporaries a writer of these programs left when it was
+// killed while writing: "<target>.tmp<pid>-<16 hex>" for a target `nostro_bersaglio`
+// accepts, whose process no longer runs; only regular files of the caller. Nothing else,
+// never by age alone: run on the data folder at start-up, never on an output folder.
+void togli_temporanei_orfani(const std::string& cartella,
+                             const std::function<bool(const std::string&)>& nostro_bersaglio);
 
 }  // namespace quintaro

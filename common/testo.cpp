@@ -230,6 +230,7 @@ std::string senza_spazi_finali(std::string_view s) {
 
 std::string motivo_errore(int numero) {
   switch (numero) {
+    case 0: return "nessun errore di sistema";
     case ENOENT: return "file o cartella inesistente";
     case EACCES: return "permesso negato";
     case EPERM: return "operazione non permessa";
@@ -243,12 +244,28 @@ std::string motivo_errore(int numero) {
     case ENAMETOOLONG: return "nome troppo lungo";
     case EEXIST: return "il file esiste già";
     case EBUSY: return "risorsa occupata";
+    case ETXTBSY: return "file in uso da un programma in esecuzione";
     case EMFILE:
     case ENFILE: return "troppi file aperti";
     case EIO: return "errore di ingresso/uscita del disco";
     case EXDEV: return "file e cartella su dischi diversi";
-    case ELOOP: return "troppi collegamenti simbolici";
-    default: return std::strerror(numero);
+    case ELOOP: return "troppi livelli di collegamenti simbolici";
+    case EFBIG: return "file troppo grande";
+    case EINVAL: return "argomento non valido";
+    case ENXIO: return "dispositivo o indirizzo inesistente";
+    case ENODEV: return "dispositivo inesistente";
+    case EPIPE: return "il lettore della pipe è terminato";
+    case ENOMEM: return "memoria esaurita";
+    case EAGAIN: return "risorsa temporaneamente non disponibile";
+    case EINTR: return "chiamata di sistema interrotta";
+    case ESPIPE: return "posizionamento non ammesso (pipe o dispositivo)";
+    case EBADF: return "descrittore di file non valido";
+    case ENOTEMPTY: return "cartella non vuota";
+    case EMLINK: return "troppi collegamenti fisici";
+    case ESTALE: return "file di rete non più valido";
+    case ETIMEDOUT: return "tempo scaduto";
+    case ENOTSUP: return "operazione non supportata";
+    default: return "errore di sistema " + std::to_string(numero) + " (" + std::strerror(numero) + ")";
   }
 }
 

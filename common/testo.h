@@ -58,10 +58,12 @@ bool file_esiste(const std::string& percorso);
 // renamed over the old one. On failure the old file is untouched and `errore` says why,
 // naming `percorso`. The temporary has a random name and is created new, never through
 // a link. A symbolic link is followed only when it belongs to the caller or to the owner
-// of its folder. Refused: a target that is not a regular file, one the caller could not
-// write in place, one with other hard links. The new file keeps the old one's permission
-// bits, owner and group (a new file: the usual ones under the umask). Temporaries left by
-// killed writers are removed. (Implemented in scrittura.cpp.)
+// of its folder. A pipe or character device (/dev/null, a FIFO, /dev/stdout) is written
+// straight through. Refused: any other kind of file, one the caller could not write in
+// place, one with other hard links. The new file keeps the old one's permission bits,
+// owner and group (a new file: the usual ones under the umask). Nothing else in the
+// folder is touched. False also when the new content is in place but the folder's sync
+// failed (errore says so). (Implemented in scrittura.cpp; scrivi_file tells the cases.)
 bool scrivi_file_atomico(const std::string& percorso, const std::string& contenuto,
                          std::string& errore);
 

@@ -11,7 +11,10 @@
 #include <span>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 
 #include "common/formato.h"
 #include "common/limiti.h"
@@ -257,16 +260,27 @@ void leggi_fetta(FettaClima& f, double* clima) {
 
 void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
   const std::string percorso = d.cartella_dati + nome_file;
+  // Not blocking: a FIFO put in the file's place would wait for a writer for ever.
+  const int fd = ::open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int e = errno;
+    m.mostra(e == ENOENT ? " IL FILE:" + percorso + " NON ESISTE!"
+                         : "Impossibile leggere il file " + percorso + " (" + motivo_errore(e) + ")");
+    return;
+  }
   struct stat qui {};
-  if (::stat(percorso.c_str(), &qui) != 0) {
-    m.mostra(" IL FILE:" + percorso + " NON ESISTE!");
+  if (::fstat(fd, &qui) != 0 || !S_ISREG(qui.st_mode)) {
+    m.mostra("Impossibile leggere il file " + percorso + ": " +
+             descrivi_non_regolare(percorso, qui.st_mode));
+    ::close(fd);
     return;
   }
   // The file holds close to a million short lines and is read at every start: it is read
   // in slices that stay in the cache, each parsed straight into the climate table.
-  std::FILE* file = std::fopen(percorso.c_str(), "rb");
+  std::FILE* file = ::fdopen(fd, "rb");
   if (!file) {
-    m.mostra("Impossibile leggere il file " + percorso);
+    m.mostra("Impossibile leggere il file " + percorso + " (" + motivo_errore(errno) + ")");
+    ::close(fd);
     return;
   }
   // No valid file is larger: a bigger one is refused before reading, and one that grows
@@ -286,6 +300,35 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
     troppo_grande(std::to_string(st.st_size));
     return;
   }
+  // Blank lines after the last value are no hours: an editor or a copy often leaves one.
+  // Reading stops at the end of the last line that holds anything.
+  std::uint64_t utile = static_cast<std::uint64_t>(st.st_size);
+  {
+    char coda[4096];
+    bool trovato = false;
+    while (utile > 0 && !trovato) {
+      const std::uint64_t da = utile > sizeof coda ? utile - sizeof coda : 0;
+      const ssize_t l = ::pread(::fileno(file), coda, static_cast<std::size_t>(utile - da),
+                                static_cast<off_t>(da));
+      if (l != static_cast<ssize_t>(utile - da)) {
+        utile = static_cast<std::uint64_t>(st.st_size);  // read as it is; errors show below
+        break;
+      }
+      std::uint64_t k = utile - da;
+      while (k > 0 && (coda[k - 1] == '\n' || coda[k - 1] == '\r' || coda[k - 1] == ' ' ||
+                       coda[k - 1] == '\t'))
+        --k;
+      trovato = k > 0;
+      utile = da + k;
+    }
+    // The last line keeps its own end.
+    if (utile < static_cast<std::uint64_t>(st.st_size)) {
+      char c[2];
+      const ssize_t l = ::pread(::fileno(file), c, 2, static_cast<off_t>(utile));
+      if (l >= 1 && c[0] == '\n') utile += 1;
+      else if (l == 2 && c[0] == '\r' && c[1] == '\n') utile += 2;
+    }
+  }
   std::size_t letti_in_tutto = 0;
   constexpr std::size_t fetta = std::size_t{1} << 17;
   // A slice plus the longest line carried over; only the bytes read are ever looked at,
@@ -300,8 +343,10 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
   bool errore = false, troppo = false;
   bool scarta = false;  // inside a line too long: its bytes are dropped up to its end
   for (;;) {
-    const std::size_t letti = std::fread(buf.data() + riporto, 1, fetta, file);
-    if (letti < fetta && std::ferror(file)) {
+    const std::size_t chiesti =
+        static_cast<std::size_t>(std::min<std::uint64_t>(fetta, utile - letti_in_tutto));
+    const std::size_t letti = chiesti > 0 ? std::fread(buf.data() + riporto, 1, chiesti, file) : 0;
+    if (letti < chiesti && std::ferror(file)) {
       errore = true;
       break;
     }
@@ -310,7 +355,7 @@ void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
       troppo = true;
       break;
     }
-    const bool fine_file = letti < fetta;
+    const bool fine_file = letti < fetta || letti_in_tutto >= utile;
     const std::size_t disp = riporto + letti;
     std::size_t inizio = 0;
     if (scarta) {

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "common/messaggi.h"
+#include "common/scrittura.h"
 #include "common/testo.h"
 #include "common/versione.h"
 
@@ -83,7 +84,7 @@ bool file_spediti(const std::string& spedita, std::vector<std::string>& nomi, st
     nomi.push_back(it->path().lexically_relative(spedita).generic_string());
   }
   if (ec) {
-    errore = "impossibile leggere la cartella " + spedita + ": " + ec.message();
+    errore = "impossibile leggere la cartella " + spedita + ": " + motivo_errore(ec.value());
     return false;
   }
   std::sort(nomi.begin(), nomi.end());
@@ -116,6 +117,28 @@ std::string nome_distribuito(const std::string& nome, const std::string& version
       .generic_string();
 }
 
+std::vector<std::string> versioni_da_unire(const std::string& cartella, std::string& errore) {
+  std::vector<std::string> r;
+  const std::string dest = con_barra(cartella);
+  std::error_code ec;
+  fs::recursive_directory_iterator it(dest, ec), fine;
+  for (; !ec && it != fine; it.increment(ec)) {
+    const std::string f = it->path().filename().string();
+    const auto k = f.find(segno_distribuito);
+    if (k == std::string::npos || !it->is_regular_file(ec)) continue;
+    const std::string rel = it->path().lexically_relative(dest).generic_string();
+    const std::string base =
+        (it->path().parent_path().lexically_relative(dest) /
+         (f.substr(0, k) + it->path().extension().string()))
+            .lexically_normal()
+            .generic_string();
+    r.push_back(base + " -> " + rel);
+  }
+  if (ec) errore = "impossibile leggere la cartella " + dest + ": " + motivo_errore(ec.value());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
 bool aggiorna_cartella_dati(const std::string& spedita_data, const std::string& destinazione_data,
                             bool anche_sola_lettura, EsitoAggiornamento& esito) {
   const std::string spedita = con_barra(spedita_data), dest = con_barra(destinazione_data);
@@ -123,7 +146,7 @@ bool aggiorna_cartella_dati(const std::string& spedita_data, const std::string& 
   fs::create_directories(dest, ec);
   if (!fs::is_directory(dest, ec)) {
     esito.errore = "impossibile creare la cartella dei dati " + dest +
-                   (ec ? ": " + ec.message() : std::string());
+                   (ec ? ": " + motivo_errore(ec.value()) : std::string());
     return false;
   }
   std::vector<std::string> nomi;
@@ -192,21 +215,9 @@ bool aggiorna_cartella_dati(const std::string& spedita_data, const std::string& 
   }
   // Every new version still waiting beside a user's file, from this start or an earlier one.
   {
-    fs::recursive_directory_iterator it(dest, ec), fine;
-    for (; !ec && it != fine; it.increment(ec)) {
-      const std::string f = it->path().filename().string();
-      const auto k = f.find(segno_distribuito);
-      if (k == std::string::npos || !it->is_regular_file(ec)) continue;
-      const std::string rel = it->path().lexically_relative(dest).generic_string();
-      const std::string base =
-          (it->path().parent_path().lexically_relative(dest) /
-           (f.substr(0, k) + it->path().extension().string()))
-              .lexically_normal()
-              .generic_string();
-      esito.da_unire.push_back(base + " -> " + rel);
-    }
-    if (ec) fallito("impossibile leggere la cartella " + dest + ": " + ec.message());
-    std::sort(esito.da_unire.begin(), esito.da_unire.end());
+    std::string errore;
+    esito.da_unire = versioni_da_unire(dest, errore);
+    if (!errore.empty()) fallito(errore);
   }
   return esito.errore.empty();
 }
@@ -224,6 +235,14 @@ const char* const aiuto_cartella_dati =
     "da unire a mano. Il manuale e l'icona si leggono sempre dalla cartella\n"
     "distribuita. Senza HOME né XDG_DATA_HOME la copia personale non si fa.\n";
 
+std::string avviso_da_unire(const std::vector<std::string>& da_unire) {
+  if (da_unire.empty()) return {};
+  std::string t = "nuova versione distribuita accanto a un file modificato, da unire a mano "
+                  "e poi cancellare (manuale, sezione 5):";
+  for (const std::string& v : da_unire) t.append("\n  ").append(v);
+  return t;
+}
+
 const std::string& cartella_manuale(const Dati& d) {
   return d.cartella_spedita.empty() ? d.cartella_dati : d.cartella_spedita;
 }
@@ -237,6 +256,9 @@ CartellaDati trova_cartella_dati(const std::string& eseguibile) {
     // The effective identity decides, as for the writes that follow.
     if (::faccessat(AT_FDCWD, accanto.c_str(), W_OK, AT_EACCESS) == 0) {
       r.cartella = accanto;
+      // The build updates this folder by the same rule: a new version may wait here too.
+      std::string errore;
+      r.da_unire = versioni_da_unire(accanto, errore);
       return r;
     }
   } else {
@@ -248,9 +270,15 @@ CartellaDati trova_cartella_dati(const std::string& eseguibile) {
   r.cartella = cartella_utente();
   if (r.cartella.empty()) {
     // A shared fallback such as /tmp would let one user read the walls another planted there.
-    r.errore =
-        "né HOME né XDG_DATA_HOME sono impostate: la cartella dei dati personale non può "
-        "essere stabilita (impostare HOME, oppure indicare la cartella dei dati)";
+    auto stato = [](const char* nome) -> std::string {
+      const char* v = std::getenv(nome);
+      if (!v) return std::string(nome) + " non è impostata";
+      if (!*v) return std::string(nome) + " è vuota";
+      return std::string(nome) + " vale \"" + v + "\", che non è un percorso assoluto";
+    };
+    r.errore = stato("XDG_DATA_HOME") + " e " + stato("HOME") +
+               ": la cartella dei dati personale non può essere stabilita (impostare HOME a "
+               "un percorso assoluto, ad esempio /home/utente)";
     return r;
   }
   if (r.spedita.empty()) {
@@ -278,11 +306,36 @@ CartellaDati trova_cartella_dati() { return trova_cartella_dati(cartella_eseguib
 
 std::string cartella_predefinita() { return trova_cartella_dati().cartella; }
 
+void togli_temporanei_cartella_dati(const std::string& cartella) {
+  // The files the programs write in a data folder: the shipped ones (copied and updated),
+  // the archives the windows and quintaro-meteo save with their ".bak", the manifest.
+  static const char* const scritti[] = {
+      "materiali.csv",         "pareti_nuove.csv",   "totalew.txt",        "ilmiocompressore.csv",
+      "province.csv",          "province_coordinate.csv", "italia_contorno.csv",
+      "quintaro_novembre.htm", "manuale_mappa.png",  "quintaro_icon1.ico"};
+  auto nostro = [](const std::string& bersaglio) {
+    if (bersaglio == nome_manifesto) return true;
+    for (const char* n : scritti) {
+      const std::string nome = n;
+      if (bersaglio == nome || bersaglio == nome + ".bak") return true;
+      // "materiali.distribuito-<version>.csv"
+      const std::string prima = nome_distribuito(nome, "");
+      const auto punto = prima.size() - fs::path(nome).extension().string().size();
+      if (bersaglio.size() > prima.size() && bersaglio.compare(0, punto, prima, 0, punto) == 0 &&
+          bersaglio.compare(bersaglio.size() - (prima.size() - punto), std::string::npos, prima,
+                            punto) == 0)
+        return true;
+    }
+    return false;
+  };
+  togli_temporanei_orfani(cartella, nostro);
+}
+
 void carica_dati(Dati& d, const std::string& cartella, Messaggi& m) {
   d.cartella_dati = cartella;
   if (!d.cartella_dati.empty() && d.cartella_dati.back() != '/') d.cartella_dati += '/';
   // Copies a killed writer left half-written are never data: removed at every start.
-  togli_temporanei_orfani(d.cartella_dati);
+  togli_temporanei_cartella_dati(d.cartella_dati);
   leggi_materiali(d, "materiali.csv", m);
   leggi_pareti(d, "pareti_nuove.csv", m);
   leggi_compressore(d.pdc, d.cartella_dati + "ilmiocompressore.csv", m);

@@ -95,6 +95,11 @@ struct EsitoAggiornamento {
 // which is the shipped folder of the program built there). False when anything failed.
 bool aggiorna_cartella_dati(const std::string& spedita, const std::string& destinazione,
                             bool anche_sola_lettura, EsitoAggiornamento& esito);
+// The new shipped versions waiting in `cartella` beside a user's changed file, as
+// "file -> new version beside it", sorted.
+std::vector<std::string> versioni_da_unire(const std::string& cartella, std::string& errore);
+// The same, said once on standard error by a program without windows.
+std::string avviso_da_unire(const std::vector<std::string>& da_unire);
 // The data folder rule as the programs' --help tell it (Italian, lines of at most 80 chars).
 extern const char* const aiuto_cartella_dati;
 // The folder the manual is read from.
@@ -104,6 +109,11 @@ const std::string& cartella_manuale(const Dati& d);
 // manifest records: 1 changed since (a climate imported with quintaro-meteo, a saved wall),
 // 0 as copied, -1 unknown (no manifest entry, or the file cannot be read).
 int file_cambiato(const std::string& cartella, const std::string& nome);
+// Removes the temporaries a killed writer of these programs left in the data folder: only
+// "<file>.tmp<pid>-<16 hex>" of a file the programs write there (archives, their ".bak",
+// shipped files, new versions beside them, the manifest) whose process is gone. Called at
+// start-up, by every program that uses the folder.
+void togli_temporanei_cartella_dati(const std::string& cartella);
 
 // The data folder the programs use (trova_cartella_dati().cartella).
 std::string cartella_predefinita();

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "common/messaggi.h"
+#include "common/scrittura.h"
 #include "common/testo.h"
 
 namespace quintaro {
@@ -41,21 +42,27 @@ std::string minuscolo(std::string s) {
   return s;
 }
 
-// Opens a file of the folder by the folder's rules; false (reported) when it is missing.
-bool apri(const std::string& percorso, std::vector<std::string>& righe, DatiMappa& d,
-          Messaggi& m) {
+// Reads a file of the folder by the folder's rules, within bounds that fit its content;
+// false (reported: missing, not a regular file, too large) when there is nothing to read.
+bool apri(const std::string& percorso, std::size_t max_byte, std::size_t max_righe,
+          std::vector<std::string>& righe, DatiMappa& d, Messaggi& m) {
   auto avvisa = [&](const std::string& t) {
     d.avvisi.push_back(t);
     m.mostra(t);
   };
-  if (!file_esiste(percorso)) {
-    avvisa(" IL FILE:" + percorso + " NON ESISTE!");
+  std::string testo;
+  MessaggiRaccolti r;
+  if (!leggi_file_dati(percorso, max_byte, testo, r)) {
+    for (const auto& t : r.testi) avvisa(t);
     return false;
   }
-  if (!leggi_righe_file(percorso, righe)) {
-    avvisa("Impossibile leggere il file " + percorso);
+  const auto n = static_cast<std::size_t>(std::count(testo.begin(), testo.end(), '\n'));
+  if (n > max_righe) {
+    avvisa("Impossibile leggere il file " + percorso + ": " + std::to_string(n) +
+           " righe, più di qualsiasi file valido (al più " + std::to_string(max_righe) + ")");
     return false;
   }
+  righe = dividi_righe(testo);
   return true;
 }
 
@@ -89,7 +96,7 @@ void leggi_contorno(const std::string& percorso, DatiMappa& d, Messaggi& m) {
   d.contorno.clear();
   d.contorno_letto = false;
   std::vector<std::string> righe;
-  if (!apri(percorso, righe, d, m)) return;
+  if (!apri(percorso, max_byte_contorno, max_righe_contorno, righe, d, m)) return;
   d.contorno_letto = true;
   ProblemiFile prob(percorso);
   std::vector<PuntoGeo> anello;
@@ -150,7 +157,7 @@ void leggi_coordinate(const std::string& percorso, DatiMappa& d, Messaggi& m) {
   d.coordinate.clear();
   d.coordinate_lette = false;
   std::vector<std::string> righe;
-  if (!apri(percorso, righe, d, m)) return;
+  if (!apri(percorso, max_byte_coordinate, max_righe_coordinate, righe, d, m)) return;
   d.coordinate_lette = true;
   ProblemiFile prob(percorso);
   bool prima = true;

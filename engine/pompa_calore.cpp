@@ -27,6 +27,9 @@ void imposta_assi(TabellePdc& t) {
   t.n_esterna = 6;
 }
 
+// Output at a test point over the output at the next warmer one, at most.
+constexpr double rapporto_freddo_caldo_max = 2;
+
 constexpr double carico_y[5] = {0, 10, 26, 53, 100};
 constexpr double coeff_y[5] = {0, 95, 96, 104, 100};
 
@@ -108,6 +111,11 @@ double correzione_cop(double carico) {
   return r / 100.0;
 }
 
+double cop_medio(double q_riscaldamento_kWh, double energia_elettrica_kWh) {
+  return energia_elettrica_kWh == 0 ? q_riscaldamento_kWh
+                                    : q_riscaldamento_kWh / energia_elettrica_kWh;
+}
+
 namespace {
 
 // Fields of a heat pump line: ';' and blank separate, runs count as one,
@@ -132,10 +140,17 @@ std::vector<std::string> campi_compressore(const std::string& riga) {
 }  // namespace
 
 void estrapola_righe(TabellePdc& t) {
+  // Carried a few kelvin past the last measured point, a steep slope could reach zero or
+  // below; no heat pump loses half its output or COP in 3 or 4 K, so the extrapolated
+  // value never falls below half the measured end of its column.
+  auto almeno_meta = [](double v, double estremo) {
+    const double meta = estremo / 2;
+    return v < meta ? meta : v;
+  };
   for (auto* T : {&t.tab_potenza, &t.tab_cop})
     for (int c = 1; c <= 3; ++c) {
-      (*T)[1][c] = (*T)[2][c] - ((*T)[3][c] - (*T)[2][c]) * 3 / 9;
-      (*T)[6][c] = (*T)[5][c] + ((*T)[5][c] - (*T)[4][c]) * 4 / 5;
+      (*T)[1][c] = almeno_meta((*T)[2][c] - ((*T)[3][c] - (*T)[2][c]) * 3 / 9, (*T)[2][c]);
+      (*T)[6][c] = almeno_meta((*T)[5][c] + ((*T)[5][c] - (*T)[4][c]) * 4 / 5, (*T)[5][c]);
     }
 }
 
@@ -177,6 +192,24 @@ void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m) 
       prob.aggiungi(static_cast<std::size_t>(l), "valore " + std::to_string(n) + " " + cosa);
       ok = false;
     }
+  }
+  if (ok) {
+    // A colder test point may give more output than a warmer one (an inverter run faster),
+    // but not more than twice as much: beyond that the table is mistyped.
+    for (int j = 2; j <= 4; ++j)
+      for (int c = 1; c <= 3; ++c) {
+        const double fredda = nuova.tab_potenza[j][c], calda = nuova.tab_potenza[j + 1][c];
+        if (!(fredda > rapporto_freddo_caldo_max * calda)) continue;
+        const int n_fredda = (j - 2) * 3 + c, n_calda = n_fredda + 3;
+        prob.aggiungi(2, "valore " + std::to_string(n_calda) + " potenza termica = " +
+                             testo_numero(calda) + " kW a " + testo_numero(asse_esterna[j + 1]) +
+                             " °C esterni (mandata " + testo_numero(asse_mandata[c]) +
+                             " °C), ma il valore " + std::to_string(n_fredda) + " a " +
+                             testo_numero(asse_esterna[j]) + " °C è " + testo_numero(fredda) +
+                             " kW, più del doppio: la potenza di una pompa di calore non cresce "
+                             "così al calare della temperatura esterna");
+        ok = false;
+      }
   }
   estrapola_righe(nuova);
   if (ok) {

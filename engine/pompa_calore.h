@@ -31,6 +31,9 @@ double potenza_tabella_massima(const TabellePdc& t, double t_mandata);
 void figure_pdc(const TabellePdc& t, double t_mandata, double t_esterna, double& potenza,
                 double& cop);
 double correzione_cop(double carico);
+// The season's mean COP, the same in the report and in every summary: heat over electric
+// energy; with no electric energy the heat itself (0 in a season without heating).
+double cop_medio(double q_riscaldamento_kWh, double energia_elettrica_kWh);
 
 // Rows 1 (-10 C) and 6 (16 C) of both tables from rows 2..5: the slopes of the nearest
 // measured intervals, carried 3 K below -7 C and 4 K above 12 C.

@@ -205,10 +205,8 @@ void bilancio_stagione(Calcolo& c) {
   scrivi_riga(r, "Q ventilazione stagione    :" + fr(-c.q_ven_tot / J_kWh, 8, 0));
   scrivi_riga(r, "Q disperso totale stagione :" + fr(-c.q_usc_tot / J_kWh, 8, 0));
   scrivi_riga(r, "Q riscaldamento stagione   :" + fr(c.q_ris_tot / J_kWh, 8, 0));
-  const double cop_medio = c.energia_elettrica == 0
-                               ? c.q_ris_tot / J_kWh
-                               : (c.q_ris_tot / J_kWh) / (c.energia_elettrica / 1000);
-  scrivi_riga(r, "cop medio                  :" + fr(cop_medio, 8, 3));
+  scrivi_riga(r, "cop medio                  :" +
+                     fr(cop_medio(c.q_ris_tot / J_kWh, c.energia_elettrica / 1000), 8, 3));
   scrivi_riga(r, "energia elettrica assorbita pdc[kwh]  :" + fr(c.energia_elettrica / 1000, 5, 0));
   scrivi_riga(r, "energia termica fornita pdc[kwh]      :" + fr(c.energia_termica, 5, 0));
   scrivi_riga(r, "Energia dispersa in regime stazionario[kwh]     :" +

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/formato.h"
+#include "common/scrittura.h"
 #include "common/testo.h"
 
 namespace quintaro {
@@ -200,7 +201,11 @@ namespace {
 
 bool salva(const std::string& percorso, const std::string& contenuto, std::string& errore) {
   std::string motivo;
-  if (scrivi_file_atomico(percorso, contenuto, motivo)) return true;
+  switch (scrivi_file(percorso, contenuto, motivo)) {
+    case EsitoFile::scritto: return true;
+    case EsitoFile::scritto_non_durevole: errore = "Tabulato salvato, ma: " + motivo; return false;
+    case EsitoFile::non_scritto: break;
+  }
   errore = "Impossibile salvare il tabulato in " + percorso + " (" + motivo + ")";
   return false;
 }

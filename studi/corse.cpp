@@ -11,6 +11,7 @@
 #include "common/testo.h"
 #include "data/clima.h"
 #include "data/dati.h"
+#include "engine/pompa_calore.h"
 #include "engine/stagione.h"
 #include "engine/stato.h"
 #include "report/righe.h"
@@ -115,7 +116,7 @@ void leggi_esito(const Calcolo& c, EsitoStagione& e) {
   e.q_riscaldamento_kWh = c.q_ris_tot / J;
   e.energia_elettrica_kWh = c.energia_elettrica / 1000;
   e.energia_termica_kWh = c.energia_termica;
-  e.cop_medio = e.energia_elettrica_kWh > 0 ? e.q_riscaldamento_kWh / e.energia_elettrica_kWh : 0.0;
+  e.cop_medio = cop_medio(e.q_riscaldamento_kWh, e.energia_elettrica_kWh);
   e.ore = c.n_ore;
   e.ore_critiche = c.ore_critiche;
   e.ore_piena_potenza = c.ore_piena_potenza;

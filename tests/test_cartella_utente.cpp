@@ -197,6 +197,13 @@ TEST_F(Installazione, RigaDiStatoDiceVersioneEFileDaUnire) {
   EXPECT_NE(s.find("Quintaro " + std::string(versione_quintaro)), std::string::npos) << s;
   EXPECT_NE(s.find("dati personali in " + utente), std::string::npos) << s;
   EXPECT_NE(s.find("materiali.csv -> materiali.distribuito-9.0.0.csv (unire a mano"), std::string::npos) << s;
+  // Two waiting files: one item naming both, the advice said once.
+  d->da_unire.push_back("pareti_nuove.csv -> pareti_nuove.distribuito-9.0.0.csv");
+  const std::string due = testo_stato(c);
+  EXPECT_NE(due.find("nuove versioni distribuite: materiali.csv -> materiali.distribuito-9.0.0.csv, "
+                     "pareti_nuove.csv -> pareti_nuove.distribuito-9.0.0.csv (unire a mano"),
+            std::string::npos) << due;
+  EXPECT_EQ(due.find("unire a mano"), due.rfind("unire a mano"));
 }
 
 // The build copies the shipped folder beside the programs with quintaro-copia-dati.
@@ -232,11 +239,18 @@ TEST_F(Installazione, CompilazioneNonCancellaLaPareteSalvata) {
 
 TEST_F(Installazione, SenzaHomeRifiuta) {
   ambiente.imposta("XDG_DATA_HOME", nullptr);
-  for (const char* home : {static_cast<const char*>(nullptr), "", "relativa"}) {
-    ambiente.imposta("HOME", home);
+  struct Caso {
+    const char* home;
+    const char* atteso;  // what is wrong, said as it is
+  } casi[] = {{nullptr, "XDG_DATA_HOME non è impostata e HOME non è impostata"},
+              {"", "HOME è vuota"},
+              {"relativa", "HOME vale \"relativa\", che non è un percorso assoluto"}};
+  for (const auto& k : casi) {
+    ambiente.imposta("HOME", k.home);
     const CartellaDati c = trova_cartella_dati(bin);
     EXPECT_TRUE(c.cartella.empty()) << c.cartella;
-    EXPECT_NE(c.errore.find("HOME"), std::string::npos) << c.errore;
+    EXPECT_NE(c.errore.find(k.atteso), std::string::npos) << c.errore;
+    EXPECT_EQ(c.errore.find("indicare la cartella"), std::string::npos) << c.errore;
     EXPECT_TRUE(c.copiati.empty());
   }
   // XDG_DATA_HOME alone is enough.
@@ -362,3 +376,26 @@ TEST_F(Installazione, ProgrammiInstallatiCopianoSoloQuandoServe) {
 }
 
 }  // namespace
+
+// A new shipped version waiting in the build's own folder is said there too: in the status
+// line (da_unire) and once on standard error of the programs without windows.
+TEST_F(Installazione, NuovaVersioneAccantoDettaAncheDallaCompilazione) {
+  const std::string accanto = bin + "archivi_pareti/";
+  fs::create_directories(accanto);
+  scrivi(accanto + "materiali.csv", "Mio;1;1;1\n");
+  scrivi(accanto + nome_distribuito("materiali.csv", "9.0.0"), "Nuovo;1;1;1\n");
+  const CartellaDati c = trova_cartella_dati(bin);
+  EXPECT_EQ(c.cartella, accanto);
+  EXPECT_EQ(c.da_unire, std::vector<std::string>{"materiali.csv -> materiali.distribuito-9.0.0.csv"});
+  for (const char* p : {QUINTARO_BATCH, QUINTARO_METEO})
+    fs::copy_file(p, bin + fs::path(p).filename().string());
+  for (const std::string& comando : {bin + "quintaro-batch --parete 1", bin + "quintaro-meteo --esporta --provincia ZZ"}) {
+    const std::string out = radice.str() + "uscita.txt";
+    std::system((comando + " >/dev/null 2>" + out).c_str());
+    const std::string err = leggi(out);
+    const std::string atteso = "materiali.csv -> materiali.distribuito-9.0.0.csv";
+    EXPECT_NE(err.find("nuova versione distribuita"), std::string::npos) << comando << "\n" << err;
+    EXPECT_NE(err.find(atteso), std::string::npos) << err;
+    EXPECT_EQ(err.find(atteso), err.rfind(atteso)) << err;  // once
+  }
+}

@@ -125,15 +125,17 @@ TEST(Meteo, ImportaEdEsportaUnAnno) {
 TEST(Meteo, TemporaneiRimastiDaUnImportInterrottoSonoTolti) {
   Cartella c;
   // A copy left by an import killed while writing (its process no longer exists), and one
-  // of a running process, which stays.
-  c.dir.scrivi("totalew.txt.tmp999999999", "mezzo file");
-  const std::string vivo = "totalew.txt.tmp" + std::to_string(::getppid());
+  // of a running process, which stays; a user's file that only looks alike stays too.
+  c.dir.scrivi("totalew.txt.tmp999999999-0123456789abcdef", "mezzo file");
+  const std::string vivo = "totalew.txt.tmp" + std::to_string(::getppid()) + "-0123456789abcdef";
   c.dir.scrivi(vivo, "in scrittura");
+  c.dir.scrivi("totalew.txt.tmp999999999", "dell'utente");
   c.dir.scrivi("anno.epw", epw(false));
   std::string out, err;
   ASSERT_EQ(c.esegui({"--importa", c.dir.file("anno.epw"), "--provincia", "AA"}, &out, &err), 0) << err;
-  EXPECT_FALSE(std::filesystem::exists(c.dir.file("totalew.txt.tmp999999999")));
+  EXPECT_FALSE(std::filesystem::exists(c.dir.file("totalew.txt.tmp999999999-0123456789abcdef")));
   EXPECT_TRUE(std::filesystem::exists(c.dir.file(vivo)));
+  EXPECT_TRUE(std::filesystem::exists(c.dir.file("totalew.txt.tmp999999999")));
 }
 
 TEST(Meteo, ClimaConRigheSpostateNonToccato) {
@@ -184,7 +186,7 @@ struct Rifiuto {
 TEST(Meteo, FileRifiutatiLascianoTotalewIntatto) {
   const Rifiuto casi[] = {
       {"intestazione", [] { return "Anno,Mese\n" + epw(false).substr(epw(false).find('\n') + 1); },
-       ":1: non e' un file meteo EPW"},
+       ":1: non è un file meteo EPW"},
       {"righe mancanti", [] { std::string s = epw(false); s.erase(s.rfind("2004,")); return s; },
        ":8767: 8759 righe di dati orari"},
       {"fuori scala", [] { return epw(false, [](int k) { return k == 100 ? 60.0 : 1.0; }); },
@@ -310,7 +312,6 @@ TEST(Meteo, FileMeteoSenzaFineRifiutatoSenzaRiempireLaMemoria) {
   const std::string prima = c.dir.leggi("totalew.txt");
   std::string out, err;
   EXPECT_EQ(c.esegui({"--importa", "/dev/zero", "--provincia", "AA"}, &out, &err), 2);
-  EXPECT_EQ(err, "/dev/zero: file di oltre 16777216 byte, più grande di qualsiasi file valido "
-                 "(al più 16777216 byte): non letto\n");
+  EXPECT_EQ(err, "/dev/zero: non è un file regolare: è un dispositivo a caratteri\n");
   EXPECT_EQ(c.dir.leggi("totalew.txt"), prima);
 }

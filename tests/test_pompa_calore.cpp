@@ -116,3 +116,70 @@ TEST(Compressore, DimensionamentoERapporto) {
   EXPECT_EQ(c.righe.righe[30], "        10      0.95");
   EXPECT_EQ(c.righe.righe[39], "       100      1.00");
 }
+
+TEST(Compressore, TabelleImpossibiliRifiutateConRigaEValore) {
+  // The outputs at 12 C (values 10..12) replaced; 9.0, 8.6, 8.1 kW at 7 C.
+  const std::string base = "6,2;5,8;5,3;7,6;7,2;6,7;9,0;8,6;8,1;";
+  const std::string cop = "\r\n2,70;2,20;1,80;3,70;3,00;2,40;4,70;3,80;3,00;5,40;4,40;3,50\r\n";
+  struct Caso {
+    std::string potenze12;
+    const char* atteso;
+  } casi[] = {
+      {"0;9,9;9,3", "riga 2: valore 10 potenza termica = 0: ammesso un valore da 0.1"},
+      {"1e-320;9,9;9,3", "riga 2: valore 10 potenza termica = 1e-320"},
+      {"-1;9,9;9,3", "riga 2: valore 10 potenza termica = -1"},
+      {"1;9,9;9,3", "riga 2: valore 10 potenza termica = 1 kW a 12 °C esterni (mandata 35 °C), "
+                    "ma il valore 7 a 7 °C è 9 kW, più del doppio"},
+      {"10,4;9,9;0,5", "riga 2: valore 12 potenza termica = 0.5 kW a 12 °C esterni (mandata "
+                       "55 °C), ma il valore 9 a 7 °C è 8.1 kW"},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.potenze12);
+    MessaggiRaccolti m;
+    const TabellePdc t = carica("Pompa\r\n" + base + k.potenze12 + cop, m);
+    EXPECT_FALSE(t.caricata);
+    ASSERT_EQ(m.testi.size(), 1u);
+    EXPECT_NE(m.testi[0].find("ilmiocompressore.csv"), std::string::npos) << m.testi[0];
+    EXPECT_NE(m.testi[0].find(k.atteso), std::string::npos) << m.testi[0];
+  }
+  // Twice the output at the colder point is still a heat pump (an inverter run faster).
+  MessaggiRaccolti m;
+  EXPECT_TRUE(carica("Pompa\r\n" + base + "4,5;9,9;9,3" + cop, m).caricata) << m.testi[0];
+}
+
+TEST(Compressore, EstrapolazioneMaiSottoMetaDelValoreMisurato) {
+  struct Caso {
+    const char* testo;
+    int riga, colonna;
+    bool potenza;
+    double atteso;
+  } casi[] = {
+      // Output quadrupled from -7 to 2 C: carried to -10 C the slope would give 0.
+      {"x\r\n2;5;5;8;6;6;9;7;7;10;8;8\r\n3;3;3;3;3;3;3;3;3;3;3;3\r\n", 1, 1, true, 1.0},
+      {"x\r\n2;5;5;8;6;6;9;7;7;10;8;8\r\n3;3;3;3;3;3;3;3;3;3;3;3\r\n", 1, 2, true, 5 - 1.0 / 3},
+      // Output from 9 to 5 kW between 7 and 12 C: carried to 16 C the slope gives 1.8.
+      {"x\r\n6;6;6;7;7;7;9;9;9;5;5;5\r\n3;3;3;3;3;3;3;3;3;3;3;3\r\n", 6, 3, true, 2.5},
+      // COP from 1 to 5 between -7 and 2 C: -0.33 at -10 C by the slope.
+      {"x\r\n6;6;6;7;7;7;9;9;9;10;10;10\r\n1;1;1;5;5;5;5;5;5;5;5;5\r\n", 1, 1, false, 0.5},
+      {"x\r\n6;6;6;7;7;7;9;9;9;10;10;10\r\n1;1;1;5;5;5;5;5;5;5;5;5\r\n", 6, 1, false, 5},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(std::string(k.testo) + " riga " + std::to_string(k.riga));
+    MessaggiRaccolti m;
+    const TabellePdc t = carica(k.testo, m);
+    ASSERT_TRUE(t.caricata) << (m.testi.empty() ? "" : m.testi[0]);
+    const auto& T = k.potenza ? t.tab_potenza : t.tab_cop;
+    EXPECT_DOUBLE_EQ(T[k.riga][k.colonna], k.atteso);
+    // Wherever read, in and beyond the table, output and COP stay positive.
+    for (double te = -25; te <= 30; te += 0.5)
+      for (double tm = 30; tm <= 60; tm += 2.5) {
+        EXPECT_GT(potenza_tabella(t, tm, te), 0) << te << " " << tm;
+        EXPECT_GT(cop_tabella(t, tm, te), 0) << te << " " << tm;
+      }
+  }
+}
+
+TEST(Compressore, CopMedioUnaSolaRegola) {
+  EXPECT_DOUBLE_EQ(cop_medio(1000, 250), 4.0);
+  EXPECT_DOUBLE_EQ(cop_medio(0, 0), 0.0);  // a season without heating
+}

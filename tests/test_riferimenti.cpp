@@ -8,6 +8,8 @@
 // the previous commit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/wait.h>
 
 #include <cstdint>
@@ -141,10 +143,15 @@ TEST(Riferimenti, RiepilogoDellaSerie) {
               {"serie_dt_auto", "--dt auto"},
               {"serie_dt_auto", ""},
               {"serie_dt240", "--param dt=240"}};
+  // A copy of the shipped data of its own: never the build's folder, where the user's
+  // saved walls live.
+  test::CartellaTemp dati;
+  std::filesystem::copy(std::string(QUINTARO_SORGENTI) + "/archivi_pareti", dati.str(),
+                        std::filesystem::copy_options::recursive);
   for (const auto& caso : casi) {
     test::CartellaTemp dir;
     const std::string csv = dir.file("s.csv");
-    const std::string cmd = std::string(QUINTARO_BATCH) +
+    const std::string cmd = std::string(QUINTARO_BATCH) + " --dati " + dati.str() +
                             " --pareti tutte --province 1,3,10,13,38 --thread 2 " + caso.dt +
                             " --riepilogo " + csv + " >/dev/null 2>&1";
     const int r = std::system(cmd.c_str());

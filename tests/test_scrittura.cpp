@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <filesystem>
 #include <functional>
@@ -221,9 +222,12 @@ TEST(LetturaLimitata, FileOltreIlLimiteRifiutatiConLeDueDimensioni) {
   EXPECT_NE(e.find("file di 1001 byte, più grande di qualsiasi file valido (al più 1000 byte)"),
             std::string::npos) << e;
   EXPECT_TRUE(t.empty());
-  // A device that never ends: stopped at the bound.
+  // A device that never ends, a FIFO that never begins: refused for what they are.
   EXPECT_EQ(leggi_file_limitato("/dev/zero", 1 << 20, t, e), Lettura::errore);
-  EXPECT_NE(e.find("oltre 1048576 byte"), std::string::npos) << e;
+  EXPECT_EQ(e, "/dev/zero: non è un file regolare: è un dispositivo a caratteri");
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  EXPECT_EQ(leggi_file_limitato(dir.file("fifo"), 1 << 20, t, e), Lettura::errore);
+  EXPECT_EQ(e, dir.file("fifo") + ": non è un file regolare: è una FIFO (pipe con nome)");
   EXPECT_EQ(leggi_file_limitato(dir.file("manca"), 10, t, e), Lettura::manca);
   dir.scrivi("piccolo", "abc");
   Impronta i;
@@ -235,7 +239,7 @@ TEST(LetturaLimitata, FileOltreIlLimiteRifiutatiConLeDueDimensioni) {
 
 TEST(LetturaLimitata, OgniFileDatiOltreIlLimiteERifiutato) {
   // Each data file, as a sparse file one byte over its bound and as a link to /dev/zero:
-  // one message naming the file, nothing loaded, never the memory filled.
+  // one message naming the file and what it is, nothing loaded, never the memory filled.
   struct Caso {
     const char* file;
     std::size_t limite;
@@ -256,11 +260,12 @@ TEST(LetturaLimitata, OgniFileDatiOltreIlLimiteERifiutato) {
       Dati d;
       MessaggiRaccolti m;
       carica_dati(d, dir.str(), m);
-      const std::string atteso = "Impossibile leggere il file " + dir.file(k.file) + ": file di " +
-                                 (dispositivo ? "oltre " + std::to_string(k.limite)
-                                              : std::to_string(k.limite + 1)) +
-                                 " byte, più grande di qualsiasi file valido (al più " +
-                                 std::to_string(k.limite) + " byte)";
+      const std::string atteso =
+          "Impossibile leggere il file " + dir.file(k.file) + ": " +
+          (dispositivo ? "non è un file regolare: è un collegamento a /dev/zero, un dispositivo a caratteri"
+                       : "file di " + std::to_string(k.limite + 1) +
+                             " byte, più grande di qualsiasi file valido (al più " +
+                             std::to_string(k.limite) + " byte)");
       bool trovato = false;
       for (const auto& s : m.testi) trovato = trovato || s.find(atteso) != std::string::npos;
       EXPECT_TRUE(trovato) << atteso;
@@ -354,18 +359,30 @@ TEST(ScritturaAtomica, PermessiDelFileSostituito) {
 }
 
 TEST(ScritturaAtomica, TemporaneiOrfaniTolti) {
-  // At start-up the copies killed writers left are removed; a running writer's stays.
+  // At start-up the copies killed writers left for the files of the data folder are
+  // removed; a running writer's stays, and so does every other name, however old.
   CartellaTemp dir;
   const std::string vivo = "materiali.csv.tmp" + std::to_string(::getppid()) + "-00112233aabbccdd";
   const char* orfani[] = {"pareti_nuove.csv.tmp999999999-0123456789abcdef",
-                          "materiali.csv.tmp999999999", "totalew.txt.tmp999999998-ffffffffffffffff"};
+                          "pareti_nuove.csv.bak.tmp999999999-0123456789abcdef",
+                          "materiali.distribuito-1.2.0.csv.tmp999999999-0123456789abcdef",
+                          ".quintaro-copiati.tmp999999999-0123456789abcdef",
+                          "totalew.txt.tmp999999998-ffffffffffffffff"};
+  const char* altri[] = {"materiali.csv.tmp999999999",             // not our form
+                         "tesi.tmp2023", "backup.tmp1", "misure.tmp4000000",
+                         "note.tmp999999999-xyz",
+                         "tesi.doc.tmp999999999-0123456789abcdef",  // not a file we write
+                         "materiali.csv.tmp999999999-0123456789ABCDEF"};
   for (const char* o : orfani) dir.scrivi(o, "mezzo");
+  for (const char* o : altri) dir.scrivi(o, "dell'utente");
+  const struct utimbuf vecchio {0, 0};
+  for (const char* o : altri) ::utime(dir.file(o).c_str(), &vecchio);  // very old
   dir.scrivi(vivo, "in scrittura");
-  dir.scrivi("note.tmp999999999-xyz", "non nostro");  // not a name of ours
+  ::utime(dir.file(vivo).c_str(), &vecchio);
   Dati d;
   MessaggiRaccolti m;
   carica_dati(d, dir.str(), m);
   for (const char* o : orfani) EXPECT_FALSE(fs::exists(dir.file(o))) << o;
+  for (const char* o : altri) EXPECT_TRUE(fs::exists(dir.file(o))) << o;
   EXPECT_TRUE(fs::exists(dir.file(vivo)));
-  EXPECT_TRUE(fs::exists(dir.file("note.tmp999999999-xyz")));
 }

@@ -1,5 +1,5 @@
 // "ilmiocompressore.csv": the tables are loaded only when all 24 values are finite and
-// inside their ranges; the lookups then give finite values.
+// inside their ranges; the lookups then give finite, positive values.
 #include <cmath>
 
 #include "common/messaggi.h"
@@ -27,5 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     for (double tm = 30; tm <= 60; tm += 5)
       fuzz::verifica(std::isfinite(potenza_tabella(t, tm, te)) && std::isfinite(cop_tabella(t, tm, te)),
                      "valori interpolati finiti");
+  // Read anywhere, in or beyond the table, a heat pump gives some output at some COP.
+  for (double te = -12; te <= 18; te += 1.5)
+    for (double tm = 30; tm <= 60; tm += 5)
+      fuzz::verifica(potenza_tabella(t, tm, te) > 0 && cop_tabella(t, tm, te) > 0,
+                     "potenza e COP interpolati positivi");
   return 0;
 }

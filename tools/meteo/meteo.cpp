@@ -102,6 +102,9 @@ bool righe_clima(const std::string& percorso, const Provincia& p, std::string& c
     return false;
   }
   righe = dividi_righe(contenuto);
+  // Blank lines after the last value are no hours (the programs read the file so too).
+  while (!righe.empty() && righe.back().find_first_not_of(" \t\r") == std::string::npos)
+    righe.pop_back();
   // A line or a year too many or too few shifts every province after it: nothing is read
   // or written by position in such a file.
   const std::string difetto = difetto_blocchi_clima(percorso, righe.size(), p.province);
@@ -183,6 +186,10 @@ int importa(const std::string& cartella, const std::string& epw, const std::stri
       << "): " << fr_virgola(gg, 0) << "; ufficiali (DPR 412/93): " << p.gradi_giorno;
   if (p.gradi_giorno > 0) out << " (" << (gg >= p.gradi_giorno ? "+" : "") << fr_virgola((gg / p.gradi_giorno - 1) * 100, 1) << " %)";
   out << "\n  copia del file precedente: " << percorso << ".bak\n";
+  if (scritto.esito == EsitoScrittura::scritto_non_durevole) {
+    err << scritto.messaggio << "\n";
+    return 2;
+  }
   return 0;
 }
 
@@ -242,7 +249,7 @@ bool leggi_testo_epw(const std::string& testo, const std::string& nome, std::vec
   }
   const std::vector<std::string> righe = dividi_righe(corpo);
   if (righe.empty() || righe[0].rfind("LOCATION", 0) != 0) {
-    errore = nome + ":1: non e' un file meteo EPW (la prima riga deve iniziare con \"LOCATION\")";
+    errore = nome + ":1: non è un file meteo EPW (la prima riga deve iniziare con \"LOCATION\")";
     return false;
   }
   std::size_t n = righe.size();
@@ -285,7 +292,7 @@ bool leggi_testo_epw(const std::string& testo, const std::string& nome, std::vec
     const int m = v[0], g = v[1], h = v[2];
     if (m == 2 && g == 29) continue;  // the climate year has no leap day
     if (t.size() == ore) {
-      errore = dove + "ora oltre il 31/12 ore 24: il file ha righe in piu'";
+      errore = dove + "ora oltre il 31/12 ore 24: il file ha righe in più";
       return false;
     }
     if (m != mese || g != giorno || h != ora) {
@@ -376,9 +383,12 @@ int esegui(const std::vector<std::string>& a, std::ostream& out, std::ostream& e
     const CartellaDati dove = trova_cartella_dati();
     if (!dove.errore.empty()) err << "quintaro-meteo: cartella dei dati personale: " << dove.errore << "\n";
     if (dove.cartella.empty()) return 2;
+    if (const std::string a = avviso_da_unire(dove.da_unire); !a.empty())
+      err << "quintaro-meteo: " << a << "\n";
     cartella = dove.cartella;
   }
   if (cartella.back() != '/') cartella += '/';
+  togli_temporanei_cartella_dati(cartella);
   return importare ? importa(cartella, epw, provincia, out, err)
                    : esporta(cartella, provincia, uscita, out, err);
 }
