@@ -1,6 +1,7 @@
 #include "app/base_form.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QEvent>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include "app/interfaccia.h"
 #include "common/formato.h"
 #include "engine/stato.h"
+#include "sintesi/sintesi.h"
+#include "sintesi/vista_sintesi.h"
 
 namespace quintaro {
 
@@ -127,15 +130,24 @@ void TForm1::inizia() {
   BitBtn9->setText("Materiali");
   BitBtn5->setText("Documentazione");
   BitBtn11->setText("Studi");
-  const std::string avviso = avviso_modello_stato(c_);
-  if (avviso.empty()) {
+  // The answer of the last run, in the area that nothing else writes to.
+  const QString sintesi = html_sintesi(c_);
+  if (!sintesi.isEmpty()) Memo1->setHtml(sintesi);
+  std::vector<std::string> avvisi;
+  if (std::string a = avviso_modello_stato(c_); !a.empty()) avvisi.push_back(std::move(a));
+  if (!sintesi_superata(c_))
+    if (std::string a = avviso_sottodimensionata(c_.sintesi); !a.empty())
+      avvisi.push_back(std::move(a));
+  if (avvisi.empty()) {
     stato->setTextFormat(Qt::PlainText);
     stato->setText(QString::fromStdString(testo_stato(c_)));
   } else {
     stato->setTextFormat(Qt::RichText);
-    stato->setText(QString::fromStdString(testo_stato(c_)).toHtmlEscaped() +
-                   "<br><span style=\"color:#c80000; font-weight:bold\">" +
-                   QString::fromStdString(avviso).toHtmlEscaped() + "</span>");
+    QString t = QString::fromStdString(testo_stato(c_)).toHtmlEscaped();
+    for (const std::string& a : avvisi)
+      t += "<br><span style=\"color:#c80000; font-weight:bold\">" +
+           QString::fromStdString(a).toHtmlEscaped() + "</span>";
+    stato->setText(t);
   }
 }
 
@@ -164,7 +176,7 @@ void TForm1::calcola() {
   if (scelta) {
     const SceltaCalcolo s = *scelta;
     if (esegui_con_offerta([&](std::string& e) { return quintaro::calcola(c_, s, e); }))
-      finestre_.tabulato();
+      finestre_.tabulato_calcolo();
     c_.tutti_esempi = false;
   }
   inizia();
@@ -177,7 +189,7 @@ void TForm1::BitBtn10Click() {
   if (esempio != 0) {
     std::string errore;
     if (esegui_esempi(c_, esempio, errore))
-      finestre_.tabulato();
+      finestre_.tabulato_calcolo();
     else
       messaggi_.mostra("Calcolo non eseguito: " + errore);
   }

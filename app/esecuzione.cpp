@@ -371,6 +371,7 @@ bool esegui_pareti(Calcolo& c, const ListaPareti& pareti, std::string& errore,
       errore = "Parete " + std::to_string(w) + ": " + c.calcolo_interrotto;
       return false;
     }
+    c.sintesi = sintesi_calcolo(c);
     if ((c.out_bilanci || c.out_orario) && !c.out_critici) {
       apri_grafico(c, 1);
       apri_grafico(c, 2);
@@ -382,14 +383,30 @@ bool esegui_pareti(Calcolo& c, const ListaPareti& pareti, std::string& errore,
   return true;
 }
 
+namespace {
+
+// A command that ran keeps its summary and moves the one before it to the comparison; a
+// refused one changes neither.
+void concludi_sintesi(Calcolo& c, Sintesi prima, bool ok) {
+  if (!ok) {
+    c.sintesi = std::move(prima);
+    return;
+  }
+  if (prima.valida) c.sintesi_precedente = std::move(prima);
+}
+
+}  // namespace
+
 bool calcola(Calcolo& c, const SceltaCalcolo& s, std::string& errore) {
   if (!imposta_scelta(c, s, errore)) return false;
   if (c.parete_corr == 0) c.parete_corr = 1;
   c.esempio_corr = 0;
   // Every command starts from the rest temperature, not from where the last run ended.
   c.ta = c.t_riposo;
+  Sintesi prima = c.sintesi;
   const bool ok = esegui_pareti(c, {c.parete_corr, 0, 0, 0, 0, 0}, errore);
   c.tutti_esempi = false;
+  concludi_sintesi(c, std::move(prima), ok);
   return ok;
 }
 
@@ -414,6 +431,7 @@ bool esegui_esempi(Calcolo& c, std::uint16_t esempio, std::string& errore) {
   const std::uint16_t primo = c.tutti_esempi ? 1 : esempio;
   const std::uint16_t ultimo = c.tutti_esempi ? 11 : esempio;
   c.ta = c.t_riposo;
+  Sintesi prima = c.sintesi;
   double tempo = 0;
   bool ok = true;
   for (std::uint16_t i = primo; i <= ultimo && ok; ++i) {
@@ -428,6 +446,7 @@ bool esegui_esempi(Calcolo& c, std::uint16_t esempio, std::string& errore) {
     tempo += c.righe.tempo_calcolo;
   }
   if (ok) c.righe.tempo_calcolo = tempo;
+  concludi_sintesi(c, std::move(prima), ok);
   c.esempio_corr = 0;
   c.esempio_in_corso = 0;
   c.tutti_esempi = false;

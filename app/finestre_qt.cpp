@@ -8,6 +8,7 @@
 #include "engine/stato.h"
 #include "graphs/Grafgen.h"
 #include "report/stampa_unit.h"
+#include "sintesi/vista_sintesi.h"
 #include "viewer/browser_unit.h"
 
 namespace quintaro {
@@ -42,6 +43,12 @@ void FinestreQt::scelta(std::uint16_t modo) {
 
 void FinestreQt::tabulato() {
   form_stampa->svuota();
+  form_stampa->exec();
+}
+
+void FinestreQt::tabulato_calcolo() {
+  form_stampa->svuota();
+  form_stampa->imposta_sintesi(html_sintesi(c_));
   form_stampa->exec();
 }
 

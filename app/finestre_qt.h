@@ -31,6 +31,7 @@ class FinestreQt : public Finestre {
   void dati_calcolo() override;
   void scelta(std::uint16_t modo) override;
   void tabulato() override;
+  void tabulato_calcolo() override;
   void grafico(const Calcolo& c, int quale) override;
   void documentazione() override;
   void pareti() override;

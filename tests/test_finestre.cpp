@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -38,6 +39,8 @@
 #include "data/dati.h"
 #include "data/scelta_provincia.h"
 #include "engine/stato.h"
+#include "app/finestre_qt.h"
+#include "sintesi/sintesi.h"
 #include "graphs/Grafgen.h"
 #include "report/stampa_unit.h"
 #include "viewer/browser_unit.h"
@@ -585,6 +588,73 @@ TEST_F(Finestra, FinestreVereModaliSenzaBlocchi) {
   osservatore.stop();
   EXPECT_FALSE(scaduto);
   EXPECT_EQ(passi, 2);  // options, report (no chart with the season totals only)
+}
+
+// --- Results summary, province filter, help ---
+
+// Runs "Calcola" with the season totals only through the real windows; returns the summary
+// the report window showed above the report.
+QString calcola_dalla_finestra(Programma& p) {
+  QString sintesi;
+  QTimer osservatore;
+  osservatore.setInterval(20);
+  QObject::connect(&osservatore, &QTimer::timeout, [&] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (auto* f = qobject_cast<TForm4*>(m)) {
+      f->RadioButton4->setChecked(true);
+      f->BitBtn1->click();
+    } else if (auto* t = qobject_cast<TForm_stampa*>(m)) {
+      sintesi = t->sintesi->isVisible() ? t->sintesi->text() : QString();
+      // The report itself starts as always, with its own first line.
+      EXPECT_EQ(t->RichEdit1->document()->firstBlock().text().toStdString(),
+                std::string(80, '-'));
+      t->BitBtn1->click();
+    }
+  });
+  osservatore.start();
+  QTimer::singleShot(60000, [] {
+    if (QWidget* m = QApplication::activeModalWidget()) m->close();
+  });
+  QTest::mouseClick(p.principale.BitBtn3, Qt::LeftButton);
+  osservatore.stop();
+  return sintesi;
+}
+
+TEST_F(Finestra, SintesiNelPrincipaleENelTabulatoConLaVariazione) {
+  Programma p(cartella_spedita, messaggi, dialoghi);
+  p.principale.show();
+  EXPECT_TRUE(p.principale.Memo1->toPlainText().isEmpty());
+  const QString nel_tabulato = calcola_dalla_finestra(p);
+  const Sintesi& s = p.calcolo->sintesi;
+  ASSERT_TRUE(s.valida);
+  const QString prima = p.principale.Memo1->toPlainText();
+  EXPECT_TRUE(prima.contains("Risultati della stagione")) << prima.toStdString();
+  const QString energia = QString::fromStdString(fr(s.energia_riscaldamento_kWh, 0, 0) + " kWh");
+  EXPECT_TRUE(prima.contains(energia)) << prima.toStdString();
+  EXPECT_TRUE(nel_tabulato.contains(energia.toHtmlEscaped())) << nel_tabulato.toStdString();
+  EXPECT_FALSE(prima.contains("rispetto al calcolo precedente"));
+  // A second run on another wall: the change from the first beside each figure.
+  p.calcolo->parete_corr = 2;
+  calcola_dalla_finestra(p);
+  const QString dopo = p.principale.Memo1->toPlainText();
+  EXPECT_TRUE(dopo.contains("rispetto al calcolo precedente")) << dopo.toStdString();
+  // A changed input marks the figures as no longer current.
+  p.calcolo->superficie = 90;
+  p.principale.inizia();
+  EXPECT_TRUE(p.principale.Memo1->toPlainText().contains("Dati cambiati dopo questo calcolo"));
+}
+
+TEST_F(Finestra, PompaSottodimensionataNellaSintesiENellaRigaDiStato) {
+  Programma p(cartella_spedita, messaggi, dialoghi);
+  p.principale.show();
+  calcola_dalla_finestra(p);
+  EXPECT_FALSE(p.principale.stato->text().contains("sottodimensionata"));
+  EXPECT_FALSE(p.principale.Memo1->toPlainText().contains("sottodimensionata"));
+  p.calcolo->t_bilancio_pdc = 12;
+  calcola_dalla_finestra(p);
+  const QString stato = p.principale.stato->text();
+  EXPECT_TRUE(stato.contains("pompa di calore sottodimensionata: ")) << stato.toStdString();
+  EXPECT_TRUE(p.principale.Memo1->toPlainText().contains("Studi, Dimensionamento"));
 }
 
 }  // namespace

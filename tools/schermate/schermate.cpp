@@ -214,6 +214,26 @@ int main(int argc, char** argv) {
   calcolo(p, "nodi", &TForm4::RadioButton2, 0);
   calcolo(p, "globali", &TForm4::RadioButton4, 0);
   calcolo(p, "critici", &TForm4::RadioButton5, 0);
+  // The main window after the runs: the last one's summary against the one before.
+  fai([] {
+    occupato = true;
+    QTimer::singleShot(300, [] {
+      cattura("principale_sintesi");
+      occupato = false;
+    });
+  });
+  // A heat pump sized for a 12 °C balance: the room gets cold, the summary and the status
+  // line say so.
+  fai([&p] { p.calcolo->t_bilancio_pdc = 12; });
+  calcolo(p, "sottodimensionata", &TForm4::RadioButton4, 0);
+  fai([&p] {
+    occupato = true;
+    QTimer::singleShot(300, [&p] {
+      cattura("principale_sottodimensionata");
+      p.calcolo->t_bilancio_pdc = 1;
+      occupato = false;
+    });
+  });
   // An example, then all of them.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn10, &QPushButton::click); });
   quando<TForm3>("scelta_esempio", [](TForm3* f) {
