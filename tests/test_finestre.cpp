@@ -20,6 +20,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -337,16 +339,17 @@ TEST_F(Finestra, SceltaNeiTreModiEClicIgnorati) {
   f.modo_scelta = 1;
   f.show();
   EXPECT_EQ(f.windowTitle(), "scelta provincia   clicca per scegliere");
-  ASSERT_EQ(f.ListBox1->count(), dati_spediti().n_province + 1);
-  EXPECT_EQ(f.ListBox1->item(0)->text().toStdString(), intestazione_province());
-  // The heading chooses nothing and the window stays.
-  emit f.ListBox1->itemClicked(f.ListBox1->item(0));
+  ASSERT_EQ(f.elenco_province->topLevelItemCount(), dati_spediti().n_province);
+  EXPECT_FALSE(f.ListBox1->isVisible());
+  // Real headings; no click on a row chooses nothing and the window stays.
+  EXPECT_EQ(f.elenco_province->headerItem()->text(TForm3::col_altitudine), "altitudine m");
+  f.scegli_provincia(nullptr);
   f.sceltaprov(nullptr);
   EXPECT_TRUE(f.isVisible());
   EXPECT_FALSE(f.scelto);
   EXPECT_TRUE(messaggi.testi.empty());
-  // The first province is the second entry.
-  emit f.ListBox1->itemClicked(f.ListBox1->item(1));
+  // The row of province 1 chooses province 1, wherever the sorting put it.
+  emit f.elenco_province->itemClicked(f.riga_provincia(1), 0);
   EXPECT_EQ(c->provincia_corr, 1);
   ASSERT_EQ(messaggi.testi.size(), 1u);
   EXPECT_EQ(messaggi.testi[0],
@@ -655,6 +658,66 @@ TEST_F(Finestra, PompaSottodimensionataNellaSintesiENellaRigaDiStato) {
   const QString stato = p.principale.stato->text();
   EXPECT_TRUE(stato.contains("pompa di calore sottodimensionata: ")) << stato.toStdString();
   EXPECT_TRUE(p.principale.Memo1->toPlainText().contains("Studi, Dimensionamento"));
+}
+
+TEST_F(Finestra, ProvinceOrdinateFiltrateMentreSiScrive) {
+  TForm3 f(*c, messaggi);
+  f.modo_scelta = 1;
+  f.show();
+  const Dati& d = *c->dati;
+  QTreeWidget* t = f.elenco_province;
+  ASSERT_EQ(t->topLevelItemCount(), d.n_province);
+  // Sorted by name; each row keeps the seed's numbers.
+  for (int i = 1; i < t->topLevelItemCount(); ++i)
+    EXPECT_LE(QString::localeAwareCompare(t->topLevelItem(i - 1)->text(TForm3::col_nome),
+                                          t->topLevelItem(i)->text(TForm3::col_nome)),
+              0) << i;
+  const QTreeWidgetItem* fr_riga = f.riga_provincia(38);
+  ASSERT_NE(fr_riga, nullptr);
+  EXPECT_EQ(fr_riga->text(TForm3::col_nome), "Frosinone");
+  EXPECT_EQ(fr_riga->text(TForm3::col_gradi_giorno).toInt(), d.province[38].gradi_giorno_lista);
+  EXPECT_EQ(fr_riga->text(TForm3::col_zona), "E");
+  const QStringList intestazioni = {"n.", "località", "altitudine m", "gradi giorno",
+                                    "temperatura di progetto °C", "zona"};
+  for (int col = 0; col < intestazioni.size(); ++col)
+    EXPECT_EQ(t->headerItem()->text(col), intestazioni[col]);
+  // Typed letter by letter; case and accents do not matter; the code finds its province.
+  struct Caso {
+    const char* testo;
+    std::vector<std::uint16_t> attese;  // empty: more than one, checked by contains
+  } casi[] = {{"frosin", {38}}, {"FROSINONE", {38}}, {"fr", {}}, {"forli", {}}, {"zzz", {}}};
+  for (const Caso& k : casi) {
+    f.cerca->clear();
+    QTest::keyClicks(f.cerca, k.testo);
+    const auto v = f.province_visibili();
+    if (!k.attese.empty()) EXPECT_EQ(v, k.attese) << k.testo;
+    if (std::string(k.testo) == "fr") {
+      EXPECT_NE(std::find(v.begin(), v.end(), 38), v.end());
+      EXPECT_LT(v.size(), 10u);
+    }
+    if (std::string(k.testo) == "forli") {
+      ASSERT_EQ(v.size(), 1u);
+      EXPECT_TRUE(t->topLevelItem(0) != nullptr);
+      EXPECT_TRUE(f.riga_provincia(v[0])->text(TForm3::col_nome).startsWith("Forl"));
+    }
+    if (std::string(k.testo) == "zzz") EXPECT_TRUE(v.empty());
+  }
+  // A sort by another column keeps the rows' numbers.
+  t->sortByColumn(TForm3::col_progetto, Qt::AscendingOrder);
+  for (int i = 1; i < t->topLevelItemCount(); ++i)
+    EXPECT_LE(t->topLevelItem(i - 1)->data(TForm3::col_progetto, Qt::UserRole).toDouble(),
+              t->topLevelItem(i)->data(TForm3::col_progetto, Qt::UserRole).toDouble());
+  // Enter in the box chooses the one province left.
+  f.cerca->clear();
+  QTest::keyClicks(f.cerca, "frosinone");
+  QTest::keyClick(f.cerca, Qt::Key_Return);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(c->provincia_corr, 38);
+  EXPECT_EQ(messaggi.testi.back(), "hai scelto la provincia:Frosinone");
+  // Opened again: no filter left.
+  f.show();
+  EXPECT_TRUE(f.cerca->text().isEmpty());
+  EXPECT_EQ(f.province_visibili().size(), static_cast<std::size_t>(d.n_province));
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -198,8 +200,14 @@ int main(int argc, char** argv) {
   // Selection window: province, wall.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn6, &QPushButton::click); });
   quando<TForm3>("scelta_provincia", [](TForm3* f) {
-    f->ListBox1->setCurrentRow(38);
-    emit f->ListBox1->itemClicked(f->ListBox1->item(38));
+    // Typed into the search box: the list narrows as the user types.
+    occupato = true;
+    f->cerca->setText("fr");
+    QTimer::singleShot(300, [f] {
+      cattura("scelta_provincia_filtro");
+      occupato = false;
+      emit f->elenco_province->itemClicked(f->riga_provincia(38), 0);
+    });
   });
   messaggio("scelta_provincia_conferma");
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn7, &QPushButton::click); });
