@@ -720,6 +720,49 @@ TEST_F(Finestra, ProvinceOrdinateFiltrateMentreSiScrive) {
   EXPECT_EQ(f.province_visibili().size(), static_cast<std::size_t>(d.n_province));
 }
 
+TEST_F(Finestra, F1EHelpApronoIlManualeAllaSezioneDellaFinestra) {
+  Programma p(cartella_spedita, messaggi, dialoghi);
+  p.principale.show();
+  FinestreQt& f = p.finestre;
+  std::vector<std::string> sezioni;
+  QTimer osservatore;
+  osservatore.setInterval(20);
+  QObject::connect(&osservatore, &QTimer::timeout, [&] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (auto* b = qobject_cast<Tmiobrowser*>(m)) {
+      sezioni.push_back(b->sezione_mostrata);
+      b->SpeedButton2->click();
+    } else if (m && m != f.miobrowser && sezioni.size() < 10) {
+      // The window under test: F1 in it, then it is closed.
+      if (m->property("aiuto_premuto").toBool()) {
+        m->close();
+      } else {
+        m->setProperty("aiuto_premuto", true);
+        // Pressed after this tick: the viewer it opens runs its own loop, and this timer
+        // does not fire again until its slot has returned.
+        QTimer::singleShot(0, m, [m] { QTest::keyClick(m, Qt::Key_F1); });
+      }
+    }
+  });
+  osservatore.start();
+  QTimer::singleShot(60000, [] {
+    if (QWidget* m = QApplication::activeModalWidget()) m->close();
+  });
+  f.form2->setProperty("aiuto_premuto", false);
+  f.form2->exec();
+  f.form4->setProperty("aiuto_premuto", false);
+  f.form4->exec();
+  f.form3->modo_scelta = 1;
+  f.form3->exec();
+  osservatore.stop();
+  EXPECT_EQ(sezioni, (std::vector<std::string>{"f-dati", "f-output", "f-scelta"}));
+  // The Help button of the report window.
+  QPushButton* help = nullptr;
+  for (QPushButton* b : f.form_stampa->findChildren<QPushButton*>())
+    if (b->text() == "&Help") help = b;
+  ASSERT_NE(help, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
