@@ -132,6 +132,8 @@ void TForm1::inizia() {
   BitBtn11->setText("Studi");
   // The answer of the last run, in the area that nothing else writes to.
   const QString sintesi = html_sintesi(c_);
+  // The summary wraps to the area, so the warning is read whole without scrolling.
+  Memo1->setLineWrapMode(sintesi.isEmpty() ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
   if (!sintesi.isEmpty()) Memo1->setHtml(sintesi);
   std::vector<std::string> avvisi;
   if (std::string a = avviso_modello_stato(c_); !a.empty()) avvisi.push_back(std::move(a));
