@@ -1,6 +1,7 @@
 #include "app/base_form.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,6 +25,8 @@
 #include "data/dati.h"
 #include "engine/stato.h"
 #include "progetto/progetto.h"
+#include "sintesi/sintesi.h"
+#include "sintesi/vista_sintesi.h"
 
 namespace quintaro {
 
@@ -157,20 +160,31 @@ void TForm1::inizia() {
   BitBtn5->setText("Documentazione");
   BitBtn11->setText("Studi");
   BitBtn12->setText("Progetto");
-  const std::string avviso = avviso_modello_stato(c_);
+  // The answer of the last run, in the area that nothing else writes to.
+  const QString sintesi = html_sintesi(c_);
+  // The summary wraps to the area, so the warning is read whole without scrolling.
+  Memo1->setLineWrapMode(sintesi.isEmpty() ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+  if (!sintesi.isEmpty()) Memo1->setHtml(sintesi);
+  std::vector<std::string> avvisi;
+  if (std::string a = avviso_modello_stato(c_); !a.empty()) avvisi.push_back(std::move(a));
+  if (!sintesi_superata(c_))
+    if (std::string a = avviso_sottodimensionata(c_.sintesi); !a.empty())
+      avvisi.push_back(std::move(a));
   // The open project leads the status line too: not every desktop shows the title bar.
   std::string testo = testo_stato(c_);
   if (progetto.aperto)
     testo = "Progetto " + (progetto.percorso.empty() ? std::string("senza nome") : progetto.percorso) +
             (progetto.modificato(c_) ? " (modifiche non salvate)" : "") + "   |   " + testo;
-  if (avviso.empty()) {
+  if (avvisi.empty()) {
     stato->setTextFormat(Qt::PlainText);
     stato->setText(QString::fromStdString(testo));
   } else {
     stato->setTextFormat(Qt::RichText);
-    stato->setText(QString::fromStdString(testo).toHtmlEscaped() +
-                   "<br><span style=\"color:#c80000; font-weight:bold\">" +
-                   QString::fromStdString(avviso).toHtmlEscaped() + "</span>");
+    QString t = QString::fromStdString(testo).toHtmlEscaped();
+    for (const std::string& a : avvisi)
+      t += "<br><span style=\"color:#c80000; font-weight:bold\">" +
+           QString::fromStdString(a).toHtmlEscaped() + "</span>";
+    stato->setText(t);
   }
 }
 
@@ -204,7 +218,7 @@ void TForm1::calcola() {
       finestre_.proponi_uscita(s);
     }
     if (esegui_con_offerta([&](std::string& e) { return quintaro::calcola(c_, s, e); }))
-      finestre_.tabulato();
+      finestre_.tabulato_calcolo();
     c_.tutti_esempi = false;
   }
   inizia();
@@ -217,7 +231,7 @@ void TForm1::BitBtn10Click() {
   if (esempio != 0) {
     std::string errore;
     if (esegui_esempi(c_, esempio, errore))
-      finestre_.tabulato();
+      finestre_.tabulato_calcolo();
     else
       messaggi_.mostra("Calcolo non eseguito: " + errore);
   }

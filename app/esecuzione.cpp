@@ -414,6 +414,7 @@ bool esegui_pareti(Calcolo& c, const ListaPareti& pareti, std::string& errore,
       errore = "Parete " + std::to_string(w) + ": " + c.calcolo_interrotto;
       return false;
     }
+    c.sintesi = sintesi_calcolo(c);
     if ((c.out_bilanci || c.out_orario) && !c.out_critici) {
       apri_grafico(c, 1);
       apri_grafico(c, 2);
@@ -425,14 +426,30 @@ bool esegui_pareti(Calcolo& c, const ListaPareti& pareti, std::string& errore,
   return true;
 }
 
+namespace {
+
+// A command that ran keeps its summary and moves the one before it to the comparison; a
+// refused one changes neither.
+void concludi_sintesi(Calcolo& c, Sintesi prima, bool ok) {
+  if (!ok) {
+    c.sintesi = std::move(prima);
+    return;
+  }
+  if (prima.valida) c.sintesi_precedente = std::move(prima);
+}
+
+}  // namespace
+
 bool calcola(Calcolo& c, const SceltaCalcolo& s, std::string& errore) {
   if (!imposta_scelta(c, s, errore)) return false;
   if (c.parete_corr == 0) c.parete_corr = 1;
   c.esempio_corr = 0;
   // Every command starts from the rest temperature, not from where the last run ended.
   c.ta = c.t_riposo;
+  Sintesi prima = c.sintesi;
   const bool ok = esegui_pareti(c, {c.parete_corr, 0, 0, 0, 0, 0}, errore);
   c.tutti_esempi = false;
+  concludi_sintesi(c, std::move(prima), ok);
   return ok;
 }
 
@@ -462,6 +479,7 @@ bool esegui_esempi(Calcolo& c, std::uint16_t esempio, std::string& errore) {
   c.parete_fissata.reset();
   const auto intestazione = std::move(c.righe_intestazione);
   c.righe_intestazione.clear();
+  Sintesi prima = c.sintesi;
   double tempo = 0;
   bool ok = true;
   for (std::uint16_t i = primo; i <= ultimo && ok; ++i) {
@@ -478,6 +496,7 @@ bool esegui_esempi(Calcolo& c, std::uint16_t esempio, std::string& errore) {
   if (ok) c.righe.tempo_calcolo = tempo;
   c.parete_fissata = fissata;
   c.righe_intestazione = intestazione;
+  concludi_sintesi(c, std::move(prima), ok);
   c.esempio_corr = 0;
   c.esempio_in_corso = 0;
   c.tutti_esempi = false;

@@ -23,6 +23,8 @@ class Finestre {
   virtual void scelta(std::uint16_t modo) = 0;
   // Report window, emptied and then filled with the report lines.
   virtual void tabulato() = 0;
+  // The same after a calculation: the run's summary above the report.
+  virtual void tabulato_calcolo() { tabulato(); }
   // Graph window with chart 1, 2 or 3 of `c`, during a run.
   virtual void grafico(const Calcolo& c, int quale) = 0;
   virtual void documentazione() = 0;

@@ -1,17 +1,37 @@
 #include "app/finestre_qt.h"
 
+#include <string>
+#include <utility>
+
+#include "app/aiuto_finestre.h"
 #include "app/form_scelta.h"
 #include "app/input_dati.h"
+#include "app/scheda_confronto.h"
+#include "app/scheda_mappa.h"
 #include "app/studi.h"
 #include "data/dati.h"
 #include "data/scelta_provincia.h"
 #include "engine/stato.h"
 #include "graphs/Grafgen.h"
 #include "progetto/qt/form_intestazione.h"
+#include <QTabWidget>
 #include "report/stampa_unit.h"
+#include "sintesi/vista_sintesi.h"
 #include "viewer/browser_unit.h"
 
 namespace quintaro {
+
+namespace {
+
+// The studies' chapter, or the chapter of the tab in front when it has one.
+std::string sezione_studi(const TStudi& f) {
+  QWidget* davanti = f.schede->currentWidget();
+  if (qobject_cast<SchedaConfronto*>(davanti)) return "confronto";
+  if (qobject_cast<SchedaMappa*>(davanti)) return "mappa";
+  return "f-studi";
+}
+
+}  // namespace
 
 FinestreQt::FinestreQt(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi)
     : c_(c), dialoghi_(dialoghi), messaggi_(messaggi) {}
@@ -28,6 +48,13 @@ void FinestreQt::crea(QWidget* principale) {
   form_studi = new TStudi(c_, *this, dialoghi_, messaggi_, principale);
   form_intestazione = new TFormIntestazione(principale);
   form_stampa->studi_fatti = [this] { return form_studi->studi_fatti(); };
+  // F1 and "Help" in each window, at the window's own chapter of the manual.
+  const std::pair<QWidget*, const char*> aiuti[] = {
+      {form2, "f-dati"},  {form8, "f-grafici"}, {form_stampa, "f-tabulato"},
+      {form3, "f-scelta"}, {form4, "f-output"}};
+  for (const auto& [finestra, sezione] : aiuti)
+    collega_aiuto(finestra, [this, s = std::string(sezione)] { documentazione(s); });
+  collega_aiuto(form_studi, [this] { documentazione(sezione_studi(*form_studi)); });
 }
 
 std::optional<SceltaCalcolo> FinestreQt::opzioni_uscita() {
@@ -48,12 +75,22 @@ void FinestreQt::tabulato() {
   form_stampa->exec();
 }
 
+void FinestreQt::tabulato_calcolo() {
+  form_stampa->svuota();
+  form_stampa->imposta_sintesi(html_sintesi(c_));
+  form_stampa->exec();
+}
+
 void FinestreQt::grafico(const Calcolo& c, int quale) {
   form8->imposta(c, quale);
   form8->exec();
 }
 
 void FinestreQt::documentazione() { apri_documentazione(*miobrowser); }
+
+void FinestreQt::documentazione(const std::string& sezione) {
+  apri_documentazione(*miobrowser, sezione);
+}
 
 void FinestreQt::pareti() {
   if (apri_pareti) apri_pareti();

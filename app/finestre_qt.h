@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/finestre.h"
 
@@ -32,8 +33,11 @@ class FinestreQt : public Finestre {
   void dati_calcolo() override;
   void scelta(std::uint16_t modo) override;
   void tabulato() override;
+  void tabulato_calcolo() override;
   void grafico(const Calcolo& c, int quale) override;
   void documentazione() override;
+  // The manual at one of its sections ("f-dati").
+  void documentazione(const std::string& sezione);
   void pareti() override;
   void materiali() override;
   void studi() override;

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QKeySequence>
+#include <QShortcut>
 
+#include "app/aiuto_finestre.h"
 #include "archive/form_materiali.h"
 #include "archive/form_pareti.h"
 #include "common/testo.h"
@@ -35,6 +38,11 @@ Programma::Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& 
   finestre.apri_materiali = [this] { form_materiali->exec(); };
   principale.file_recenti = file_recenti();
   principale.archivio = dati.get();
+  collega_aiuto(form_materiali, [this] { finestre.documentazione("f-materiali"); });
+  // The main window has its "Documentazione" button; F1 opens its own chapter.
+  auto* f1 = new QShortcut(QKeySequence::HelpContents, &principale);
+  QObject::connect(f1, &QShortcut::activated, &principale,
+                   [this] { finestre.documentazione("f-principale"); });
 }
 
 void carica_icona(const std::string& cartella_dati) {

@@ -1,8 +1,13 @@
 #include "data/scelta_provincia.h"
 
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "app/interfaccia.h"
 #include "common/formato.h"
@@ -29,9 +34,58 @@ std::string voce_parete(const Dati& d, std::uint16_t k) {
          fr(w.trasmittanza, 6, 3);
 }
 
+namespace {
+
+// Numbers sort as numbers, names as names (the value is kept in the row's user role).
+class RigaProvincia : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  bool operator<(const QTreeWidgetItem& altra) const override {
+    const int k = treeWidget() ? treeWidget()->sortColumn() : 0;
+    const QVariant a = data(k, Qt::UserRole), b = altra.data(k, Qt::UserRole);
+    if (a.userType() == QMetaType::QString)
+      return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+    return a.toDouble() < b.toDouble();
+  }
+};
+
+// Case and accents do not matter when looking for a name ("forli" finds "Forlì").
+QString per_cercare(const QString& s) {
+  const QString d = s.normalized(QString::NormalizationForm_D);
+  QString out;
+  for (const QChar ch : d)
+    if (ch.category() != QChar::Mark_NonSpacing) out += ch.toCaseFolded();
+  return out.trimmed();
+}
+
+}  // namespace
+
 TForm3::TForm3(Calcolo& c, Messaggi& messaggi, QWidget* genitore)
     : FinestraModale(genitore), c_(c), messaggi_(messaggi) {
   ListBox1 = new QListWidget(this);
+  cerca = new QLineEdit(this);
+  cerca->setPlaceholderText("cerca per nome o sigla (es. Frosinone, FR)");
+  cerca->setClearButtonEnabled(true);
+  elenco_province = new QTreeWidget(this);
+  elenco_province->setRootIsDecorated(false);
+  elenco_province->setUniformRowHeights(true);
+  elenco_province->setAllColumnsShowFocus(true);
+  elenco_province->setHeaderLabels({"n.", "località", "altitudine m", "gradi giorno",
+                                    "temperatura di progetto °C", "zona"});
+  elenco_province->setSortingEnabled(true);
+  elenco_province->header()->setSortIndicatorShown(true);
+  elenco_province->header()->setSectionsClickable(true);
+  connect(cerca, &QLineEdit::textChanged, this, &TForm3::filtra);
+  // Enter in the search box chooses the first province shown.
+  connect(cerca, &QLineEdit::returnPressed, this, [this] {
+    const auto v = province_visibili();
+    if (!v.empty()) scegli_provincia(riga_provincia(v.front()));
+  });
+  connect(elenco_province, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* r, int) { scegli_provincia(r); });
+  connect(elenco_province, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* r, int) {
+    if (isVisible() && !scelto) scegli_provincia(r);
+  });
   CheckListBox1 = new QListWidget(this);
   BitBtn1 = new QPushButton(this);
   BitBtn1->setAutoDefault(false);
@@ -62,7 +116,19 @@ void TForm3::disponi(QSize schermo) {
     l->setGeometry(5, 10, frazione(0.35, W), frazione(0.9, H));
     l->setFont(font_di("courier new", 14));
   }
-  BitBtn1->setGeometry(ListBox1->x() + ListBox1->width() + 10, ListBox1->y(), W / 5, H / 20);
+  // The provinces' table needs room for its six headed columns.
+  const int alto_cerca = std::max(24, H / 25);
+  cerca->setGeometry(5, 10, frazione(0.55, W), alto_cerca);
+  cerca->setFont(font_finestra(12));
+  elenco_province->setGeometry(5, 10 + alto_cerca + 4, frazione(0.55, W),
+                               frazione(0.9, H) - alto_cerca - 4);
+  elenco_province->setFont(font_finestra(12));
+  elenco_province->header()->setFont(font_finestra(10));
+  if (modo_scelta == 1)
+    BitBtn1->setGeometry(elenco_province->x() + elenco_province->width() + 10, cerca->y(), W / 5,
+                         H / 20);
+  else
+    BitBtn1->setGeometry(ListBox1->x() + ListBox1->width() + 10, ListBox1->y(), W / 5, H / 20);
   imposta_font(BitBtn1, 16);
 }
 
@@ -72,16 +138,48 @@ void TForm3::inizia() {
                  : modo_scelta == 2 ? "scelta parete      clicca per scegliere"
                                     : "scelta esempio");
   disponi(dimensione_schermo());
-  ListBox1->setVisible(modo_scelta != 3);
+  ListBox1->setVisible(modo_scelta == 2);
+  cerca->setVisible(modo_scelta == 1);
+  elenco_province->setVisible(modo_scelta == 1);
   CheckListBox1->setVisible(modo_scelta == 3);
   BitBtn1->setText("Esci nessuna scelta");
   ListBox1->clear();
   const Dati& d = *c_.dati;
   QStringList voci;
   if (modo_scelta == 1) {
-    voci << QString::fromStdString(intestazione_province());
-    for (std::uint16_t k = 1; k <= d.n_province; ++k)
-      voci << QString::fromStdString(voce_provincia(d, k));
+    elenco_province->setSortingEnabled(false);
+    elenco_province->clear();
+    for (std::uint16_t k = 1; k <= d.n_province; ++k) {
+      const Tprovincia& p = d.province[k];
+      auto* r = new RigaProvincia(elenco_province);
+      const QString nome = QString::fromStdString(senza_spazi_finali(p.nome));
+      // The seed's numbers, as the list always showed them.
+      r->setText(col_numero, QString::number(k));
+      r->setText(col_nome, nome);
+      r->setText(col_altitudine, QString::fromStdString(fr(p.altitudine, 0, 0)));
+      r->setText(col_gradi_giorno, QString::number(p.gradi_giorno_lista));
+      r->setText(col_progetto, QString::fromStdString(fr(p.temperatura_progetto, 0, 0)));
+      r->setText(col_zona, QString::fromStdString(zona_climatica(p.gradi_giorno)));
+      r->setData(col_numero, Qt::UserRole, k);
+      r->setData(col_nome, Qt::UserRole, nome);
+      r->setData(col_altitudine, Qt::UserRole, p.altitudine);
+      r->setData(col_gradi_giorno, Qt::UserRole, p.gradi_giorno_lista);
+      r->setData(col_progetto, Qt::UserRole, p.temperatura_progetto);
+      r->setData(col_zona, Qt::UserRole, QString::fromStdString(zona_climatica(p.gradi_giorno)));
+      for (int col : {col_numero, col_altitudine, col_gradi_giorno, col_progetto})
+        r->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+      r->setTextAlignment(col_zona, Qt::AlignCenter);
+    }
+    elenco_province->setSortingEnabled(true);
+    elenco_province->sortByColumn(col_nome, Qt::AscendingOrder);
+    for (int col = 0; col < elenco_province->columnCount(); ++col)
+      elenco_province->resizeColumnToContents(col);
+    cerca->clear();
+    filtra({});
+    if (QTreeWidgetItem* r = riga_provincia(c_.provincia_corr)) {
+      elenco_province->setCurrentItem(r, 0, QItemSelectionModel::NoUpdate);
+      elenco_province->scrollToItem(r, QAbstractItemView::PositionAtCenter);
+    }
   } else if (modo_scelta == 2) {
     voci << QString::fromStdString(intestazione_pareti());
     for (std::uint16_t k = 1; k <= d.n_pareti; ++k)
@@ -95,13 +193,16 @@ void TForm3::inizia() {
   // The heading is shown, not chosen; the list opens at the current choice.
   if (ListBox1->count() > 0) ListBox1->item(0)->setFlags(Qt::ItemIsEnabled);
   ListBox1->setCurrentRow(-1);
-  const int corrente = modo_scelta == 1 ? c_.provincia_corr : c_.parete_corr;
-  if (corrente > 0 && corrente < ListBox1->count()) {
+  const int corrente = c_.parete_corr;
+  if (modo_scelta == 2 && corrente > 0 && corrente < ListBox1->count()) {
     // Current, not chosen: Enter confirms it, the arrows move from it.
     ListBox1->setCurrentRow(corrente, QItemSelectionModel::NoUpdate);
     ListBox1->scrollToItem(ListBox1->item(corrente), QAbstractItemView::PositionAtCenter);
   }
-  (modo_scelta == 3 ? CheckListBox1 : ListBox1)->setFocus();
+  if (modo_scelta == 1)
+    cerca->setFocus();
+  else
+    (modo_scelta == 3 ? CheckListBox1 : ListBox1)->setFocus();
 }
 
 void TForm3::sceltaprov(QListWidgetItem* voce) {
@@ -130,6 +231,52 @@ void TForm3::sceltaprov(QListWidgetItem* voce) {
                        fr(d.pareti[k].trasmittanza, 6, 3));
     }
   }
+  scelto = true;
+  accept();
+}
+
+QTreeWidgetItem* TForm3::riga_provincia(std::uint16_t k) const {
+  for (int i = 0; i < elenco_province->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* r = elenco_province->topLevelItem(i);
+    if (r->data(col_numero, Qt::UserRole).toInt() == k) return r;
+  }
+  return nullptr;
+}
+
+std::vector<std::uint16_t> TForm3::province_visibili() const {
+  std::vector<std::uint16_t> v;
+  for (int i = 0; i < elenco_province->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* r = elenco_province->topLevelItem(i);
+    if (!r->isHidden()) v.push_back(static_cast<std::uint16_t>(r->data(col_numero, Qt::UserRole).toInt()));
+  }
+  return v;
+}
+
+void TForm3::filtra(const QString& testo) {
+  const QString t = per_cercare(testo);
+  const Dati& d = *c_.dati;
+  for (int i = 0; i < elenco_province->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* r = elenco_province->topLevelItem(i);
+    const int k = r->data(col_numero, Qt::UserRole).toInt();
+    const QString sigla = k >= 1 && k <= d.n_province
+                              ? QString::fromStdString(d.province[k].sigla).toCaseFolded()
+                              : QString();
+    r->setHidden(!t.isEmpty() && !per_cercare(r->text(col_nome)).contains(t) && sigla != t);
+  }
+  // The first row shown is the one Enter and the arrows start from.
+  const auto v = province_visibili();
+  if (!t.isEmpty() && !v.empty())
+    elenco_province->setCurrentItem(riga_provincia(v.front()), 0, QItemSelectionModel::NoUpdate);
+}
+
+void TForm3::scegli_provincia(QTreeWidgetItem* riga) {
+  if (!riga || modo_scelta != 1) return;
+  const Dati& d = *c_.dati;
+  const int k = riga->data(col_numero, Qt::UserRole).toInt();
+  if (k < 1 || k > d.n_province) return;
+  c_.provincia_corr = static_cast<std::uint16_t>(k);
+  carica_clima_anno(d, c_.provincia_corr, *c_.clima_anno);
+  messaggi_.mostra("hai scelto la provincia:" + senza_spazi_finali(d.province[k].nome));
   scelto = true;
   accept();
 }

@@ -4,9 +4,13 @@
 #include "app/interfaccia.h"
 #include <cstdint>
 #include <string>
+#include <vector>
 
+class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QPushButton;
 
 namespace quintaro {
@@ -32,12 +36,23 @@ class TForm3 : public FinestraModale {
   void inizia() override;
   void disponi(QSize schermo);
 
-  QListWidget* ListBox1;
+  QListWidget* ListBox1;  // walls (mode 2)
+  // Provinces (mode 1): a table with headings, sorted by name or by any column clicked,
+  // filtered as the user types in `cerca` (name or code).
+  QLineEdit* cerca;
+  QTreeWidget* elenco_province;
+  enum ColonnaProvince { col_numero, col_nome, col_altitudine, col_gradi_giorno, col_progetto, col_zona };
+  // The row of province k, wherever sorting put it; nullptr when there is none.
+  QTreeWidgetItem* riga_provincia(std::uint16_t k) const;
+  // Rows shown by the filter, in their order on screen.
+  std::vector<std::uint16_t> province_visibili() const;
   QListWidget* CheckListBox1;
   QPushButton* BitBtn1;  // "Esci nessuna scelta"
 
  public slots:
   void sceltaprov(QListWidgetItem* voce);
+  void scegli_provincia(QTreeWidgetItem* riga);
+  void filtra(const QString& testo);
   void uscita();
 
   private:

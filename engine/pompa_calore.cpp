@@ -222,9 +222,13 @@ void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m) 
   prob.invia(m);
 }
 
+double potenza_dispersa(const Calcolo& c, double t_esterna) {
+  return (c.ricambi_orari * c.volume * 1.22 * 1004 / 3600 + c.kappa * c.superficie) *
+         (20 - t_esterna);
+}
+
 bool dimensiona_pdc(Calcolo& c, std::string& errore) {
-  c.potenza_bilancio = (c.ricambi_orari * c.volume * 1.22 * 1004 / 3600 + c.kappa * c.superficie) *
-                       (20 - c.t_bilancio_pdc);
+  c.potenza_bilancio = potenza_dispersa(c, c.t_bilancio_pdc);
   const double p = potenza_tabella(c.dati->pdc, c.t_mandata_pdc, c.t_bilancio_pdc);
   if (!(p > 0)) {
     c.rapporto_pdc = 0;

@@ -41,6 +41,8 @@ void estrapola_righe(TabellePdc& t);
 // Reads "ilmiocompressore.csv" (full path) and completes rows 1 and 6 by extrapolation.
 void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m);
 
+// The room's loss, wall and ventilation, with the room at 20 °C and `t_esterna` outside, W.
+double potenza_dispersa(const Calcolo& c, double t_esterna);
 // Sets potenza_bilancio and rapporto_pdc. Returns false, with `errore`, when the heat pump
 // gives no output at the balance temperature (no data): the ratio would be infinite.
 bool dimensiona_pdc(Calcolo& c, std::string& errore);

@@ -11,6 +11,7 @@
 
 #include "data/clima.h"
 #include "report/righe.h"
+#include "sintesi/sintesi.h"
 
 namespace quintaro {
 
@@ -178,6 +179,9 @@ struct Calcolo {
 
   // 13. Report lines
   Righe righe;
+
+  // The key figures of the last wall computed by a command, and of the command before it.
+  Sintesi sintesi, sintesi_precedente;
 
   // Run control
   std::uint16_t parete_corr = 0;

@@ -199,7 +199,9 @@ void bilancio_stagione(Calcolo& c) {
   scrivi_riga(r, "Q uscente       =" + fr(-c.q_usc_tot / J_kWh, 7, 0));
   scrivi_riga(r, "verifica:[ entrante-accumulato=uscente]=" +
                      fr((c.q_ent_tot - c.q_usc_tot - c.q_acc_tot) / J_kWh, 6, 0));
-  scrivi_riga(r, "[ entrante-uscente]=" + fr((c.q_ent_tot - c.q_usc_tot) / J_kWh, 6, 1) +
+  // With the sign of the two lines above, which show the losses as positive numbers; the
+  // percentage is the same ratio whichever sign both terms take.
+  scrivi_riga(r, "[ entrante-uscente]=" + fr((c.q_usc_tot - c.q_ent_tot) / J_kWh, 6, 1) +
                      "  in percentuale=" +
                      fr(100 * (c.q_ent_tot - c.q_usc_tot) / c.q_ent_tot, 6, 1));
   scrivi_riga(r, "Q ventilazione stagione    :" + fr(-c.q_ven_tot / J_kWh, 8, 0));

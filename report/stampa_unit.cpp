@@ -1,6 +1,7 @@
 #include "report/stampa_unit.h"
 
 #include <QBuffer>
+#include <QLabel>
 #include <QMenu>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -10,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -22,6 +24,12 @@ namespace quintaro {
 
 TForm_stampa::TForm_stampa(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, QWidget* genitore)
     : FinestraModale(genitore), c_(c), dialoghi_(dialoghi), messaggi_(messaggi) {
+  sintesi = new QLabel(this);
+  sintesi->setTextFormat(Qt::RichText);
+  sintesi->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  sintesi->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  sintesi->setWordWrap(true);
+  sintesi->hide();
   RichEdit1 = new QPlainTextEdit(this);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -49,13 +57,29 @@ TForm_stampa::TForm_stampa(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, Q
   setWindowTitle("tabulato  calcolo");
 }
 
-void TForm_stampa::svuota() { RichEdit1->clear(); }
+void TForm_stampa::svuota() {
+  RichEdit1->clear();
+  imposta_sintesi({});
+}
+
+void TForm_stampa::imposta_sintesi(const QString& html) {
+  sintesi->setText(html);
+  sintesi->setVisible(!html.isEmpty());
+}
 
 void TForm_stampa::disponi(QSize schermo) {
   const int W = schermo.width(), H = schermo.height();
   move(origine_schermo());
   resize(W, H);
-  RichEdit1->setGeometry(0, 0, frazione(0.985, W), frazione(0.85, H));
+  // The summary takes its height from the top of the report, which keeps its bottom.
+  int alto_report = 0;
+  if (!sintesi->text().isEmpty()) {
+    sintesi->setFont(font_finestra(10));
+    const int larghezza = frazione(0.985, W) - 10;
+    alto_report = std::min(sintesi->heightForWidth(larghezza), frazione(0.4, H)) + 6;
+    sintesi->setGeometry(5, 3, larghezza, alto_report - 6);
+  }
+  RichEdit1->setGeometry(0, alto_report, frazione(0.985, W), frazione(0.85, H) - alto_report);
   const int alto = RichEdit1->geometry().bottom() + 1 + 5;
   const int larghezza = frazione(0.24, W), altezza = frazione(0.06, H);
   BitBtn1->setGeometry(2, alto, larghezza, altezza);

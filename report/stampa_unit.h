@@ -8,6 +8,7 @@
 #include "relazione/relazione.h"
 #include "report/tabulato.h"
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QMenu;
@@ -25,8 +26,11 @@ class TForm_stampa : public FinestraModale {
  public:
   TForm_stampa(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, QWidget* genitore = nullptr);
 
-  // Callers clear the text before a new report; each activation appends the buffered lines.
+  // Callers clear the text (and the summary) before a new report; each activation appends
+  // the buffered lines.
   void svuota();
+  // The run's summary, shown above the report and not part of it; empty for none.
+  void imposta_sintesi(const QString& html);
   // Activation: layout, line transfer, closing block.
   void inizia() override;
   void disponi(QSize schermo);
@@ -39,6 +43,7 @@ class TForm_stampa : public FinestraModale {
   static constexpr const char* filtri_tabulato =
       "Testo formattato (*.rtf);;Documento PDF (*.pdf);;Pagina web (*.html *.htm);;Testo (*.txt)";
 
+  QLabel* sintesi;  // above the report, outside it
   QPlainTextEdit* RichEdit1;  // lays out lazily: a 20 000-line report opens at once
   QPushButton* BitBtn1;  // "Esci"
   QPushButton* BitBtn2;  // "&Stampa"

@@ -775,3 +775,19 @@ TEST_F(BatchDimensiona, RiepilogoSullUscitaStandardSenzaIlTabulato) {
   // --ore-critiche -0 is 0, like any number option's "-0".
   EXPECT_EQ(esegui(opz("--dimensiona --ore-critiche -0 --riepilogo " + out.file("d.csv")), out).stato, 0);
 }
+
+// A heat pump too small for the room is said on standard error, once, with its figures; the
+// defaults say nothing.
+TEST_F(Batch, PompaSottodimensionataSuStandardError) {
+  const Esito normale = esegui(opz("--uscita globali"), out);
+  ASSERT_EQ(normale.stato, 0) << normale.uscita;
+  EXPECT_EQ(normale.uscita.find("sottodimensionata"), std::string::npos) << normale.uscita;
+  const Esito piccola = esegui(opz("--uscita globali --param t_bilancio_pdc=12"), out);
+  ASSERT_EQ(piccola.stato, 0) << piccola.uscita;
+  const std::string atteso = "quintaro-batch: pompa di calore sottodimensionata: ";
+  const std::size_t p = piccola.uscita.find(atteso);
+  ASSERT_NE(p, std::string::npos) << piccola.uscita;
+  EXPECT_EQ(piccola.uscita.find(atteso, p + 1), std::string::npos);
+  EXPECT_NE(piccola.uscita.find("W dispersi"), std::string::npos) << piccola.uscita;
+  EXPECT_NE(piccola.uscita.find("--dimensiona --parete 1 --provincia 38"), std::string::npos);
+}

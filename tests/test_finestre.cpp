@@ -20,6 +20,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -38,6 +41,8 @@
 #include "data/dati.h"
 #include "data/scelta_provincia.h"
 #include "engine/stato.h"
+#include "app/finestre_qt.h"
+#include "sintesi/sintesi.h"
 #include "graphs/Grafgen.h"
 #include "report/stampa_unit.h"
 #include "viewer/browser_unit.h"
@@ -334,16 +339,17 @@ TEST_F(Finestra, SceltaNeiTreModiEClicIgnorati) {
   f.modo_scelta = 1;
   f.show();
   EXPECT_EQ(f.windowTitle(), "scelta provincia   clicca per scegliere");
-  ASSERT_EQ(f.ListBox1->count(), dati_spediti().n_province + 1);
-  EXPECT_EQ(f.ListBox1->item(0)->text().toStdString(), intestazione_province());
-  // The heading chooses nothing and the window stays.
-  emit f.ListBox1->itemClicked(f.ListBox1->item(0));
+  ASSERT_EQ(f.elenco_province->topLevelItemCount(), dati_spediti().n_province);
+  EXPECT_FALSE(f.ListBox1->isVisible());
+  // Real headings; no click on a row chooses nothing and the window stays.
+  EXPECT_EQ(f.elenco_province->headerItem()->text(TForm3::col_altitudine), "altitudine m");
+  f.scegli_provincia(nullptr);
   f.sceltaprov(nullptr);
   EXPECT_TRUE(f.isVisible());
   EXPECT_FALSE(f.scelto);
   EXPECT_TRUE(messaggi.testi.empty());
-  // The first province is the second entry.
-  emit f.ListBox1->itemClicked(f.ListBox1->item(1));
+  // The row of province 1 chooses province 1, wherever the sorting put it.
+  emit f.elenco_province->itemClicked(f.riga_provincia(1), 0);
   EXPECT_EQ(c->provincia_corr, 1);
   ASSERT_EQ(messaggi.testi.size(), 1u);
   EXPECT_EQ(messaggi.testi[0],
@@ -598,6 +604,176 @@ TEST_F(Finestra, FinestreVereModaliSenzaBlocchi) {
   osservatore.stop();
   EXPECT_FALSE(scaduto);
   EXPECT_EQ(passi, 2);  // options, report (no chart with the season totals only)
+}
+
+// --- Results summary, province filter, help ---
+
+// Runs "Calcola" with the season totals only through the real windows; returns the summary
+// the report window showed above the report.
+QString calcola_dalla_finestra(Programma& p) {
+  QString sintesi;
+  QTimer osservatore;
+  osservatore.setInterval(20);
+  QObject::connect(&osservatore, &QTimer::timeout, [&] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (auto* f = qobject_cast<TForm4*>(m)) {
+      f->RadioButton4->setChecked(true);
+      f->BitBtn1->click();
+    } else if (auto* t = qobject_cast<TForm_stampa*>(m)) {
+      sintesi = t->sintesi->isVisible() ? t->sintesi->text() : QString();
+      // The report itself starts as always, with its own first line.
+      EXPECT_EQ(t->RichEdit1->document()->firstBlock().text().toStdString(),
+                std::string(80, '-'));
+      t->BitBtn1->click();
+    }
+  });
+  osservatore.start();
+  QTimer::singleShot(60000, [] {
+    if (QWidget* m = QApplication::activeModalWidget()) m->close();
+  });
+  QTest::mouseClick(p.principale.BitBtn3, Qt::LeftButton);
+  osservatore.stop();
+  return sintesi;
+}
+
+TEST_F(Finestra, SintesiNelPrincipaleENelTabulatoConLaVariazione) {
+  Programma p(cartella_spedita, messaggi, dialoghi);
+  p.principale.show();
+  EXPECT_TRUE(p.principale.Memo1->toPlainText().isEmpty());
+  const QString nel_tabulato = calcola_dalla_finestra(p);
+  const Sintesi& s = p.calcolo->sintesi;
+  ASSERT_TRUE(s.valida);
+  const QString prima = p.principale.Memo1->toPlainText();
+  EXPECT_TRUE(prima.contains("Risultati della stagione")) << prima.toStdString();
+  const QString energia = QString::fromStdString(fr(s.energia_riscaldamento_kWh, 0, 0) + " kWh");
+  EXPECT_TRUE(prima.contains(energia)) << prima.toStdString();
+  EXPECT_TRUE(nel_tabulato.contains(energia.toHtmlEscaped())) << nel_tabulato.toStdString();
+  EXPECT_FALSE(prima.contains("rispetto al calcolo precedente"));
+  // A second run on another wall: the change from the first beside each figure.
+  p.calcolo->parete_corr = 2;
+  calcola_dalla_finestra(p);
+  const QString dopo = p.principale.Memo1->toPlainText();
+  EXPECT_TRUE(dopo.contains("rispetto al calcolo precedente")) << dopo.toStdString();
+  // A changed input marks the figures as no longer current.
+  p.calcolo->superficie = 90;
+  p.principale.inizia();
+  EXPECT_TRUE(p.principale.Memo1->toPlainText().contains("Dati cambiati dopo questo calcolo"));
+}
+
+TEST_F(Finestra, PompaSottodimensionataNellaSintesiENellaRigaDiStato) {
+  Programma p(cartella_spedita, messaggi, dialoghi);
+  p.principale.show();
+  calcola_dalla_finestra(p);
+  EXPECT_FALSE(p.principale.stato->text().contains("sottodimensionata"));
+  EXPECT_FALSE(p.principale.Memo1->toPlainText().contains("sottodimensionata"));
+  p.calcolo->t_bilancio_pdc = 12;
+  calcola_dalla_finestra(p);
+  const QString stato = p.principale.stato->text();
+  EXPECT_TRUE(stato.contains("pompa di calore sottodimensionata: ")) << stato.toStdString();
+  EXPECT_TRUE(p.principale.Memo1->toPlainText().contains("Studi, Dimensionamento"));
+}
+
+TEST_F(Finestra, ProvinceOrdinateFiltrateMentreSiScrive) {
+  TForm3 f(*c, messaggi);
+  f.modo_scelta = 1;
+  f.show();
+  const Dati& d = *c->dati;
+  QTreeWidget* t = f.elenco_province;
+  ASSERT_EQ(t->topLevelItemCount(), d.n_province);
+  // Sorted by name; each row keeps the seed's numbers.
+  for (int i = 1; i < t->topLevelItemCount(); ++i)
+    EXPECT_LE(QString::localeAwareCompare(t->topLevelItem(i - 1)->text(TForm3::col_nome),
+                                          t->topLevelItem(i)->text(TForm3::col_nome)),
+              0) << i;
+  const QTreeWidgetItem* fr_riga = f.riga_provincia(38);
+  ASSERT_NE(fr_riga, nullptr);
+  EXPECT_EQ(fr_riga->text(TForm3::col_nome), "Frosinone");
+  EXPECT_EQ(fr_riga->text(TForm3::col_gradi_giorno).toInt(), d.province[38].gradi_giorno_lista);
+  EXPECT_EQ(fr_riga->text(TForm3::col_zona), "E");
+  const QStringList intestazioni = {"n.", "località", "altitudine m", "gradi giorno",
+                                    "temperatura di progetto °C", "zona"};
+  for (int col = 0; col < intestazioni.size(); ++col)
+    EXPECT_EQ(t->headerItem()->text(col), intestazioni[col]);
+  // Typed letter by letter; case and accents do not matter; the code finds its province.
+  struct Caso {
+    const char* testo;
+    std::vector<std::uint16_t> attese;  // empty: more than one, checked by contains
+  } casi[] = {{"frosin", {38}}, {"FROSINONE", {38}}, {"fr", {}}, {"forli", {}}, {"zzz", {}}};
+  for (const Caso& k : casi) {
+    f.cerca->clear();
+    QTest::keyClicks(f.cerca, k.testo);
+    const auto v = f.province_visibili();
+    if (!k.attese.empty()) EXPECT_EQ(v, k.attese) << k.testo;
+    if (std::string(k.testo) == "fr") {
+      EXPECT_NE(std::find(v.begin(), v.end(), 38), v.end());
+      EXPECT_LT(v.size(), 10u);
+    }
+    if (std::string(k.testo) == "forli") {
+      ASSERT_EQ(v.size(), 1u);
+      EXPECT_TRUE(t->topLevelItem(0) != nullptr);
+      EXPECT_TRUE(f.riga_provincia(v[0])->text(TForm3::col_nome).startsWith("Forl"));
+    }
+    if (std::string(k.testo) == "zzz") EXPECT_TRUE(v.empty());
+  }
+  // A sort by another column keeps the rows' numbers.
+  t->sortByColumn(TForm3::col_progetto, Qt::AscendingOrder);
+  for (int i = 1; i < t->topLevelItemCount(); ++i)
+    EXPECT_LE(t->topLevelItem(i - 1)->data(TForm3::col_progetto, Qt::UserRole).toDouble(),
+              t->topLevelItem(i)->data(TForm3::col_progetto, Qt::UserRole).toDouble());
+  // Enter in the box chooses the one province left.
+  f.cerca->clear();
+  QTest::keyClicks(f.cerca, "frosinone");
+  QTest::keyClick(f.cerca, Qt::Key_Return);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(c->provincia_corr, 38);
+  EXPECT_EQ(messaggi.testi.back(), "hai scelto la provincia:Frosinone");
+  // Opened again: no filter left.
+  f.show();
+  EXPECT_TRUE(f.cerca->text().isEmpty());
+  EXPECT_EQ(f.province_visibili().size(), static_cast<std::size_t>(d.n_province));
+}
+
+TEST_F(Finestra, F1EHelpApronoIlManualeAllaSezioneDellaFinestra) {
+  Programma p(cartella_spedita, messaggi, dialoghi);
+  p.principale.show();
+  FinestreQt& f = p.finestre;
+  std::vector<std::string> sezioni;
+  QTimer osservatore;
+  osservatore.setInterval(20);
+  QObject::connect(&osservatore, &QTimer::timeout, [&] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (auto* b = qobject_cast<Tmiobrowser*>(m)) {
+      sezioni.push_back(b->sezione_mostrata);
+      b->SpeedButton2->click();
+    } else if (m && m != f.miobrowser && sezioni.size() < 10) {
+      // The window under test: F1 in it, then it is closed.
+      if (m->property("aiuto_premuto").toBool()) {
+        m->close();
+      } else {
+        m->setProperty("aiuto_premuto", true);
+        // Pressed after this tick: the viewer it opens runs its own loop, and this timer
+        // does not fire again until its slot has returned.
+        QTimer::singleShot(0, m, [m] { QTest::keyClick(m, Qt::Key_F1); });
+      }
+    }
+  });
+  osservatore.start();
+  QTimer::singleShot(60000, [] {
+    if (QWidget* m = QApplication::activeModalWidget()) m->close();
+  });
+  f.form2->setProperty("aiuto_premuto", false);
+  f.form2->exec();
+  f.form4->setProperty("aiuto_premuto", false);
+  f.form4->exec();
+  f.form3->modo_scelta = 1;
+  f.form3->exec();
+  osservatore.stop();
+  EXPECT_EQ(sezioni, (std::vector<std::string>{"f-dati", "f-output", "f-scelta"}));
+  // The Help button of the report window.
+  QPushButton* help = nullptr;
+  for (QPushButton* b : f.form_stampa->findChildren<QPushButton*>())
+    if (b->text() == "&Help") help = b;
+  ASSERT_NE(help, nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <cerrno>
 #include <chrono>
@@ -289,9 +290,14 @@ TEST_F(Finestra, SceltaConInvioESenzaSegniRimasti) {
   for (const Caso& k : casi) {
     f.modo_scelta = k.modo;
     f.show();
-    QListWidget* l = k.modo == 3 ? f.CheckListBox1 : f.ListBox1;
-    l->setCurrentRow(k.riga);
-    QTest::keyClick(l, Qt::Key_Return);
+    if (k.modo == 1) {
+      f.elenco_province->setCurrentItem(f.riga_provincia(static_cast<std::uint16_t>(k.riga)));
+      QTest::keyClick(f.elenco_province, Qt::Key_Return);
+    } else {
+      QListWidget* l = k.modo == 3 ? f.CheckListBox1 : f.ListBox1;
+      l->setCurrentRow(k.riga);
+      QTest::keyClick(l, Qt::Key_Return);
+    }
     EXPECT_FALSE(f.isVisible()) << k.modo;
     EXPECT_TRUE(f.scelto);
   }
@@ -310,7 +316,7 @@ TEST_F(Finestra, SceltaConInvioESenzaSegniRimasti) {
   f.hide();
   f.modo_scelta = 1;
   f.show();
-  emit f.ListBox1->itemClicked(f.ListBox1->item(38));
+  emit f.elenco_province->itemClicked(f.riga_provincia(38), 0);
   EXPECT_EQ(messaggi.testi.back(), "hai scelto la provincia:Frosinone");
 }
 

@@ -506,3 +506,40 @@ TEST(Stagione, TemperaturaNonFinitaInterrompeIlCalcolo) {
   EXPECT_TRUE(c.calcolo_interrotto.empty());
   EXPECT_TRUE(std::isfinite(c.ta));
 }
+
+// The balance's difference has the sign of the two quantities printed above it: entering
+// minus leaving as the report shows them (positive losses), not of the raw step sums.
+TEST(BilancioStagione, EntranteMenoUscenteColSegnoDelleRigheSopra) {
+  auto d = dati_prova();
+  MessaggiRaccolti m;
+  Calcolo c(*d, m);
+  SceltaCalcolo s;
+  s.uscita = Uscita::bilanci_globali;
+  std::string e;
+  ASSERT_TRUE(calcola(c, s, e)) << e;
+  const auto numero = [&](const std::string& inizio) {
+    for (std::uint16_t i = 1; i <= c.righe.n_righe; ++i)
+      if (c.righe.righe[i].rfind(inizio, 0) == 0) return std::stod(c.righe.righe[i].substr(inizio.size()));
+    ADD_FAILURE() << inizio;
+    return 0.0;
+  };
+  const double entrante = numero("Q entrante[kwh] =");
+  const double uscente = numero("Q uscente       =");
+  const double differenza = numero("[ entrante-uscente]=");
+  ASSERT_GT(entrante, 0);  // heating: the report shows losses as positive
+  EXPECT_EQ(differenza, std::round((-c.q_ent_tot + c.q_usc_tot) / 3600000 * 10) / 10);
+  EXPECT_NEAR(differenza, entrante - uscente, 1.0);
+  // Stated by hand for a balance whose entering loss exceeds the leaving one.
+  c.q_ent_tot = -7094.0 * 3600000;
+  c.q_usc_tot = -7028.0 * 3600000;
+  c.q_acc_tot = 0;
+  svuota(c.righe);
+  bilancio_stagione(c);
+  bool trovata = false;
+  for (std::uint16_t i = 1; i <= c.righe.n_righe; ++i)
+    if (c.righe.righe[i].rfind("[ entrante-uscente]=", 0) == 0) {
+      EXPECT_EQ(c.righe.righe[i], "[ entrante-uscente]=  66.0  in percentuale=   0.9");
+      trovata = true;
+    }
+  EXPECT_TRUE(trovata);
+}

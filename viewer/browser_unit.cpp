@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/interfaccia.h"
@@ -45,6 +46,7 @@ void Tmiobrowser::disponi(QSize schermo) {
 
 void Tmiobrowser::inizia() {
   disponi(dimensione_schermo());
+  sezione_mostrata = sezione;
   const std::string percorso = percorso_pagina();
   setWindowTitle(QString::fromStdString(percorso));
   SpeedButton2->setText("Esci");
@@ -52,6 +54,11 @@ void Tmiobrowser::inizia() {
   if (file_esiste(percorso)) {
     WebBrowser1->setSource(QUrl::fromLocalFile(QString::fromStdString(percorso)));
     WebBrowser1->reload();
+    // Once the page is laid out at the window's size.
+    if (!sezione.empty())
+      QTimer::singleShot(0, this, [this, a = QString::fromStdString(sezione)] {
+        WebBrowser1->scrollToAnchor(a);
+      });
   } else {
     WebBrowser1->setSource(QUrl());
     WebBrowser1->setHtml(QString::fromStdString(
@@ -86,6 +93,10 @@ void Tmiobrowser::BitBtn1Click() {
   WebBrowser1->document()->print(&stampante);
 }
 
-void apri_documentazione(Tmiobrowser& viewer) { viewer.exec(); }
+void apri_documentazione(Tmiobrowser& viewer, const std::string& sezione) {
+  viewer.sezione = sezione;
+  viewer.exec();
+  viewer.sezione.clear();
+}
 
 }  // namespace quintaro

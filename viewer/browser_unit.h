@@ -23,6 +23,10 @@ class Tmiobrowser : public FinestraModale {
   void inizia() override;
   void disponi(QSize schermo);
   std::string percorso_pagina() const { return cartella_ + pagina_documentazione; }
+  // The section (anchor of the manual, "f-dati") the next opening scrolls to; empty: the top.
+  std::string sezione;
+  // The section the last opening showed.
+  std::string sezione_mostrata;
 
   QPushButton* SpeedButton2;  // "Esci"
   QTextBrowser* WebBrowser1;
@@ -40,7 +44,7 @@ class Tmiobrowser : public FinestraModale {
   Messaggi& messaggi_;
 };
 
-// Shows the viewer modally.
-void apri_documentazione(Tmiobrowser& viewer);
+// Shows the viewer modally, at section `sezione` of the manual when it is given.
+void apri_documentazione(Tmiobrowser& viewer, const std::string& sezione = {});
 
 }  // namespace quintaro

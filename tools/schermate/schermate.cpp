@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -215,8 +217,14 @@ int main(int argc, char** argv) {
   // Selection window: province, wall.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn6, &QPushButton::click); });
   quando<TForm3>("scelta_provincia", [](TForm3* f) {
-    f->ListBox1->setCurrentRow(38);
-    emit f->ListBox1->itemClicked(f->ListBox1->item(38));
+    // Typed into the search box: the list narrows as the user types.
+    occupato = true;
+    f->cerca->setText("fr");
+    QTimer::singleShot(300, [f] {
+      cattura("scelta_provincia_filtro");
+      occupato = false;
+      emit f->elenco_province->itemClicked(f->riga_provincia(38), 0);
+    });
   });
   messaggio("scelta_provincia_conferma");
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn7, &QPushButton::click); });
@@ -231,6 +239,26 @@ int main(int argc, char** argv) {
   calcolo(p, "nodi", &TForm4::RadioButton2, 0);
   calcolo(p, "globali", &TForm4::RadioButton4, 0);
   calcolo(p, "critici", &TForm4::RadioButton5, 0);
+  // The main window after the runs: the last one's summary against the one before.
+  fai([] {
+    occupato = true;
+    QTimer::singleShot(300, [] {
+      cattura("principale_sintesi");
+      occupato = false;
+    });
+  });
+  // A heat pump sized for a 12 °C balance: the room gets cold, the summary and the status
+  // line say so.
+  fai([&p] { p.calcolo->t_bilancio_pdc = 12; });
+  calcolo(p, "sottodimensionata", &TForm4::RadioButton4, 0);
+  fai([&p] {
+    occupato = true;
+    QTimer::singleShot(300, [&p] {
+      cattura("principale_sottodimensionata");
+      p.calcolo->t_bilancio_pdc = 1;
+      occupato = false;
+    });
+  });
   // An example, then all of them.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn10, &QPushButton::click); });
   quando<TForm3>("scelta_esempio", [](TForm3* f) {

@@ -1,0 +1,188 @@
+#include "sintesi/sintesi.h"
+
+#include <cmath>
+
+#include "app/esecuzione.h"
+#include "archive/archivio.h"
+#include "common/formato.h"
+#include "common/limiti.h"
+#include "common/testo.h"
+#include "data/clima.h"
+#include "data/dati.h"
+#include "engine/pompa_calore.h"
+#include "engine/stato.h"
+
+namespace quintaro {
+
+namespace {
+
+constexpr double J_kWh = 3600000;
+
+// A difference with its sign, "+0" for none.
+std::string con_segno(double v, int decimali) {
+  const std::string t = fr(std::fabs(v), 0, decimali);
+  // What rounds to zero shows no sign of its own.
+  if (t.find_first_not_of("0.") == std::string::npos) return "±" + t;
+  return (v < 0 ? "−" : "+") + t;
+}
+
+std::string variazione(double ora, double prima, int decimali, const std::string& unita,
+                       bool percentuale) {
+  std::string s = con_segno(ora - prima, decimali) + unita;
+  if (percentuale && prima != 0)
+    s += " (" + con_segno(100 * (ora - prima) / std::fabs(prima), 1) + " %)";
+  return s;
+}
+
+}  // namespace
+
+std::string chiave_dati(const Calcolo& c, std::uint16_t parete) {
+  const Dati& d = *c.dati;
+  std::string k = "provincia " + std::to_string(c.provincia_corr) + ";parete " +
+                  std::to_string(parete);
+  if (parete >= 1 && parete <= d.n_pareti) {
+    const Tparete& p = d.pareti[parete];
+    k += ";" + p.nome;
+    for (std::size_t j = 1; j < p.materiale.size(); ++j)
+      k += ";" + p.materiale[j] + "|" + fr(p.spessore[j], 0, 6) + "|" + fr(p.lambda_cond[j], 0, 9) +
+           "|" + fr(p.resistenza[j], 0, 9) + "|" + std::to_string(p.codice[j]);
+  }
+  for (const Limite& l : limiti_parametri()) {
+    k += ';';
+    k += l.nome;
+    k += '=';
+    k += fr(valore_parametro(c, l.nome), 0, 9);
+  }
+  k += ";dt=" + fr(c.dt, 0, 6);
+  return k;
+}
+
+Sintesi sintesi_calcolo(const Calcolo& c) {
+  const Dati& d = *c.dati;
+  Sintesi s;
+  s.valida = true;
+  s.parete = c.parete_calcolo;
+  s.provincia = c.provincia_corr;
+  s.esempio = c.esempio_in_corso;
+  if (s.parete >= 1 && s.parete <= d.n_pareti) s.nome_parete = d.pareti[s.parete].nome;
+  const Tprovincia& p = d.province[s.provincia];
+  s.nome_provincia = senza_spazi_finali(p.nome);
+  // The same quantities, in the same order of operations, as the season balance's lines.
+  s.energia_riscaldamento_kWh = c.q_ris_tot / J_kWh;
+  s.energia_elettrica_kWh = c.energia_elettrica / 1000;
+  s.cop_stagionale =
+      c.energia_elettrica == 0 ? 0.0 : (c.q_ris_tot / J_kWh) / (c.energia_elettrica / 1000);
+  s.ore = c.n_ore;
+  s.ore_sotto_banda = c.ore_critiche;
+  s.t_min_reg = c.t_min_reg;
+  s.t_ambiente_minima = c.n_ore > 0 ? c.t_ambiente_minima : c.ta;
+  s.t_progetto = p.temperatura_progetto;
+  s.dispersione_progetto_W = potenza_dispersa(c, s.t_progetto);
+  s.potenza_pdc_progetto_W =
+      potenza_tabella(d.pdc, c.t_mandata_pdc, s.t_progetto) * 1000 * c.rapporto_pdc;
+  s.chiave = chiave_dati(c, s.parete);
+  return s;
+}
+
+namespace {
+
+bool troppo_fredda(const Sintesi& s) {
+  return s.t_ambiente_minima < s.t_min_reg - scarto_sottodimensionata;
+}
+
+bool corta_al_progetto(const Sintesi& s) {
+  return s.potenza_pdc_progetto_W < s.dispersione_progetto_W && s.ore > 0 &&
+         100.0 * s.ore_sotto_banda / s.ore >= quota_ore_sottodimensionata;
+}
+
+}  // namespace
+
+bool sottodimensionata(const Sintesi& s) {
+  return s.valida && (troppo_fredda(s) || corta_al_progetto(s));
+}
+
+std::string avviso_sottodimensionata(const Sintesi& s, const std::string& rimando) {
+  if (!sottodimensionata(s)) return {};
+  std::string t = "pompa di calore sottodimensionata: ";
+  t += "la temperatura ambiente scende a " + fr(s.t_ambiente_minima, 0, 2) +
+       " °C (banda di regolazione da " + fr(s.t_min_reg, 0, 2) + " °C), " +
+       std::to_string(s.ore_sotto_banda) + " ore sotto la banda su " + std::to_string(s.ore);
+  if (s.potenza_pdc_progetto_W < s.dispersione_progetto_W)
+    t += "; a " + fr(s.t_progetto, 0, 1) + " °C esterni (temperatura di progetto) fornisce " +
+         fr(s.potenza_pdc_progetto_W, 0, 0) + " W contro " + fr(s.dispersione_progetto_W, 0, 0) +
+         " W dispersi";
+  t += ". " + rimando;
+  return t;
+}
+
+std::vector<VoceSintesi> voci_sintesi(const Sintesi& s, const Sintesi* precedente) {
+  const Sintesi* p = precedente && precedente->valida ? precedente : nullptr;
+  std::vector<VoceSintesi> v;
+  const auto voce = [&](std::string nome, std::string valore, double ora, double prima,
+                        int decimali, const std::string& unita, bool percentuale) {
+    v.push_back({std::move(nome), std::move(valore),
+                 p ? variazione(ora, prima, decimali, unita, percentuale) : std::string()});
+  };
+  voce("energia per il riscaldamento", fr(s.energia_riscaldamento_kWh, 0, 0) + " kWh",
+       s.energia_riscaldamento_kWh, p ? p->energia_riscaldamento_kWh : 0, 0, " kWh", true);
+  voce("energia elettrica della pompa di calore", fr(s.energia_elettrica_kWh, 0, 0) + " kWh",
+       s.energia_elettrica_kWh, p ? p->energia_elettrica_kWh : 0, 0, " kWh", true);
+  voce("COP stagionale", s.cop_stagionale > 0 ? fr(s.cop_stagionale, 0, 3) : "n.d.",
+       s.cop_stagionale, p ? p->cop_stagionale : 0, 3, "", false);
+  const double quota = s.ore > 0 ? 100.0 * s.ore_sotto_banda / s.ore : 0.0;
+  voce("ore sotto la banda (<" + fr(s.t_min_reg, 0, 1) + " °C)",
+       std::to_string(s.ore_sotto_banda) + " su " + std::to_string(s.ore) + " (" +
+           fr(quota, 0, 1) + " %)",
+       s.ore_sotto_banda, p ? p->ore_sotto_banda : 0, 0, " ore", false);
+  voce("temperatura ambiente minima", fr(s.t_ambiente_minima, 0, 2) + " °C", s.t_ambiente_minima,
+       p ? p->t_ambiente_minima : 0, 2, " °C", false);
+  voce("dispersione a " + fr(s.t_progetto, 0, 1) + " °C (progetto)",
+       fr(s.dispersione_progetto_W, 0, 0) + " W", s.dispersione_progetto_W,
+       p ? p->dispersione_progetto_W : 0, 0, " W", true);
+  voce("potenza della pompa di calore a " + fr(s.t_progetto, 0, 1) + " °C",
+       fr(s.potenza_pdc_progetto_W, 0, 0) + " W", s.potenza_pdc_progetto_W,
+       p ? p->potenza_pdc_progetto_W : 0, 0, " W", true);
+  return v;
+}
+
+std::string titolo_sintesi(const Sintesi& s) {
+  std::string t;
+  if (s.esempio > 0) t = "esempio " + std::to_string(s.esempio) + ": ";
+  t += "parete " + std::to_string(s.parete);
+  if (!s.nome_parete.empty()) t += " " + s.nome_parete;
+  t += ", provincia " + std::to_string(s.provincia) + " " + s.nome_provincia;
+  return t;
+}
+
+std::vector<std::string> righe_sintesi(const Sintesi& s, const Sintesi* precedente) {
+  std::vector<std::string> r;
+  if (!s.valida) return r;
+  r.push_back("Risultati della stagione: " + titolo_sintesi(s));
+  const bool confronto = precedente && precedente->valida;
+  for (const VoceSintesi& v : voci_sintesi(s, precedente)) {
+    std::string riga = "  " + v.nome;
+    while (n_caratteri(riga) < 46) riga += ' ';
+    riga += allinea_destra(v.valore, 24);
+    if (confronto) riga += "   " + v.variazione;
+    r.push_back(riga);
+  }
+  if (confronto) r.push_back("  variazioni rispetto al calcolo precedente: " + titolo_sintesi(*precedente));
+  const std::string a = avviso_sottodimensionata(s);
+  if (!a.empty()) r.push_back(a);
+  return r;
+}
+
+}  // namespace quintaro
+
+namespace quintaro {
+
+bool sintesi_superata(const Calcolo& c) {
+  const Sintesi& s = c.sintesi;
+  if (!s.valida) return false;
+  // "Calcola" computes the wall of the selection window; an example its own wall.
+  const std::uint16_t prossima = c.parete_corr == 0 ? 1 : c.parete_corr;
+  if (s.esempio == 0 && prossima != s.parete) return true;
+  return chiave_dati(c, s.parete) != s.chiave;
+}
+
+}  // namespace quintaro

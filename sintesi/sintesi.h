@@ -1,0 +1,77 @@
+// The answer of a run at a glance: the season's key figures of the last wall computed,
+// the heat pump against the room's loss at the province's design temperature, and the
+// change from the previous run. Shown by the main window and above the report.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quintaro {
+
+struct Calcolo;
+
+struct Sintesi {
+  bool valida = false;
+  std::uint16_t parete = 0, provincia = 0;
+  std::uint16_t esempio = 0;  // 1..11 when an example produced it
+  std::string nome_parete, nome_provincia;
+  double energia_riscaldamento_kWh = 0;  // "Q riscaldamento stagione"
+  double energia_elettrica_kWh = 0;      // "energia elettrica assorbita pdc"
+  double cop_stagionale = 0;             // "cop medio"; 0 without electric energy
+  std::uint32_t ore = 0, ore_sotto_banda = 0;
+  double t_min_reg = 0;
+  double t_ambiente_minima = 0;  // lowest room temperature at an hour close, °C
+  double t_progetto = 0;         // the province's design outdoor temperature, °C
+  // Room loss (wall and ventilation, room at 20 °C) and heat pump output, both at t_progetto.
+  double dispersione_progetto_W = 0;
+  double potenza_pdc_progetto_W = 0;
+  // The inputs that produced it, to tell when they have changed since.
+  std::string chiave;
+};
+
+// The summary of the wall just computed in `c` (after its season and balance).
+Sintesi sintesi_calcolo(const Calcolo& c);
+
+// The inputs a run of wall `parete` in `c` would use: province, parameters, the wall as
+// archived now. Equal keys, equal results.
+std::string chiave_dati(const Calcolo& c, std::uint16_t parete);
+
+// More than this below the band's lower limit the room is not heated, whatever the cause.
+constexpr double scarto_sottodimensionata = 1.0;
+// The heat pump is sized to equal the loss at the balance temperature (t_bilancio_pdc), so
+// below it, at the design temperature too, it gives less than the loss by construction and
+// the room's mass bridges the cold hours. That shortfall is a fault only when the season
+// shows it: at least this share of the hours below the band, in %.
+constexpr double quota_ore_sottodimensionata = 1.0;
+
+// The room more than 1 °C below the band; or the heat pump short of the loss at the design
+// temperature with at least 1 % of the hours below the band.
+bool sottodimensionata(const Sintesi& s);
+// "pompa di calore sottodimensionata: ..." with the figures that show it, then `rimando`
+// (where to size it); empty when the heat pump covers the room.
+inline constexpr const char* rimando_finestre = "Per la taglia adatta: Studi, Dimensionamento.";
+std::string avviso_sottodimensionata(const Sintesi& s,
+                                     const std::string& rimando = rimando_finestre);
+
+struct VoceSintesi {
+  std::string nome;       // "energia per il riscaldamento"
+  std::string valore;     // "  1234 kWh"
+  std::string variazione; // "+56 kWh (+4.8 %)" against the previous run; empty without one
+};
+
+// The figures in order, with the change from `precedente` when it is valid.
+std::vector<VoceSintesi> voci_sintesi(const Sintesi& s, const Sintesi* precedente);
+// "parete 3 MATTONE ..., provincia 38 FROSINONE" (and the example when there is one).
+std::string titolo_sintesi(const Sintesi& s);
+// The summary as plain text lines: title, figures, the warning when there is one.
+std::vector<std::string> righe_sintesi(const Sintesi& s, const Sintesi* precedente);
+
+}  // namespace quintaro
+
+namespace quintaro {
+
+// True when the inputs have changed since `c.sintesi` was computed: the figures shown no
+// longer answer what a new run would compute.
+bool sintesi_superata(const Calcolo& c);
+
+}  // namespace quintaro
