@@ -259,18 +259,16 @@ TEST_F(Batch, DestinazioniCheNonSonoFileRegolari) {
   EXPECT_EQ(e.stato, 0) << e.uscita;
   EXPECT_TRUE(std::filesystem::is_symlink(out.file("link.txt")));
   EXPECT_NE(out.leggi("vero.txt").find("Dati climatici"), std::string::npos);
-  // A folder or a special file (a pipe here, as a device would be) is refused and left
-  // as it is; no shared device of the system is put at risk by the test.
+  // A folder is refused and left as it is (pipes and devices are written straight through:
+  // the writer's own tests).
   std::filesystem::create_directory(out.file("cartella.txt"));
-  ASSERT_EQ(::mkfifo(out.file("tubo").c_str(), 0600), 0);
-  for (const std::string& a : {"--report " + out.file("cartella.txt"), "--righe " + out.file("tubo"),
+  for (const std::string& a : {"--report " + out.file("cartella.txt"), "--righe " + out.file("cartella.txt"),
                                "--pareti 1 --riepilogo " + out.file("cartella.txt")}) {
     e = esegui(opz("--uscita globali " + a), out);
     EXPECT_EQ(e.stato, 2) << a;
     EXPECT_NE(e.uscita.find("non è un file regolare"), std::string::npos) << e.uscita;
   }
   EXPECT_TRUE(std::filesystem::is_directory(out.file("cartella.txt")));
-  EXPECT_TRUE(std::filesystem::is_fifo(out.file("tubo")));
   // "-" is standard output.
   e = esegui(opz("--uscita globali --report -"), out);
   EXPECT_EQ(e.stato, 0);
@@ -431,7 +429,7 @@ TEST_F(BatchDimensiona, MandateCatalogoEPrezzo) {
                         "Modello a catalogo (taglie_pdc.csv): Grande",
                         "prezzo dell'energia elettrica [€/kWh]         :  0.200"})
     EXPECT_NE(r.find(t), std::string::npos) << t;
-  for (const char* f : {"g/parete01_dimensionamento_m35.png", "g/parete01_dimensionamento_m55.svg"})
+  for (const char* f : {"g/parete01_p38_dimensionamento_m35.png", "g/parete01_p38_dimensionamento_m55.svg"})
     EXPECT_TRUE(std::filesystem::is_regular_file(out.file(f))) << f;
   const auto righe = righe_di(out.leggi("d.csv"));
   const auto testa = campi(righe[0]);

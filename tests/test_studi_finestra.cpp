@@ -200,7 +200,7 @@ TEST_F(FinestraStudi, IngressoCambiatoSegnaIlRisultatoNonStampatoNeSalvato) {
     k.ripristina();
     studi->dati->click();
     EXPECT_TRUE(scheda->aggiornato());
-    EXPECT_TRUE(scheda->esito->text().startsWith("Dispersione"));
+    EXPECT_TRUE(scheda->esito->text().contains("Dispersione alla temperatura di progetto"));
     EXPECT_TRUE(scheda->stampa->isEnabled());
     EXPECT_TRUE(scheda->grafico->isEnabled());
   }

@@ -16,9 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   d.n_province = 1;  // the province table of the fixture: one province
   MessaggiRaccolti m;
   leggi_temperature(d, "totalew.txt", m);
+  // Blank lines after the last value are no hours: the lines counted end at the last one
+  // that holds anything, as the reader counts them.
+  std::size_t fine = file.size();
+  while (fine > 0 && (file[fine - 1] == '\n' || file[fine - 1] == '\r' || file[fine - 1] == ' ' ||
+                      file[fine - 1] == '\t'))
+    --fine;
   std::size_t righe = 0;
-  for (char ch : file) righe += ch == '\n';
-  if (!file.empty() && file.back() != '\n') ++righe;
+  for (std::size_t i = 0; i < fine; ++i) righe += file[i] == '\n';
+  if (fine > 0) ++righe;
   const bool intero = righe % ore_anno == 0;
   // A file that is not a whole number of provinces is never used.
   if (!intero) fuzz::verifica(!d.difetto_clima.empty(), "conteggio delle righe");
