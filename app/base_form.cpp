@@ -99,14 +99,6 @@ void TForm1::changeEvent(QEvent* e) {
 
 void TForm1::disponi(QSize schermo) {
   const int W = schermo.width(), H = schermo.height();
-  // Placed by its frame: title bar and borders inside the screen, the client area takes
-  // what is left (the frame is known once the window manager has framed the window).
-  const QRect f = frameGeometry(), g = geometry();
-  const QMargins cornice(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
-                         f.bottom() - g.bottom());
-  const QRect area = area_dentro_schermo(QRect(origine_schermo(), schermo), cornice, {1, 1});
-  move(area.topLeft() - QPoint(cornice.left(), cornice.top()));
-  resize(area.size());
   Memo1->setGeometry(0, 0, frazione(0.99, W), frazione(0.75, H));
   Memo1->setFont(font_finestra(12));
   const int h = H / 15, w = W / 10;
@@ -147,7 +139,7 @@ void TForm1::disponi(QSize schermo) {
 
 void TForm1::inizia() {
   setWindowTitle(QString::fromStdString(progetto.titolo(c_, titolo_principale)));
-  disponi(dimensione_schermo());
+  a_schermo_intero(this, {1, 1}, [this](QSize s) { disponi(s); });
   Memo1->clear();
   BitBtn2->setText("DATI calcolo");
   BitBtn3->setText("Calcola");

@@ -51,8 +51,6 @@ TForm4::TForm4(QWidget* genitore) : FinestraModale(genitore) {
 
 void TForm4::disponi(QSize schermo) {
   const int W = schermo.width(), H = schermo.height();
-  move(origine_schermo() + QPoint(1, 1));
-  resize(W, H);
   int alto = 10;
   for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5}) {
     r->setGeometry(10, alto, frazione(0.2, W), frazione(0.05, H));
@@ -87,7 +85,7 @@ void TForm4::disponi(QSize schermo) {
 
 void TForm4::inizia() {
   setWindowTitle("Scelta output calcolo");
-  disponi(dimensione_schermo());
+  a_schermo_intero(this, {1, 1}, [this](QSize s) { disponi(s); });
   RadioButton1->setText("cicli/bilanci termici");
   RadioButton2->setText("cicli/temperature nodi");
   RadioButton3->setText("orario");

@@ -73,8 +73,6 @@ TForm2::TForm2(Calcolo& c, Messaggi& messaggi, QWidget* genitore)
 
 void TForm2::disponi(QSize schermo) {
   const int W = schermo.width(), H = schermo.height();
-  move(origine_schermo());
-  resize(W, H);
   const int riga = H / 20;
   StringGrid1->setColumnWidth(0, W / 4);
   StringGrid1->setColumnWidth(1, W / 8);
@@ -89,7 +87,7 @@ void TForm2::disponi(QSize schermo) {
 
 void TForm2::inizia() {
   setWindowTitle("introduzione dati");
-  disponi(dimensione_schermo());
+  a_schermo_intero(this, {0, 0}, [this](QSize s) { disponi(s); });
   BitBtn1->setText("&ESCI e SALVA in memoria");
   StringGrid1->clearContents();
   for (int r = 0; r < righe_griglia; ++r) {

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QToolButton>
@@ -213,6 +214,107 @@ QRect area_dentro_schermo(const QRect& schermo, const QMargins& cornice, QPoint 
   const int larghezza = schermo.width() - angolo.x() - cornice.left() - cornice.right();
   const int altezza = schermo.height() - angolo.y() - cornice.top() - cornice.bottom();
   return QRect(alto_sinistra, QSize(std::max(1, larghezza), std::max(1, altezza)));
+}
+
+QMargins cornice_finestra(const QWidget* finestra, QSize schermo) {
+  const QRect f = finestra->frameGeometry(), g = finestra->geometry();
+  const auto entro = [](int v, int massimo) { return std::clamp(v, 0, std::max(0, massimo)); };
+  const int mw = schermo.width() / 4, mh = schermo.height() / 4;
+  return QMargins(entro(g.left() - f.left(), mw), entro(g.top() - f.top(), mh),
+                  entro(f.right() - g.right(), mw), entro(f.bottom() - g.bottom(), mh));
+}
+
+namespace {
+
+QRect area_utile(const QWidget* finestra) {
+  const QScreen* s = finestra->screen();
+  if (!s) s = QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect(QPoint(0, 0), QSize(1366, 768));
+}
+
+// Follows a full-screen window from each showing until the window manager has framed it
+// inside the screen.
+class PostoSchermo : public QObject {
+ public:
+  PostoSchermo(QWidget* finestra) : QObject(finestra), finestra_(finestra) {
+    setObjectName(nome);
+    finestra->installEventFilter(this);
+  }
+
+  static constexpr const char* nome = "quintaro_posto_schermo";
+  QPoint angolo;
+  std::function<void(QSize)> disponi;
+
+  void colloca() {
+    const QRect schermo = area_utile(finestra_);
+    const QMargins cornice = cornice_finestra(finestra_, schermo.size());
+    const QRect area = area_dentro_schermo(schermo, cornice, angolo);
+    // move() places a window by its frame's corner.
+    finestra_->move(area.topLeft() - QPoint(cornice.left(), cornice.top()));
+    finestra_->resize(area.size());
+    if (disponi) disponi(area.size());
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o != finestra_) return false;
+    switch (e->type()) {
+      case QEvent::Show:
+        correzioni_ = 0;
+        seguire_ = true;
+        verifica_poi();
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        if (seguire_ && finestra_->isVisible()) verifica_poi();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void verifica_poi() {
+    if (in_attesa_) return;
+    in_attesa_ = true;
+    // After the event: the window manager's configure comes in several events.
+    QTimer::singleShot(0, this, [this] {
+      in_attesa_ = false;
+      if (!seguire_ || !finestra_->isVisible()) return;
+      // A window shown as a child of another window is not placed on the screen.
+      if (!finestra_->isWindow()) return;
+      const QRect schermo = area_utile(finestra_);
+      const QMargins cornice = cornice_finestra(finestra_, schermo.size());
+      const QRect voluta = area_dentro_schermo(schermo, cornice, angolo);
+      const bool incorniciata = !cornice.isNull();
+      const bool giusta = finestra_->geometry() == voluta;
+      if (giusta && incorniciata) {
+        seguire_ = false;
+        return;
+      }
+      if (giusta) return;  // not framed yet (or no window manager): the frame may come
+      if (++correzioni_ > 8) {
+        seguire_ = false;  // a manager that will not have it: leave the window as it is
+        return;
+      }
+      colloca();
+    });
+  }
+
+  QWidget* finestra_;
+  bool seguire_ = false, in_attesa_ = false;
+  int correzioni_ = 0;
+};
+
+}  // namespace
+
+void a_schermo_intero(QWidget* finestra, QPoint angolo, std::function<void(QSize)> disponi) {
+  QObject* o = finestra->findChild<QObject*>(PostoSchermo::nome, Qt::FindDirectChildrenOnly);
+  auto* p = o ? static_cast<PostoSchermo*>(o) : new PostoSchermo(finestra);
+  p->angolo = angolo;
+  p->disponi = std::move(disponi);
+  p->colloca();
 }
 
 void FinestraModale::showEvent(QShowEvent* e) {

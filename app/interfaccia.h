@@ -128,6 +128,17 @@ bool destinazione_stampa(Dialoghi& d, Messaggi& m, QWidget* genitore, QPrinter& 
 // inside `schermo`, with the frame's corner at `angolo` from the screen's corner.
 QRect area_dentro_schermo(const QRect& schermo, const QMargins& cornice, QPoint angolo);
 
+// Places a window that fills the screen: its frame (title bar and borders) inside the usable
+// area of the window's screen, with the frame's corner at `angolo` from the area's corner, and
+// lays it out by `disponi` at the client size left. The frame is known only once the window
+// manager has framed the window, and some managers move or resize a window on framing: until
+// the window is seen framed and inside the screen (at most a few times per showing) it is
+// placed and laid out again.
+void a_schermo_intero(QWidget* finestra, QPoint angolo, std::function<void(QSize)> disponi);
+// The frame's widths as the window manager reports them, each kept within a quarter of the
+// screen: a window caught while being framed can report a frame as large as the screen.
+QMargins cornice_finestra(const QWidget* finestra, QSize schermo);
+
 // A horizontal up-down control: two arrow buttons that step a position within a range.
 class FrecceUpDown : public QWidget {
   Q_OBJECT

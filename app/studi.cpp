@@ -85,8 +85,6 @@ SchedaStudio* TStudi::scheda(const QString& titolo) const {
 
 void TStudi::disponi(QSize schermo) {
   const int W = schermo.width(), H = schermo.height();
-  move(origine_schermo());
-  resize(W, H);
   const int h = H / 20, margine = 5;
   const int w = W / 8;
   localita->setGeometry(margine, margine, w, h);
@@ -111,7 +109,7 @@ void TStudi::aggiorna() {
 
 void TStudi::inizia() {
   setWindowTitle("Studi");
-  disponi(dimensione_schermo());
+  a_schermo_intero(this, {0, 0}, [this](QSize s) { disponi(s); });
   localita->setText("Scelta località");
   parete->setText("Scelta parete");
   dati->setText("DATI calcolo");

@@ -60,8 +60,6 @@ Tmateriali::Tmateriali(Dati& d, Calcolo& c, Dialoghi& dialoghi, Messaggi& messag
 
 void Tmateriali::disponi(QSize schermo) {
   const int W = schermo.width(), H = schermo.height();
-  move(origine_schermo());
-  resize(W, H);
   const int D = frazione(0.12, W);
   const double larghezze[5] = {0.5, 4, 1.2, 0.8, 1};
   for (int c = 0; c < 5; ++c) StringGrid2->setColumnWidth(c, frazione(larghezze[c], D));
@@ -84,7 +82,7 @@ void Tmateriali::disponi(QSize schermo) {
 }
 
 void Tmateriali::inizia() {
-  disponi(dimensione_schermo());
+  a_schermo_intero(this, {0, 0}, [this](QSize s) { disponi(s); });
   BitBtn1->setText("Esci");
   BitBtn2->setText("Salva ed ESCI");
   BitBtn3->setText("Stampa");

@@ -152,8 +152,6 @@ void Tkappa::imposta_cella(int riga, int colonna, const QString& testo) {
 
 void Tkappa::disponi(QSize schermo) {
   const int sw = schermo.width(), sh = schermo.height();
-  move(origine_schermo());
-  resize(sw, sh);
   StringGrid1->disponi(sw, sh);
   const int destra_griglia = StringGrid1->geometry().right() + 1;
   const int alto_liste = frazione(0.05, sh);
@@ -438,7 +436,7 @@ void Tkappa::inizia() {
   // Every visit works on a copy of the archive, taken now.
   archivio_ = std::make_unique<CopiaPareti>(d_);
   titolo_ = Titolo::archivio;
-  disponi(dimensione_schermo());
+  a_schermo_intero(this, {0, 0}, [this](QSize s) { disponi(s); });
   titolo_archivio();
   Label3->setText("materiali");
   Label4->setText("pareti(clic=carica)");

@@ -110,8 +110,6 @@ TForm3::TForm3(Calcolo& c, Messaggi& messaggi, QWidget* genitore)
 
 void TForm3::disponi(QSize schermo) {
   const int W = schermo.width(), H = schermo.height();
-  move(origine_schermo() + QPoint(2, 5));
-  resize(W, H);
   for (QListWidget* l : {ListBox1, CheckListBox1}) {
     l->setGeometry(5, 10, frazione(0.35, W), frazione(0.9, H));
     l->setFont(font_di("courier new", 14));
@@ -137,7 +135,7 @@ void TForm3::inizia() {
   setWindowTitle(modo_scelta == 1   ? "scelta provincia   clicca per scegliere"
                  : modo_scelta == 2 ? "scelta parete      clicca per scegliere"
                                     : "scelta esempio");
-  disponi(dimensione_schermo());
+  a_schermo_intero(this, {2, 5}, [this](QSize s) { disponi(s); });
   ListBox1->setVisible(modo_scelta == 2);
   cerca->setVisible(modo_scelta == 1);
   elenco_province->setVisible(modo_scelta == 1);

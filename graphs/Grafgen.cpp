@@ -43,8 +43,6 @@ void TForm8::imposta(const Calcolo& c, int quale) {
 
 void TForm8::disponi(QSize schermo) {
   const int W = schermo.width(), H = schermo.height();
-  move(origine_schermo());
-  resize(W, H);
   const int alto = H - 70, altezza = frazione(0.04, H), larghezza = frazione(0.3, W);
   Uscita->setGeometry(frazione(0.35, W), alto, larghezza, altezza);
   salva_immagine->setGeometry(Uscita->geometry().right() + 1 + 10, alto, frazione(0.2, W), altezza);
@@ -52,7 +50,7 @@ void TForm8::disponi(QSize schermo) {
 }
 
 void TForm8::inizia() {
-  disponi(dimensione_schermo());
+  a_schermo_intero(this, {0, 0}, [this](QSize s) { disponi(s); });
   Uscita->setText("Uscita");
   salva_immagine->setText("salva immagine");
   update();

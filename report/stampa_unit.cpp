@@ -69,8 +69,6 @@ void TForm_stampa::imposta_sintesi(const QString& html) {
 
 void TForm_stampa::disponi(QSize schermo) {
   const int W = schermo.width(), H = schermo.height();
-  move(origine_schermo());
-  resize(W, H);
   // The summary takes its height from the top of the report, which keeps its bottom.
   int alto_report = 0;
   if (!sintesi->text().isEmpty()) {
@@ -90,7 +88,7 @@ void TForm_stampa::disponi(QSize schermo) {
 }
 
 void TForm_stampa::inizia() {
-  disponi(dimensione_schermo());
+  a_schermo_intero(this, {0, 0}, [this](QSize s) { disponi(s); });
   setWindowTitle("tabulato  calcolo");
   RichEdit1->setFont(font_di("COURIER NEW", punti_normale));
   BitBtn1->setText("Esci");

@@ -562,12 +562,23 @@ TEST(Documentazione, PaginaMostrataCollegamentiEsterniEStampa) {
   b.segui_collegamento(QUrl("https://www.example.org/"));
   ASSERT_EQ(d.esterni.size(), 1u);
   EXPECT_EQ(d.esterni[0].host(), "www.example.org");
-  QTest::mouseClick(b.BitBtn1, Qt::LeftButton);  // page set-up cancelled: no print
+  // No printer here: said before any page set-up; declining the PDF prints nothing.
+  QTest::mouseClick(b.BitBtn1, Qt::LeftButton);
+  ASSERT_EQ(d.domande.size(), 1u);
+  EXPECT_NE(d.domande[0].find("Nessuna stampante"), std::string::npos);
+  EXPECT_EQ(d.pagine, 0);
+  EXPECT_FALSE(file_esiste(dir.file("pagina.pdf")));
+  // A PDF chosen, then the page set-up cancelled: still nothing.
+  d.risposta_domanda = true;
+  d.file = {QString::fromStdString(dir.file("pagina.pdf"))};
+  QTest::mouseClick(b.BitBtn1, Qt::LeftButton);
   EXPECT_EQ(d.pagine, 1);
   EXPECT_FALSE(file_esiste(dir.file("pagina.pdf")));
+  d.file = {QString::fromStdString(dir.file("pagina.pdf"))};
   d.risposta_pagina = true;
   d.pdf = QString::fromStdString(dir.file("pagina.pdf"));
   QTest::mouseClick(b.BitBtn1, Qt::LeftButton);
+  EXPECT_EQ(d.pagine, 2);
   EXPECT_TRUE(file_esiste(dir.file("pagina.pdf")));
 }
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QScreen>
 #include <QTest>
 #include <cerrno>
 #include <chrono>
@@ -277,6 +278,39 @@ TEST(Principale, AreaDelClienteConLaCorniceDentroLoSchermo) {
     EXPECT_LE(a.bottom() + k.cornice.bottom(), k.schermo.bottom());
     EXPECT_LE(a.right() + k.cornice.right(), k.schermo.right());
   }
+}
+
+// A full-screen window: frame inside the screen at once, and put back when the window
+// manager moves or grows it on framing; a window the user moves later is left where it is.
+TEST(Principale, FinestraATuttoSchermoRimessaDentroDopoLaCornice) {
+  QWidget w;
+  QSize disposta;
+  a_schermo_intero(&w, {1, 1}, [&](QSize s) { disposta = s; });
+  w.show();
+  const QRect schermo = w.screen()->availableGeometry();
+  const auto dentro = [&] {
+    const QRect f = w.frameGeometry();
+    return schermo.contains(f) && f.left() == schermo.left() + 1 && f.top() == schermo.top() + 1 &&
+           f.right() == schermo.right() && f.bottom() == schermo.bottom();
+  };
+  QTest::qWait(20);
+  EXPECT_TRUE(dentro()) << w.frameGeometry().x() << "," << w.frameGeometry().y() << " "
+                        << w.frameGeometry().width() << "x" << w.frameGeometry().height() << " "
+                        << schermo.width() << "x" << schermo.height();
+  EXPECT_EQ(disposta, w.size());
+  // Framing that pushes the title bar above the screen and doubles the size, right after
+  // the window appears.
+  w.hide();
+  w.show();
+  w.setGeometry(QRect(schermo.topLeft() - QPoint(0, 20), schermo.size() * 2));
+  QTest::qWait(20);
+  EXPECT_TRUE(dentro()) << w.frameGeometry().x() << "," << w.frameGeometry().y() << " "
+                        << w.frameGeometry().width() << "x" << w.frameGeometry().height();
+  EXPECT_EQ(disposta, w.size());
+  // Once settled, the window is the user's.
+  w.move(schermo.topLeft() + QPoint(40, 30));
+  QTest::qWait(20);
+  EXPECT_EQ(w.pos(), schermo.topLeft() + QPoint(40, 30));
 }
 
 // --- Selection lists from the keyboard ---

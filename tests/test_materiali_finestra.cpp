@@ -96,7 +96,8 @@ struct FinestraMateriali : ::testing::Test {
 };
 
 TEST_F(FinestraMateriali, DisposizioneDidascalieETutteLe200Righe) {
-  const QSize s = dimensione_schermo();
+  // The frame inside the screen, the window laid out at the client size left.
+  const QSize s = dimensione_schermo().shrunkBy(cornice_finestra(w.get(), dimensione_schermo()));
   const int W = s.width(), H = s.height(), D = frazione(0.12, W);
   EXPECT_EQ(w->windowTitle(), "materiali numero:  75");
   EXPECT_EQ(w->size(), s);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Starts the desktop program under Xvfb at 1366x768 and at 1920x1080 and captures every
 # window into out/schermate/<size>/; once more at 1366x768 under a window manager (openbox),
-# into out/schermate/1366x768_wm/.
+# into out/schermate/1366x768_wm/; and at scale factor 2 on a 2560x1440 screen, into
+# out/schermate/2560x1440_x2/.
 set -e
 cd "$(dirname "$0")/.."
 ./tools/prepara.sh
@@ -20,3 +21,6 @@ done
 mkdir -p out/schermate/1366x768_wm
 xvfb-run -a -s "-screen 0 1366x768x24" \
   sh -c 'openbox >/dev/null 2>&1 & sleep 1; exec ./build/bin/quintaro-schermate out/schermate/1366x768_wm'
+mkdir -p out/schermate/2560x1440_x2
+QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2560x1440x24" \
+  ./build/bin/quintaro-schermate out/schermate/2560x1440_x2

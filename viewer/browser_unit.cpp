@@ -32,8 +32,6 @@ Tmiobrowser::Tmiobrowser(std::string cartella_dati, Dialoghi& dialoghi, QWidget*
 }
 
 void Tmiobrowser::disponi(QSize schermo) {
-  move(origine_schermo());
-  resize(schermo);
   const int W = schermo.width(), H = schermo.height();
   WebBrowser1->setGeometry(0, 0, frazione(0.975, W), frazione(0.825, H));
   const int alto = WebBrowser1->geometry().bottom() + 1 + 5;
@@ -45,7 +43,7 @@ void Tmiobrowser::disponi(QSize schermo) {
 }
 
 void Tmiobrowser::inizia() {
-  disponi(dimensione_schermo());
+  a_schermo_intero(this, {0, 0}, [this](QSize s) { disponi(s); });
   sezione_mostrata = sezione;
   const std::string percorso = percorso_pagina();
   setWindowTitle(QString::fromStdString(percorso));
@@ -88,8 +86,9 @@ void Tmiobrowser::SpeedButton2Click() { accept(); }
 
 void Tmiobrowser::BitBtn1Click() {
   QPrinter stampante;
-  if (!dialoghi_.pagina(this, stampante)) return;
+  // With no printer the user hears it (and may choose a PDF) before laying out a page.
   if (!destinazione_stampa(dialoghi_, messaggi_, this, stampante, "manuale.pdf")) return;
+  if (!dialoghi_.pagina(this, stampante)) return;
   WebBrowser1->document()->print(&stampante);
 }
 

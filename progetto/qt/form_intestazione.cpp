@@ -57,7 +57,7 @@ void TFormIntestazione::imposta(const Intestazione& i) {
 
 void TFormIntestazione::inizia() {
   setWindowTitle("Intestazione del progetto");
-  disponi(dimensione_schermo());
+  a_schermo_intero(this, {0, 0}, [this](QSize s) { disponi(s); });
   titolo->setText(q(intestazione_.titolo));
   committente->setText(q(intestazione_.committente));
   luogo->setText(q(intestazione_.luogo));
@@ -69,8 +69,6 @@ void TFormIntestazione::inizia() {
 
 void TFormIntestazione::disponi(QSize schermo) {
   const int W = schermo.width(), H = schermo.height();
-  move(origine_schermo());
-  resize(W, H);
   const int alto_riga = H / 20, sinistra = W / 40, larghezza_etichetta = W / 6;
   const int larghezza = frazione(0.6, W);
   int y = H / 30;
