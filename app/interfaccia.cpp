@@ -260,7 +260,7 @@ class PostoSchermo : public QObject {
     if (o != finestra_) return false;
     switch (e->type()) {
       case QEvent::Show:
-        correzioni_ = 0;
+        correzioni_ = attese_ = 0;
         seguire_ = true;
         verifica_poi();
         break;
@@ -275,11 +275,12 @@ class PostoSchermo : public QObject {
   }
 
  private:
-  void verifica_poi() {
+  // After the event (the window manager's configure comes in several events), or after
+  // `ms`: a manager may frame a window without moving it, which brings no event at all.
+  void verifica_poi(int ms = 0) {
     if (in_attesa_) return;
     in_attesa_ = true;
-    // After the event: the window manager's configure comes in several events.
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(ms, this, [this] {
       in_attesa_ = false;
       if (!seguire_ || !finestra_->isVisible()) return;
       // A window shown as a child of another window is not placed on the screen.
@@ -293,18 +294,34 @@ class PostoSchermo : public QObject {
         seguire_ = false;
         return;
       }
-      if (giusta) return;  // not framed yet (or no window manager): the frame may come
+      if (giusta) {
+        // Not framed yet, or no window manager: look again for a while.
+        if (++attese_ <= 60) verifica_poi(50);
+        return;
+      }
       if (++correzioni_ > 8) {
         seguire_ = false;  // a manager that will not have it: leave the window as it is
         return;
       }
       colloca();
+      verifica_poi(50);
     });
   }
 
   QWidget* finestra_;
   bool seguire_ = false, in_attesa_ = false;
-  int correzioni_ = 0;
+
+ public:
+  // Placed again from a showing (windows place themselves as they are shown, before this
+  // filter could see the Show event): follow until framed.
+  void segui() {
+    correzioni_ = attese_ = 0;
+    seguire_ = true;
+    if (finestra_->isVisible()) verifica_poi();
+  }
+
+ private:
+  int correzioni_ = 0, attese_ = 0;
 };
 
 }  // namespace
@@ -315,6 +332,7 @@ void a_schermo_intero(QWidget* finestra, QPoint angolo, std::function<void(QSize
   p->angolo = angolo;
   p->disponi = std::move(disponi);
   p->colloca();
+  p->segui();
 }
 
 void FinestraModale::showEvent(QShowEvent* e) {
