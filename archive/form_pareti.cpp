@@ -78,6 +78,9 @@ Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Dialoghi& dialoghi,
   Memo1 = new QPlainTextEdit(this);
   Memo1->setReadOnly(true);
   Label10 = new QLabel(this);
+  ordine = new QLabel(this);
+  ordine->setWordWrap(true);
+  ordine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   caratteristiche = new PannelloCaratteristiche(this);
   sezione = new PannelloSezione(messaggi_, this);
   Label3 = new QLabel(this);
@@ -155,6 +158,10 @@ void Tkappa::disponi(QSize schermo) {
   move(origine_schermo());
   resize(sw, sh);
   StringGrid1->disponi(sw, sh);
+  // The layer order, under the grid in the band it leaves free.
+  ordine->setFont(font_di("VERDANA", 9));
+  ordine->setGeometry(StringGrid1->x() + 4, StringGrid1->geometry().bottom() + 1 + 2,
+                      StringGrid1->width() - 8, std::max(0, StringGrid1->spazio_sotto - 4));
   const int destra_griglia = StringGrid1->geometry().right() + 1;
   const int alto_liste = frazione(0.05, sh);
   // The wall list is at least as wide as its entries, measured in its font (at a large
@@ -197,7 +204,7 @@ void Tkappa::disponi(QSize schermo) {
   Label4->setGeometry(ListBox2->x(), 5, ListBox2->width(), alto_liste - 5);
   for (QListWidget* l : {ListBox1, ListBox2}) l->setFont(font_di("courier new", 12));
   for (QLabel* l : {Label3, Label4}) l->setFont(font_di("VERDANA", 12));
-  const int alto_memo = StringGrid1->geometry().bottom() + 1 + 10;
+  const int alto_memo = StringGrid1->geometry().bottom() + 1 + StringGrid1->spazio_sotto + 10;
   Memo1->setGeometry(5, alto_memo, frazione(0.24, sw), frazione(0.275, sh));
   Memo1->setFont(font_di("VERDANA", 10));
   RadioGroup1->setGeometry(Memo1->geometry().right() + 1 + 3, alto_memo, frazione(0.1, sw),
@@ -242,7 +249,7 @@ void Tkappa::disponi(QSize schermo) {
 }
 
 std::string Tkappa::voce_parete(const Tparete& p) {
-  return taglia(p.nome + std::string(20, ' '), 20) + " k=" + fr(p.trasmittanza, 6, 3);
+  return taglia(p.nome + std::string(20, ' '), 20) + " k=" + testo_trasmittanza(p.trasmittanza, 6);
 }
 
 void Tkappa::titolo_archivio() {
@@ -253,8 +260,13 @@ void Tkappa::svuota_riga(int r) { StringGrid1->svuota_riga(r); }
 
 void Tkappa::lista_pareti() {
   ListBox2->clear();
-  for (std::uint16_t w = 1; w <= archivio_->n(); ++w)
-    ListBox2->addItem(q(voce_parete(archivio_->parete(w))));
+  for (std::uint16_t w = 1; w <= archivio_->n(); ++w) {
+    const Tparete& p = archivio_->parete(w);
+    ListBox2->addItem(q(voce_parete(p)));
+    ListBox2->item(w - 1)->setToolTip(
+        q(p.nome + "\n" + testo_k_archivio(p.trasmittanza,
+                                           quintaro::resistenza_liminare(p.posizione, p.tipo_parete))));
+  }
 }
 
 void Tkappa::aggiorna_lista() {
@@ -371,7 +383,10 @@ bool Tkappa::memorizza_parete(std::uint16_t w) {
   if (!(nuova_ && w == archivio_->n() + 1) && (w < 1 || w > archivio_->n())) return false;
   archivio_->memorizza(w, p);
   // A new wall stored under its name is a wall of the archive: the caption says so.
-  if (nuova_) titolo_ = Titolo::parete;
+  if (nuova_) {
+    titolo_ = Titolo::parete;
+    creata_ = w;
+  }
   nuova_ = false;
   parete_ = p;
   modificata_ = false;
@@ -437,6 +452,8 @@ void Tkappa::mostra_caratteristiche(const Tparete& p) {
 void Tkappa::inizia() {
   // Every visit works on a copy of the archive, taken now.
   archivio_ = std::make_unique<CopiaPareti>(d_);
+  creata_ = 0;
+  nuova_salvata_ = 0;
   titolo_ = Titolo::archivio;
   disponi(dimensione_schermo());
   titolo_archivio();
@@ -444,6 +461,8 @@ void Tkappa::inizia() {
   Label4->setText("pareti(clic=carica)");
   Label7->setText("parete corrente");
   Label10->setText("caratteristiche dinamiche");
+  ordine->setText("Ordine degli strati: riga 1 = lato esterno (aria esterna) … ultimo strato "
+                  "= lato interno (ambiente riscaldato)");
   RadioGroup1->setTitle("disposizione");
   RadioGroup2->setTitle("tipo ");
   BitBtn4->setText("&Calcola parete corrente");
@@ -502,6 +521,9 @@ void Tkappa::ListBox1Click(QListWidgetItem* voce) {
   StringGrid1->metti_materiale(riga_corr, m, d_.materiali[m]);
   modificata_ = true;
   aggiorna_vista();
+  // The thickness is what is typed next: the cursor waits in that row's cell, open for
+  // typing (moving onto a cell opens it; already there, it is opened here).
+  StringGrid1->apri_cella(riga_corr, 3);
 }
 
 void Tkappa::ListBox2Click(QListWidgetItem* voce) {
@@ -600,6 +622,17 @@ void Tkappa::BitBtn2Click() {
 }
 
 bool Tkappa::salva_archivio() {
+  const bool ok = scrivi_archivio();
+  // Saved, the copy's numbers are the program's: the wall made in this visit is the one the
+  // designer means to compute next.
+  if (ok && creata_ >= 1 && creata_ <= d_.n_pareti) {
+    nuova_salvata_ = creata_;
+    c_.parete_corr = creata_;
+  }
+  return ok;
+}
+
+bool Tkappa::scrivi_archivio() {
   Scrittura r = archivio_->salva(d_, false, c_.parete_corr);
   if (r.esito == EsitoScrittura::perdita) {
     const std::string quante =
@@ -680,8 +713,11 @@ void Tkappa::ricarica_archivio() {
   };
   // The grid was stored before saving: the wall it shows is followed through the merge.
   std::uint16_t segui = nuova_ ? 0 : parete_edit;
+  const bool segue_creata = creata_ != 0 && creata_ == segui;
   const EsitoUnione u = archivio_->unisci(file, scegli, segui);
   if (u.ok) {
+    // The merge renumbers: the wall made here is followed when it is the one shown.
+    creata_ = segue_creata ? segui : 0;
     nuova_ = false;
     parete_edit = segui != 0 ? segui : 1;
     titolo_ = Titolo::parete;
@@ -756,6 +792,8 @@ void Tkappa::elimina_parete() {
   if (r != 0) return;
   // The wall chosen for the calculation follows its wall when the copy is saved.
   archivio_->elimina(w);
+  if (creata_ == w) creata_ = 0;
+  else if (creata_ > w) --creata_;
   titolo_ = Titolo::archivio;
   titolo_archivio();
   parete_edit = w <= archivio_->n() ? w : archivio_->n();
