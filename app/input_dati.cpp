@@ -22,20 +22,29 @@ struct RigaDati {
   const char* didascalia;
   const char* nome;  // the parameter, as the core's table of ranges names it
   int decimali;
+  const char* spiegazione = nullptr;  // the quantity and its unit, where the caption is terse
 };
 
 const RigaDati righe_dati[TForm2::righe_valori] = {
     {"numero iterazioni", "numero_iterazioni", 0},
     {"temperatura ambiente di riposo[°C]", "t_riposo", 0},
-    {"intervallo di tempo di calcolo[sec]", "dt", 0},
-    {"alfa interno[w/mq°C]", "alfa_interno", 0},
-    {"alfa esterno[w/mq°C]", "alfa_esterno", 0},
-    {"capacità termica ambiente[J/°C]", "capacita_ambiente", 0},
+    {"intervallo di tempo di calcolo[sec]", "dt", 0,
+     "passo di tempo Δt del calcolo alle differenze finite [s]"},
+    {"alfa interno[w/mq°C]", "alfa_interno", 0,
+     "coefficiente liminare interno αi [W/m²K] (convezione e irraggiamento sul lato "
+     "ambiente); resistenza superficiale interna Rsi = 1/αi [m²K/W]"},
+    {"alfa esterno[w/mq°C]", "alfa_esterno", 0,
+     "coefficiente liminare esterno αe [W/m²K] (lato aria esterna); resistenza superficiale "
+     "esterna Rse = 1/αe [m²K/W]"},
+    {"capacità termica ambiente[J/°C]", "capacita_ambiente", 0,
+     "capacità termica dell'ambiente (aria e arredi) [J/K]"},
     {"minima temperatura ambiente[°C]", "t_min_reg", 1},
     {"massima temperatura ambiente[°C]", "t_max_reg", 1},
-    {"Superfice disperdente[mq]", "superficie", 0},
-    {"Volume riscaldato[mc]", "volume", 0},
-    {"numero ricambi orari", "ricambi_orari", 2},
+    {"Superfice disperdente[mq]", "superficie", 0,
+     "superficie della parete che disperde verso l'esterno [m²]"},
+    {"Volume riscaldato[mc]", "volume", 0, "volume riscaldato dell'ambiente [m³]"},
+    {"numero ricambi orari", "ricambi_orari", 2,
+     "ricambi d'aria n: volumi d'aria rinnovati in un'ora [1/h]"},
     {"temperatura bilancio pdc[°C]", "t_bilancio_pdc", 1},
     {"temperatura mandata PDC[°C]", "t_mandata_pdc", 1},
     {"modello nodi (0 origine, 1 raffinato)", "modello_nodi", 0},
@@ -48,9 +57,10 @@ double valore(const Calcolo& c, const RigaDati& r) { return valore_parametro(c, 
 // thousand times too small.
 QString suggerimento(const RigaDati& r) {
   const Limite* l = trova_limite(r.nome);
-  if (!l) return {};
+  if (!l) return r.spiegazione ? QString::fromUtf8(r.spiegazione) : QString();
   // Appended piece by piece: GCC 12 misreads chains of + on strings (-Wrestrict).
   std::string t;
+  if (r.spiegazione) t.append(r.spiegazione).append("; ");
   if (std::string_view(r.nome) == "capacita_ambiente")
     t.append("in J/°C, non kJ/°C: 5000000 J/°C = 5000 kJ/°C (il tabulato la riporta in kJ/°C); ");
   t.append("ammesso da ").append(testo_numero(l->minimo)).append(" a ").append(testo_numero(l->massimo));

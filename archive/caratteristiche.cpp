@@ -260,7 +260,7 @@ std::vector<RigaCaratteristica> righe_caratteristiche(const Tparete& p, const Da
     return righe;
   }
   const auto dinamiche = [&](const CaratteristichePeriodiche& c) {
-    righe.push_back({"Trasmittanza termica U", fr(c.trasmittanza, 0, 3) + " W/m²K"});
+    righe.push_back({"Trasmittanza termica U", testo_trasmittanza(c.trasmittanza) + " W/m²K"});
     righe.push_back({"Trasmittanza termica periodica |Yie|", fr(c.yie, 0, 3) + " W/m²K"});
     righe.push_back({"Sfasamento di Yie", fr(c.sfasamento_yie, 0, 1) + " h"});
     righe.push_back({"Fattore di attenuazione f", fr(c.attenuazione, 0, 3)});

@@ -24,6 +24,15 @@ namespace {
 const char* const intestazioni[5] = {"ord", "descrizione", "lambda/cond[w/m K]", "ro[kg/mc]",
                                      "cal sp[j/kg K]"};
 
+// Each caption's quantity and unit, for the newcomer.
+const char* const spiegazioni[5] = {
+    "ord: numero del materiale (le pareti lo indicano con questo numero)",
+    "descrizione del materiale",
+    "lambda/cond: conduttività λ [W/mK] del materiale oppure conduttanza C [W/m²K] di uno "
+    "strato senza spessore (es. un'intercapedine d'aria)",
+    "ro: massa volumica ρ [kg/m³]",
+    "cal sp: calore specifico c [J/kgK]"};
+
 QString testo_cella(const QTableWidget* g, int r, int c) {
   const QTableWidgetItem* i = g->item(r, c);
   return i ? i->text() : QString();
@@ -44,8 +53,11 @@ Tmateriali::Tmateriali(Dati& d, Calcolo& c, Dialoghi& dialoghi, Messaggi& messag
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
   StringGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
-  for (int c = 0; c < 5; ++c)
-    StringGrid2->setHorizontalHeaderItem(c, new QTableWidgetItem(intestazioni[c]));
+  for (int c = 0; c < 5; ++c) {
+    auto* testa = new QTableWidgetItem(intestazioni[c]);
+    testa->setToolTip(QString::fromUtf8(spiegazioni[c]));
+    StringGrid2->setHorizontalHeaderItem(c, testa);
+  }
   BitBtn1 = new QPushButton(this);
   BitBtn2 = new QPushButton(this);
   BitBtn3 = new QPushButton(this);

@@ -78,6 +78,9 @@ Tkappa::Tkappa(Dati& dati, Calcolo& c, Finestre& finestre, Dialoghi& dialoghi,
   Memo1 = new QPlainTextEdit(this);
   Memo1->setReadOnly(true);
   Label10 = new QLabel(this);
+  ordine = new QLabel(this);
+  ordine->setWordWrap(true);
+  ordine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   caratteristiche = new PannelloCaratteristiche(this);
   sezione = new PannelloSezione(messaggi_, this);
   Label3 = new QLabel(this);
@@ -153,6 +156,10 @@ void Tkappa::imposta_cella(int riga, int colonna, const QString& testo) {
 void Tkappa::disponi(QSize schermo) {
   const int sw = schermo.width(), sh = schermo.height();
   StringGrid1->disponi(sw, sh);
+  // The layer order, under the grid in the band it leaves free.
+  ordine->setFont(font_di("VERDANA", 9));
+  ordine->setGeometry(StringGrid1->x() + 4, StringGrid1->geometry().bottom() + 1 + 2,
+                      StringGrid1->width() - 8, std::max(0, StringGrid1->spazio_sotto - 4));
   const int destra_griglia = StringGrid1->geometry().right() + 1;
   const int alto_liste = frazione(0.05, sh);
   // The wall list is at least as wide as its entries, measured in its font (at a large
@@ -195,7 +202,7 @@ void Tkappa::disponi(QSize schermo) {
   Label4->setGeometry(ListBox2->x(), 5, ListBox2->width(), alto_liste - 5);
   for (QListWidget* l : {ListBox1, ListBox2}) l->setFont(font_di("courier new", 12));
   for (QLabel* l : {Label3, Label4}) l->setFont(font_di("VERDANA", 12));
-  const int alto_memo = StringGrid1->geometry().bottom() + 1 + 10;
+  const int alto_memo = StringGrid1->geometry().bottom() + 1 + StringGrid1->spazio_sotto + 10;
   Memo1->setGeometry(5, alto_memo, frazione(0.24, sw), frazione(0.275, sh));
   Memo1->setFont(font_di("VERDANA", 10));
   RadioGroup1->setGeometry(Memo1->geometry().right() + 1 + 3, alto_memo, frazione(0.1, sw),
@@ -240,7 +247,7 @@ void Tkappa::disponi(QSize schermo) {
 }
 
 std::string Tkappa::voce_parete(const Tparete& p) {
-  return taglia(p.nome + std::string(20, ' '), 20) + " k=" + fr(p.trasmittanza, 6, 3);
+  return taglia(p.nome + std::string(20, ' '), 20) + " k=" + testo_trasmittanza(p.trasmittanza, 6);
 }
 
 void Tkappa::titolo_archivio() {
@@ -251,8 +258,13 @@ void Tkappa::svuota_riga(int r) { StringGrid1->svuota_riga(r); }
 
 void Tkappa::lista_pareti() {
   ListBox2->clear();
-  for (std::uint16_t w = 1; w <= archivio_->n(); ++w)
-    ListBox2->addItem(q(voce_parete(archivio_->parete(w))));
+  for (std::uint16_t w = 1; w <= archivio_->n(); ++w) {
+    const Tparete& p = archivio_->parete(w);
+    ListBox2->addItem(q(voce_parete(p)));
+    ListBox2->item(w - 1)->setToolTip(
+        q(p.nome + "\n" + testo_k_archivio(p.trasmittanza,
+                                           quintaro::resistenza_liminare(p.posizione, p.tipo_parete))));
+  }
 }
 
 void Tkappa::aggiorna_lista() {
@@ -369,7 +381,10 @@ bool Tkappa::memorizza_parete(std::uint16_t w) {
   if (!(nuova_ && w == archivio_->n() + 1) && (w < 1 || w > archivio_->n())) return false;
   archivio_->memorizza(w, p);
   // A new wall stored under its name is a wall of the archive: the caption says so.
-  if (nuova_) titolo_ = Titolo::parete;
+  if (nuova_) {
+    titolo_ = Titolo::parete;
+    creata_ = w;
+  }
   nuova_ = false;
   parete_ = p;
   modificata_ = false;
@@ -435,6 +450,8 @@ void Tkappa::mostra_caratteristiche(const Tparete& p) {
 void Tkappa::inizia() {
   // Every visit works on a copy of the archive, taken now.
   archivio_ = std::make_unique<CopiaPareti>(d_);
+  creata_ = 0;
+  nuova_salvata_ = 0;
   titolo_ = Titolo::archivio;
   a_schermo_intero(this, {0, 0}, [this](QSize s) { disponi(s); });
   titolo_archivio();
@@ -442,6 +459,8 @@ void Tkappa::inizia() {
   Label4->setText("pareti(clic=carica)");
   Label7->setText("parete corrente");
   Label10->setText("caratteristiche dinamiche");
+  ordine->setText("Ordine degli strati: riga 1 = lato esterno (aria esterna) … ultimo strato "
+                  "= lato interno (ambiente riscaldato)");
   RadioGroup1->setTitle("disposizione");
   RadioGroup2->setTitle("tipo ");
   BitBtn4->setText("&Calcola parete corrente");
@@ -500,6 +519,9 @@ void Tkappa::ListBox1Click(QListWidgetItem* voce) {
   StringGrid1->metti_materiale(riga_corr, m, d_.materiali[m]);
   modificata_ = true;
   aggiorna_vista();
+  // The thickness is what is typed next: the cursor waits in that row's cell, open for
+  // typing (moving onto a cell opens it; already there, it is opened here).
+  StringGrid1->apri_cella(riga_corr, 3);
 }
 
 void Tkappa::ListBox2Click(QListWidgetItem* voce) {
@@ -597,99 +619,6 @@ void Tkappa::BitBtn2Click() {
   QDialog::accept();
 }
 
-bool Tkappa::salva_archivio() {
-  Scrittura r = archivio_->salva(d_, false, c_.parete_corr);
-  if (r.esito == EsitoScrittura::perdita) {
-    const std::string quante =
-        std::to_string(r.persi) + (r.persi == 1 ? " parete" : " pareti");
-    const int s = dialoghi_.scegli(this, r.messaggio,
-                                   {"Salva e perdi " + quante, "Non salvare"}, 1);
-    if (s != 0) return false;
-    r = archivio_->salva(d_, true, c_.parete_corr);
-  }
-  if (r.esito == EsitoScrittura::cambiato_su_disco) {
-    const int s = dialoghi_.scegli(
-        this,
-        r.messaggio +
-            "\n\nRicaricare il file e unirlo alle modifiche di questa sessione? Le pareti "
-            "nuove di questa sessione si aggiungono dopo quelle del file; per ogni parete "
-            "cambiata sia qui sia nel file si sceglie quale tenere. Nulla è perso.",
-        {"Ricarica il file", "Non ricaricare"}, 0);
-    if (s == 0) ricarica_archivio();
-    return false;
-  }
-  messaggi_.mostra(r.messaggio);
-  return r.ok();
-}
-
-namespace {
-
-std::string descrizione(const Tparete& p) {
-  return "\"" + p.nome + "\" (K " + fr(p.trasmittanza, 0, 3) + ")";
-}
-
-}  // namespace
-
-void Tkappa::ricarica_archivio() {
-  ElencoPareti file;
-  ProblemiFile prob(d_.cartella_dati + "pareti_nuove.csv");
-  std::string errore;
-  if (!leggi_file_pareti(d_.cartella_dati, file, prob, errore)) {
-    messaggi_.mostra("Il file non può essere riletto, nulla è cambiato: " + errore);
-    return;
-  }
-  prob.invia(messaggi_);
-  auto scegli = [this](const ConflittoParete& c) {
-    using T = ConflittoParete::Tipo;
-    switch (c.tipo) {
-      case T::modificata_in_entrambi: {
-        const int s = dialoghi_.scegli(
-            this,
-            "La parete " + std::to_string(c.numero_qui) + " è stata cambiata sia in questa "
-            "sessione sia da un altro programma nel file (dove è la numero " +
-                std::to_string(c.numero_file) + ").\n\nQui: " + descrizione(*c.mia) +
-                "\nNel file: " + descrizione(*c.del_file) +
-                "\n\nQuale tenere? In modo predefinito la parete del file resta al suo posto e "
-                "questa si aggiunge in fondo come nuova parete.",
-            {"Tieni la mia", "Prendi quella del file", "Entrambe (la mia come nuova)"}, 2);
-        return s == 0 ? SceltaConflitto::tieni_mia
-                      : s == 1 ? SceltaConflitto::prendi_file : SceltaConflitto::entrambe;
-      }
-      case T::eliminata_qui: {
-        const int s = dialoghi_.scegli(
-            this,
-            "La parete " + descrizione(*c.del_file) + " (numero " + std::to_string(c.numero_file) +
-                " nel file) è stata eliminata in questa sessione, ma un altro programma l'ha "
-                "cambiata nel file.\n\nEliminarla comunque o tenere quella del file?",
-            {"Eliminala", "Tieni quella del file"}, 1);
-        return s == 0 ? SceltaConflitto::tieni_mia : SceltaConflitto::prendi_file;
-      }
-      case T::eliminata_nel_file: {
-        const int s = dialoghi_.scegli(
-            this,
-            "La parete " + descrizione(*c.mia) + " è stata cambiata in questa sessione, ma un "
-                "altro programma l'ha eliminata dal file.\n\nTenerla (in fondo, come nuova "
-                "parete) o accettarne l'eliminazione?",
-            {"Tienila come nuova", "Accetta l'eliminazione"}, 0);
-        return s == 0 ? SceltaConflitto::entrambe : SceltaConflitto::prendi_file;
-      }
-    }
-    return SceltaConflitto::entrambe;
-  };
-  // The grid was stored before saving: the wall it shows is followed through the merge.
-  std::uint16_t segui = nuova_ ? 0 : parete_edit;
-  const EsitoUnione u = archivio_->unisci(file, scegli, segui);
-  if (u.ok) {
-    nuova_ = false;
-    parete_edit = segui != 0 ? segui : 1;
-    titolo_ = Titolo::parete;
-    if (archivio_->n() >= 1) mostra_parete(parete_edit);
-    aggiorna_lista();
-    aggiorna_titolo();
-  }
-  messaggi_.mostra(u.messaggio);
-}
-
 void Tkappa::reject() {
   if (modificata_ || (archivio_ && archivio_->cambiata())) {
     const int r = dialoghi_.scegli(
@@ -754,6 +683,8 @@ void Tkappa::elimina_parete() {
   if (r != 0) return;
   // The wall chosen for the calculation follows its wall when the copy is saved.
   archivio_->elimina(w);
+  if (creata_ == w) creata_ = 0;
+  else if (creata_ > w) --creata_;
   titolo_ = Titolo::archivio;
   titolo_archivio();
   parete_edit = w <= archivio_->n() ? w : archivio_->n();

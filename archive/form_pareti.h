@@ -83,6 +83,10 @@ class Tkappa : public FinestraModale {
   // A wall's entry in the wall list: name (20 characters) and K.
   static std::string voce_parete(const Tparete& p);
 
+  // The wall created in this visit (with "Nuova parete") and saved to the file: its number
+  // in the program's archive, which becomes the main window's current wall; 0 when none.
+  std::uint16_t nuova_salvata() const { return nuova_salvata_; }
+
   // Changes since the last store (grid, name, position, type, material numbers).
   bool modificata() const { return modificata_; }
   // The wall being edited is a new one, not yet in the archive (parete_edit = n_pareti + 1).
@@ -104,6 +108,7 @@ class Tkappa : public FinestraModale {
   QButtonGroup* tipo;
   QPlainTextEdit* Memo1;
   QLabel* Label10;                 // "caratteristiche dinamiche"
+  QLabel* ordine;                  // which side layer 1 and the last layer face
   PannelloCaratteristiche* caratteristiche;  // label and value of each periodic characteristic
   PannelloSezione* sezione;       // the wall's section drawing
   QLabel* Label3;
@@ -153,6 +158,8 @@ class Tkappa : public FinestraModale {
   void aggiorna_titolo();
   // The wall list refilled with the edited wall highlighted (none for a new wall).
   void aggiorna_lista();
+  // The copy written to the file, with the questions its outcome asks.
+  bool scrivi_archivio();
   // The file as another program saved it, merged into the copy.
   void ricarica_archivio();
   // Numbers of columns 2..4 of rows 1..8; false, with one message and the bad cells
@@ -168,6 +175,9 @@ class Tkappa : public FinestraModale {
   bool modificata_ = false;
   bool nuova_ = false;
   bool caricando_ = false;  // the grid is being filled by the program, not typed
+  // The wall created in this visit, by its number in the copy (0: none, or removed).
+  std::uint16_t creata_ = 0;
+  std::uint16_t nuova_salvata_ = 0;
 };
 
 }  // namespace quintaro

@@ -12,6 +12,18 @@ namespace quintaro {
 
 const char* const GrigliaStrati::intestazioni[6] = {"pos", "materiale", "L/C", "s[mm]", "R ", "cod "};
 
+// What each caption means, with its unit: the captions are short, the newcomer reads these.
+const char* const GrigliaStrati::spiegazioni[6] = {
+    "posizione dello strato: 1 = lato esterno (aria esterna), l'ultimo strato = lato interno "
+    "(ambiente riscaldato)",
+    "descrizione dello strato (dalla lista materiali o digitata)",
+    "L/C: conduttività λ [W/mK] del materiale oppure conduttanza C [W/m²K] dello strato "
+    "(con spessore vuoto o 0, es. un'intercapedine d'aria)",
+    "s[mm]: spessore dello strato [mm]; vuoto per uno strato dato con la sua conduttanza C",
+    "R: resistenza termica dello strato [m²K/W] = s / λ, oppure 1 / C; digitata solo quando "
+    "L/C e s sono vuoti",
+    "cod: numero del materiale nell'archivio materiali (0 o vuoto: strato digitato)"};
+
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -34,15 +46,31 @@ GrigliaStrati::GrigliaStrati(QWidget* genitore) : QTableWidget(10, 6, genitore) 
   setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
                   QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  for (int col = 0; col < 6; ++col) setHorizontalHeaderItem(col, new QTableWidgetItem(intestazioni[col]));
+  for (int col = 0; col < 6; ++col) {
+    auto* testa = new QTableWidgetItem(intestazioni[col]);
+    testa->setToolTip(QString::fromUtf8(spiegazioni[col]));
+    setHorizontalHeaderItem(col, testa);
+  }
   for (int r = 0; r < 10; ++r)
     for (int col = 0; col < 6; ++col) {
       auto* it = new QTableWidgetItem;
       // The row numbers, the material numbers and the two summary rows are not typed in.
       if (col == 0 || col == 5 || r >= 8) it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      if (col == 0 && r < 8) it->setText(QString::number(r + 1));
+      if (col == 0 && r < 8) {
+        it->setText(QString::number(r + 1));
+        // Layer 1 faces the outdoor air: the calculation adds 1/alfa esterno before it.
+        it->setToolTip(r == 0 ? "strato 1: lato esterno (aria esterna)"
+                              : QString("strato %1, verso l'interno: l'ultimo strato è il lato "
+                                        "interno (ambiente riscaldato)").arg(r + 1));
+      } else if (r < 8 && col >= 2 && col <= 5) {
+        it->setToolTip(QString::fromUtf8(spiegazioni[col]));
+      }
       setItem(r, col, it);
     }
+  item(8, 1)->setToolTip(
+      "resistenza liminare totale Rsi + Rse [m²K/W] della parete opaca, per disposizione: "
+      "Verticale 0.193, Orizz basso 0.10, Orizz alto 0.11");
+  item(8, 4)->setToolTip(item(8, 1)->toolTip());
 }
 
 QString GrigliaStrati::cella(int riga, int colonna) const {
@@ -59,6 +87,12 @@ void GrigliaStrati::imposta_cella(int riga, int colonna, const QString& testo) {
 void GrigliaStrati::svuota_riga(int r) {
   const QSignalBlocker blocco(this);
   for (int col = 1; col <= 5; ++col) imposta_cella(r, col, QString());
+}
+
+void GrigliaStrati::apri_cella(int riga, int colonna) {
+  // Moving onto a cell opens it; already there, it is opened here.
+  setCurrentCell(riga - 1, colonna);
+  if (state() != QAbstractItemView::EditingState) edit(currentIndex());
 }
 
 void GrigliaStrati::segna(int riga, int colonna, bool errata) {
@@ -82,7 +116,10 @@ void GrigliaStrati::disponi(int sw, int sh) {
   horizontalHeader()->setFixedHeight(H);
   setFont(font_di("courier new", 12));
   horizontalHeader()->setFont(font_di("courier new", 12));
-  setGeometry(0, 10, larghezza + 2 * frameWidth(), frazione(14, H));
+  // As tall as its heading and ten rows: the space below, to the window's next row of
+  // controls, is the editor's (it says there which side layer 1 is on).
+  setGeometry(0, 10, larghezza + 2 * frameWidth(), 11 * H + 2 * frameWidth());
+  spazio_sotto = frazione(14, H) - height();
 }
 
 void GrigliaStrati::mostra(const Tparete& p) {
@@ -183,13 +220,21 @@ double GrigliaStrati::calcola(const Numeri& v, int posizione, int tipo) {
   const double Rs = tipo == 0 ? resistenza_liminare(posizione, tipo) : 0;
   const double K = S != 0 ? 1 / (S + Rs) : 0;
   const QSignalBlocker blocco(this);
-  imposta_cella(10, 1, q("R=" + fr(S, 6, 3) + "  K=" + (S != 0 ? fr(K, 6, 3) : std::string())));
+  imposta_cella(10, 1, q("R=" + fr(S, 6, 3) + "  K=" + (S != 0 ? testo_trasmittanza(K, 6) : std::string())));
+  // The K of the archive, with its own surface resistance; the season's calculation and the
+  // section take 1/alfa of DATI calcolo instead.
+  item(9, 1)->setToolTip(
+      S != 0 ? q("R: somma delle resistenze degli strati [m²K/W]; " + testo_k_archivio(K, Rs) +
+                 ", come la scrive l'archivio pareti. Il calcolo e la sezione usano 1/alfa "
+                 "interno e 1/alfa esterno di DATI calcolo.")
+             : QString());
   return K;
 }
 
 void GrigliaStrati::senza_risultato() {
   const QSignalBlocker blocco(this);
   imposta_cella(10, 1, "R=   ?  K=");
+  item(9, 1)->setToolTip(QString());
 }
 
 }  // namespace quintaro

@@ -22,6 +22,8 @@ class GrigliaStrati : public QTableWidget {
 
   static constexpr int righe_strato = 8;
   static const char* const intestazioni[6];
+  // Each column's quantity and unit, shown as the caption's tooltip.
+  static const char* const spiegazioni[6];
 
   // Cell (row 1..10, column 1..5) as the description counts them. Setting a cell is typing
   // it: the grid says it changed (signals blocked by the callers that fill it).
@@ -29,10 +31,14 @@ class GrigliaStrati : public QTableWidget {
   void imposta_cella(int riga, int colonna, const QString& testo);
   // Columns 1..5 of row r emptied, quietly.
   void svuota_riga(int r);
+  // Cell (row 1..8, column) made current and open for typing.
+  void apri_cella(int riga, int colonna);
   // A cell that cannot be read, shown in red (or back to normal).
   void segna(int riga, int colonna, bool errata);
   // Column widths, row height and font for a screen of width sw and height sh.
   void disponi(int sw, int sh);
+  // Height left under the grid, within the band the window gives it, after disponi.
+  int spazio_sotto = 0;
 
   // Material number of each layer row [1..8] (0 = none).
   std::array<std::int32_t, max_strati_parete + 1> codici{};

@@ -28,6 +28,29 @@ double come_nel_file(double v) {
   return leggi_numero(fr(v, 6, 3), letto) ? letto : v;
 }
 
+std::string testo_trasmittanza(double u, int larghezza) {
+  return fr(u, larghezza, 3);
+}
+
+std::string testo_resistenza(double r) {
+  std::string s = fr(r, 0, 4);
+  // Trailing zeros go, the first decimal stays: 0.0500 -> 0.05, 0.1000 -> 0.10.
+  const std::size_t punto = s.find('.');
+  if (punto == std::string::npos) return s;
+  while (s.size() > punto + 3 && s.back() == '0') s.pop_back();
+  return s;
+}
+
+std::string testo_u(double u, double rsi, double rse) {
+  return "U = " + testo_trasmittanza(u) + " W/m²K (Rsi " + testo_resistenza(rsi) + ", Rse " +
+         testo_resistenza(rse) + " m²K/W)";
+}
+
+std::string testo_k_archivio(double k, double rs) {
+  if (rs == 0) return "K = " + testo_trasmittanza(k) + " W/m²K (senza resistenze liminari)";
+  return "K = " + testo_trasmittanza(k) + " W/m²K (Rsi + Rse " + testo_resistenza(rs) + " m²K/W)";
+}
+
 double calcola_trasmittanza(Tparete& p) {
   double S = 0;
   for (int j = 1; j <= max_strati_parete && !p.materiale[j].empty(); ++j) {

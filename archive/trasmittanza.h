@@ -1,6 +1,7 @@
 // Transmittance K of an archived wall, as the wall editor computes it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace quintaro {
 
@@ -19,6 +20,18 @@ double resistenza_liminare(std::uint16_t posizione, std::uint16_t tipo_parete);
 double calcola_trasmittanza(Tparete& p);
 // A computed value as the wall file holds it: three decimals (the file's (6, 3)).
 double come_nel_file(double v);
+
+// A transmittance as every window shows it: rounded (never cut) to three decimals, the
+// wall file's own precision, right-aligned in `larghezza` characters.
+std::string testo_trasmittanza(double u, int larghezza = 0);
+// A surface resistance with the decimals it needs, up to four: 0.13, 0.04, 0.193, 0.1429
+// (1/7 m2K/W): 0.1429 + 0.05 is not 0.193, and the fourth decimal shows why two U differ.
+std::string testo_resistenza(double r);
+// "U = 1.388 W/m²K (Rsi 0.1429, Rse 0.05 m²K/W)": a U always says its surface resistances.
+std::string testo_u(double u, double rsi, double rse);
+// The K of the archive says its total surface resistance (Rsi + Rse in one figure, by
+// position): "K = 1.387 W/m²K (Rsi + Rse 0.193 m²K/W)"; none for a wall not opaque.
+std::string testo_k_archivio(double k, double rs);
 
 }  // namespace quintaro
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "archive/trasmittanza.h"
 #include "common/formato.h"
 #include "common/testo.h"
 
@@ -175,19 +176,25 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
   const int px_titolo = pixel_font(punti + 2);
   t.testo(m, m, taglia(titolo, static_cast<std::size_t>(std::max(10, (W - 2 * m) * 100 / (px_titolo * 60)))));
   t.dimensione_font(punti);
-  std::string sotto = "U = " + numero(s.trasmittanza, 3) + " W/m²K    θe = " +
-                      numero(s.t_esterna, 1) + " °C" +
-                      (s.luogo.empty() ? "" : " (progetto, " + s.luogo + ")") +
-                      "    θi = " + numero(s.t_interna, 1) + " °C";
-  const std::string f = "fRsi = (θsi − θe)/(θi − θe) = " + numero(s.f_rsi, 3);
+  // U says the surface resistances it was computed with; the pieces share a line while
+  // they fit the width.
+  const std::vector<std::string> pezzi = {
+      testo_u(s.trasmittanza, s.rsi, s.rse),
+      "θe = " + numero(s.t_esterna, 1) + " °C" +
+          (s.luogo.empty() ? "" : " (progetto, " + s.luogo + ")") + "    θi = " +
+          numero(s.t_interna, 1) + " °C",
+      "fRsi = (θsi − θe)/(θi − θe) = " + numero(s.f_rsi, 3)};
   int alto = m + arrotonda(px_titolo * 1.4);
-  if (largo(sotto + "    " + f, px) <= W - 2 * m) {
-    t.testo(m, alto, sotto + "    " + f);
-  } else {
-    t.testo(m, alto, sotto);
-    alto += riga;
-    t.testo(m, alto, f);
+  std::string in_testa;
+  for (const std::string& pezzo : pezzi) {
+    if (!in_testa.empty() && largo(in_testa + "    " + pezzo, px) > W - 2 * m) {
+      t.testo(m, alto, in_testa);
+      alto += riga;
+      in_testa.clear();
+    }
+    in_testa += (in_testa.empty() ? "" : "    ") + pezzo;
   }
+  t.testo(m, alto, in_testa);
   alto += riga + riga / 2;
 
   // Legend below: one line a layer.

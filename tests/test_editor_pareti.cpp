@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -995,6 +997,147 @@ TEST_F(Editor, CalcoloDellaPareteCompostaUgualeAQuellaScrittaAMano) {
   const std::string a = tabulato(*c, w), b = tabulato(c2, 1);
   EXPECT_GT(a.size(), 1000u);
   EXPECT_EQ(a, b);
+}
+
+// The grid's K and the section's U of the same wall: one rounding, each with the surface
+// resistances it uses. The grid adds the archive's 0.193 (vertical), the section 1/alfa of
+// DATI calcolo (1/7 + 1/20 = 0.19286 by default): with coefficients that add up to 0.193 the
+// two figures are the same string.
+TEST_F(Editor, KDellaGrigliaEUDellaSezioneStessoArrotondamentoResistenzeDette) {
+  auto K = [&] { return sommario().substr(sommario().find("K=") + 2); };
+  auto U = [&] {
+    const Sezione& s = *k->sezione->sezione;
+    return testo_u(s.trasmittanza, s.rsi, s.rse);
+  };
+  ASSERT_TRUE(k->sezione->sezione.has_value());
+  EXPECT_EQ(K(), " 1.387");
+  EXPECT_EQ(U(), "U = 1.388 W/m²K (Rsi 0.1429, Rse 0.05 m²K/W)");
+  EXPECT_NE(k->StringGrid1->item(9, 1)->toolTip().toStdString().find(
+                "K = 1.387 W/m²K (Rsi + Rse 0.193 m²K/W)"),
+            std::string::npos);
+  EXPECT_NE(k->ListBox2->item(0)->toolTip().toStdString().find("Rsi + Rse 0.193"),
+            std::string::npos);
+  // The periodic panel: its own resistances, said in the heading above its U.
+  bool detta = false;
+  for (int r = 0; r + 1 < k->caratteristiche->rowCount(); ++r)
+    if (k->caratteristiche->item(r, 0)->text() == "Resistenze superficiali Rsi 0.13, Rse 0.04 m²K/W") {
+      EXPECT_EQ(k->caratteristiche->item(r + 1, 0)->text(), "Trasmittanza termica U");
+      EXPECT_EQ(k->caratteristiche->item(r + 1, 1)->text(), "1.433 W/m²K");
+      detta = true;
+    }
+  EXPECT_TRUE(detta);
+  c->alfa_esterno = 20;
+  c->alfa_interno = 1 / 0.143;
+  QTest::mouseClick(k->BitBtn4, Qt::LeftButton);
+  EXPECT_EQ(U(), "U =" + K() + " W/m²K (Rsi 0.143, Rse 0.05 m²K/W)");
+}
+
+// Captions stay as they are; what they mean, with the unit, is in their tooltips.
+TEST_F(Editor, DidascalieConGrandezzaEUnitaNeiSuggerimenti) {
+  struct Caso {
+    int colonna;
+    const char* contiene;
+  } casi[] = {{2, "conduttività λ [W/mK]"}, {2, "conduttanza C [W/m²K]"},
+              {3, "spessore dello strato [mm]"}, {4, "resistenza termica dello strato [m²K/W]"},
+              {0, "1 = lato esterno"}};
+  for (const Caso& x : casi) {
+    const QTableWidgetItem* testa = k->StringGrid1->horizontalHeaderItem(x.colonna);
+    EXPECT_EQ(testa->text(), GrigliaStrati::intestazioni[x.colonna]);
+    EXPECT_NE(testa->toolTip().toStdString().find(x.contiene), std::string::npos) << x.contiene;
+  }
+  EXPECT_EQ(k->StringGrid1->item(0, 2)->toolTip(), k->StringGrid1->horizontalHeaderItem(2)->toolTip());
+}
+
+// Layer 1 is the outdoor side: the section, built as the calculation builds the wall, puts
+// it next to the outdoor air, and the editor says so under the grid and on the row numbers.
+TEST_F(Editor, OrdineDegliStratiDetto) {
+  EXPECT_EQ(k->ordine->text().toStdString(),
+            "Ordine degli strati: riga 1 = lato esterno (aria esterna) … ultimo strato = lato "
+            "interno (ambiente riscaldato)");
+  EXPECT_TRUE(k->ordine->isVisible());
+  const QRect g = k->StringGrid1->geometry(), o = k->ordine->geometry();
+  EXPECT_GT(o.top(), g.bottom());
+  EXPECT_LT(o.bottom(), k->Memo1->geometry().top());
+  EXPECT_GE(o.height(), k->ordine->fontMetrics().height());
+  EXPECT_EQ(k->StringGrid1->item(0, 0)->toolTip(), "strato 1: lato esterno (aria esterna)");
+  EXPECT_NE(k->StringGrid1->item(7, 0)->toolTip().toStdString().find("lato interno"),
+            std::string::npos);
+  svuota_griglia();
+  riga(1, "ISOLANTE", "0.04", "100");
+  riga(2, "MATTONE", "0.8", "200");
+  QTest::mouseClick(k->BitBtn4, Qt::LeftButton);
+  ASSERT_TRUE(k->sezione->sezione.has_value());
+  const Sezione& s = *k->sezione->sezione;
+  ASSERT_EQ(s.strati.size(), 2u);
+  EXPECT_EQ(s.strati[0].nome, "ISOLANTE");
+  EXPECT_NEAR(s.strati[0].t_esterna, s.t_superficie_esterna, 1e-9);
+  EXPECT_NEAR(s.strati[1].t_interna, s.t_superficie_interna, 1e-9);
+}
+
+// A material clicked in the list: the cursor waits in that row's thickness cell, open, and
+// what is typed next is the thickness.
+TEST_F(Editor, MaterialeSceltoPortaAlloSpessore) {
+  svuota_griglia();
+  QTableWidget* g = k->StringGrid1;
+  k->activateWindow();
+  for (int colonna : {1, 3}) {
+    SCOPED_TRACE(colonna);
+    svuota_griglia();
+    g->setFocus();
+    g->setCurrentCell(1, colonna);
+    if (QWidget* e = editore()) QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QListWidgetItem* voce = k->ListBox1->item(11);
+    QTest::mouseClick(k->ListBox1->viewport(), Qt::LeftButton, {},
+                      k->ListBox1->visualItemRect(voce).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(k->cella(2, 1).toStdString(), d->materiali[12].nome);
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), 3);
+    QWidget* e = editore();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClicks(e, "250");
+    QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(k->cella(2, 3), "250");
+    EXPECT_EQ(k->cella(2, 4).toStdString(), fr(0.25 / d->materiali[12].lambda, 6, 3));
+  }
+}
+
+// A wall made with "Nuova parete" and saved becomes the main window's current wall; an
+// edit of an existing wall, or a new wall not saved, leaves the current wall alone.
+TEST_F(Editor, NuovaPareteSalvataDiventaLaCorrente) {
+  struct Caso {
+    bool nuova, salva;
+  } casi[] = {{true, true}, {false, true}, {true, false}};
+  for (const Caso& x : casi) {
+    SCOPED_TRACE(std::to_string(x.nuova) + std::to_string(x.salva));
+    carica();
+    c->parete_corr = 2;
+    k->inizia();
+    const std::uint16_t n = d->n_pareti;
+    if (x.nuova) {
+      QTest::mouseClick(k->BitBtn3, Qt::LeftButton);
+      vai_riga(1);
+      scegli_materiale(10);
+      k->imposta_cella(1, 3, "300");
+      k->Edit1->setText("MIA");
+      QTest::mouseClick(k->BitBtn4, Qt::LeftButton);
+    } else {
+      k->imposta_cella(1, 3, "400");
+    }
+    if (x.salva) {
+      QTest::mouseClick(k->BitBtn2, Qt::LeftButton);
+    } else {
+      dialoghi.scelte = {1};  // "Scarta le modifiche"
+      QTest::mouseClick(k->BitBtn1, Qt::LeftButton);
+    }
+    EXPECT_FALSE(k->isVisible());
+    const bool corrente = x.nuova && x.salva;
+    EXPECT_EQ(k->nuova_salvata(), corrente ? n + 1 : 0);
+    EXPECT_EQ(c->parete_corr, corrente ? n + 1 : 2);
+    if (corrente) EXPECT_EQ(d->pareti[c->parete_corr].nome, "MIA");
+  }
 }
 
 }  // namespace

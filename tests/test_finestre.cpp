@@ -322,6 +322,26 @@ TEST_F(Finestra, DatiCalcoloDiceLUnitaDellaCapacitaAmbiente) {
   EXPECT_NE(f.StringGrid1->item(8, 0)->toolTip().toStdString().find("m²"), std::string::npos);
 }
 
+// The terse units of DATI calcolo: the caption stays, the tooltip gives quantity and unit.
+TEST_F(Finestra, DatiCalcoloSpiegaLeUnitaBrevi) {
+  TForm2 f(*c, messaggi);
+  f.show();
+  struct Caso {
+    int riga;
+    const char *didascalia, *contiene;
+  } casi[] = {{3, "alfa interno[w/mq°C]", "αi [W/m²K]"},
+              {3, "alfa interno[w/mq°C]", "Rsi = 1/αi [m²K/W]"},
+              {4, "alfa esterno[w/mq°C]", "Rse = 1/αe [m²K/W]"},
+              {9, "Volume riscaldato[mc]", "[m³]"},
+              {10, "numero ricambi orari", "[1/h]"}};
+  for (const Caso& x : casi) {
+    EXPECT_EQ(f.StringGrid1->item(x.riga, 0)->text().toStdString(), x.didascalia);
+    const std::string t = f.StringGrid1->item(x.riga, 0)->toolTip().toStdString();
+    EXPECT_NE(t.find(x.contiene), std::string::npos) << t;
+    EXPECT_NE(t.find("ammesso da"), std::string::npos) << t;
+  }
+}
+
 TEST_F(Finestra, DatiCalcoloAccettaUnDtCheIlCalcoloRifiutera) {
   TForm2 f(*c, messaggi);
   f.show();

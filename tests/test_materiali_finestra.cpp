@@ -110,6 +110,12 @@ TEST_F(FinestraMateriali, DisposizioneDidascalieETutteLe200Righe) {
     EXPECT_EQ(g->columnWidth(k), larghezze[k]) << k;
     EXPECT_EQ(g->horizontalHeaderItem(k)->text(), titoli[k]);
   }
+  // The terse captions say their quantity and unit in a tooltip.
+  EXPECT_NE(g->horizontalHeaderItem(2)->toolTip().toStdString().find(
+                "conduttività λ [W/mK] del materiale oppure conduttanza C [W/m²K]"),
+            std::string::npos);
+  EXPECT_NE(g->horizontalHeaderItem(3)->toolTip().toStdString().find("ρ [kg/m³]"),
+            std::string::npos);
   EXPECT_EQ(g->rowHeight(0), H / 30);
   EXPECT_EQ(g->font().family(), font_di("courier new", 12).family());
   // 200 materials under the headings: the last is reachable too.

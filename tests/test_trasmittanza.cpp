@@ -70,4 +70,32 @@ TEST(KParete, SenzaStratiKNulla) {
   EXPECT_EQ(p.trasmittanza, 0);
 }
 
+// One rounding for every window: half up at the third decimal, never cut; resistances with
+// the decimals that tell them apart; every U with the resistances it was computed with.
+TEST(TestoTrasmittanza, ArrotondataELeResistenzeDette) {
+  struct Caso {
+    double u;
+    int larghezza;
+    const char* atteso;
+  } casi[] = {
+      {1 / (0.38 / 0.72 + 0.193), 6, " 1.387"},          // 1.38739: the grid's wall 1
+      {1 / (0.38 / 0.72 + 1.0 / 7 + 1.0 / 20), 0, "1.388"},  // 1.38766: rounded up, not cut
+      {1 / (0.38 / 0.72 + 0.17), 0, "1.433"},
+      {0.9999, 0, "1.000"},
+      {0, 6, " 0.000"},
+  };
+  for (const Caso& x : casi) EXPECT_EQ(testo_trasmittanza(x.u, x.larghezza), x.atteso) << x.u;
+  struct R {
+    double r;
+    const char* atteso;
+  } resistenze[] = {{0.13, "0.13"}, {0.04, "0.04"},    {0.193, "0.193"}, {1.0 / 7, "0.1429"},
+                    {1.0 / 20, "0.05"}, {0.1, "0.10"}, {0.11, "0.11"}};
+  for (const R& x : resistenze) EXPECT_EQ(testo_resistenza(x.r), x.atteso) << x.r;
+  EXPECT_EQ(testo_u(1 / (0.38 / 0.72 + 1.0 / 7 + 1.0 / 20), 1.0 / 7, 1.0 / 20),
+            "U = 1.388 W/m²K (Rsi 0.1429, Rse 0.05 m²K/W)");
+  EXPECT_EQ(testo_k_archivio(1 / (0.38 / 0.72 + 0.193), 0.193),
+            "K = 1.387 W/m²K (Rsi + Rse 0.193 m²K/W)");
+  EXPECT_EQ(testo_k_archivio(2.5, 0), "K = 2.500 W/m²K (senza resistenze liminari)");
+}
+
 }  // namespace
