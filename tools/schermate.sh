@@ -1,7 +1,8 @@
 #!/bin/sh
 # Starts the desktop program under Xvfb at 1366x768 and at 1920x1080 and captures every
 # window into out/schermate/<size>/; once more at 1366x768 under a window manager (openbox),
-# into out/schermate/1366x768_wm/.
+# into out/schermate/1366x768_wm/. Then the pictures of the manual's first steps, at 1366x768,
+# into archivi_pareti/ (manuale_primi_*.png), so that the manual shows the program as it is.
 set -e
 cd "$(dirname "$0")/.."
 ./tools/prepara.sh
@@ -20,3 +21,5 @@ done
 mkdir -p out/schermate/1366x768_wm
 xvfb-run -a -s "-screen 0 1366x768x24" \
   sh -c 'openbox >/dev/null 2>&1 & sleep 1; exec ./build/bin/quintaro-schermate out/schermate/1366x768_wm'
+cmake --build build -j"$J" --target archivi_pareti
+xvfb-run -a -s "-screen 0 1366x768x24" ./build/bin/quintaro-schermate --primi-passi archivi_pareti
