@@ -34,9 +34,10 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/it.quintaro.Quintaro.metainfo.xml
 # desktop-file-utils' triggers rebuild their caches when the package is installed.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quintaro-mime.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME quintaro.xml)
-# The manual with the image it shows, so that the page opened from the doc folder is whole.
+# The manual with the images it shows, so that the page opened from the doc folder is whole.
+file(GLOB QUINTARO_FIGURE_MANUALE ${CMAKE_SOURCE_DIR}/archivi_pareti/manuale_*.png)
 install(FILES ${CMAKE_SOURCE_DIR}/archivi_pareti/quintaro_novembre.htm
-  ${CMAKE_SOURCE_DIR}/archivi_pareti/manuale_mappa.png
+  ${QUINTARO_FIGURE_MANUALE}
   ${CMAKE_CURRENT_LIST_DIR}/copyright
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The changelog that also gives the version (see the top CMakeLists.txt), compressed the

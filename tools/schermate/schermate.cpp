@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QImage>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -64,12 +65,27 @@ bool occupato = false;  // a step's delayed action has not run yet
 QString cartella;
 int scatti = 0;
 
+// The manual's own pictures: written as "manuale_primi_<nome>.png", scaled down to this width.
+bool per_manuale = false;
+constexpr int larghezza_manuale = 900;
+
 void cattura(const QString& nome) {
   QApplication::processEvents();
+  if (nome.isEmpty()) return;
   QScreen* s = QGuiApplication::primaryScreen();
   const QPixmap p = s->grabWindow(0);
   const QString file = cartella + "/" + nome + ".png";
-  p.save(file);
+  if (per_manuale) {
+    // 256 colours are plenty for a window and keep the manual's folder small.
+    const QImage ridotta = p.toImage()
+                               .scaledToWidth(larghezza_manuale, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    ridotta.save(cartella + "/manuale_primi_" + nome + ".png", "PNG", 0);
+    ++scatti;
+    std::printf("%s\n", (cartella + "/manuale_primi_" + nome + ".png").toStdString().c_str());
+    return;
+  }
+  p.save(file, "PNG", 0);
   ++scatti;
   std::printf("%s\n", file.toStdString().c_str());
 }
@@ -139,12 +155,181 @@ void calcolo(Programma& p, const QString& nome, QRadioButton* TForm4::*uscita, i
   });
 }
 
+
+// The pictures of the manual's first steps, at 1366x768: the six everyday tasks driven as a
+// user does them. Nothing is saved into the data folder.
+void primi_passi(Programma& p) {
+  // (a) Frosinone, wall 1 (the defaults): a season, only the global balances.
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn3, &QPushButton::click); });
+  quando<TForm4>("", [](TForm4* f) {
+    f->RadioButton4->setChecked(true);
+    f->BitBtn1->click();
+  });
+  quando<TForm_stampa>("", [](TForm_stampa* t) { t->BitBtn1->click(); });
+  fai([] {
+    occupato = true;
+    QTimer::singleShot(300, [] {
+      cattura("frosinone");
+      occupato = false;
+    });
+  });
+  // (b) Belluno, a smaller room: 40 m² of wall, 120 m³.
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn6, &QPushButton::click); });
+  quando<TForm3>("", [](TForm3* f) {
+    f->cerca->setText("bell");
+    QTimer::singleShot(200, [f] { emit f->elenco_province->itemClicked(f->riga_provincia(13), 0); });
+  });
+  quando<QMessageBox>("", [](QMessageBox* m) { m->accept(); });
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn2, &QPushButton::click); });
+  passi.push_back({[] { return modale<TForm2>() != nullptr && modale<TForm2>()->isVisible(); }, [] {
+                     TForm2* f = modale<TForm2>();
+                     occupato = true;
+                     f->StringGrid1->item(8, 1)->setText("40");
+                     f->StringGrid1->item(9, 1)->setText("120");
+                     f->StringGrid1->setCurrentCell(9, 1);
+                     QTimer::singleShot(300, [f] {
+                       cattura("dati");
+                       occupato = false;
+                       f->BitBtn1->click();
+                     });
+                   }});
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn3, &QPushButton::click); });
+  quando<TForm4>("", [](TForm4* f) {
+    f->RadioButton4->setChecked(true);
+    f->BitBtn1->click();
+  });
+  quando<TForm_stampa>("", [](TForm_stampa* t) { t->BitBtn1->click(); });
+  fai([] {
+    occupato = true;
+    QTimer::singleShot(300, [] {
+      cattura("belluno");
+      occupato = false;
+    });
+  });
+  // (c) A wall of one's own: EPS insulation on a 30 cm honeycomb block, outside first.
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn8, &QPushButton::click); });
+  passi.push_back({[] { return modale<Tkappa>() != nullptr && modale<Tkappa>()->isVisible(); }, [] {
+                     Tkappa* k = modale<Tkappa>();
+                     occupato = true;
+                     k->BitBtn3->click();
+                     k->Edit1->setText("CAPPOTTO EPS 12 CM SU ALVEOLARE 30 CM");
+                     struct Strato {
+                       int materiale;
+                       const char* mm;
+                     };
+                     // rasante, EPS 100, blocco alveolare 30 cm, intonaco di calce e gesso
+                     const Strato strati[] = {{7, "5"}, {54, "120"}, {17, "300"}, {1, "15"}};
+                     int r = 1;
+                     for (const Strato& st : strati) {
+                       k->StringGrid1->setCurrentCell(r - 1, 1);
+                       emit k->ListBox1->itemClicked(k->ListBox1->item(st.materiale - 1));
+                       k->imposta_cella(r, 3, st.mm);
+                       ++r;
+                     }
+                     k->BitBtn4->click();
+                     QTimer::singleShot(400, [k] {
+                       cattura("parete");
+                       occupato = false;
+                       QTimer::singleShot(0, k->BitBtn1, &QPushButton::click);
+                     });
+                   }});
+  quando<QMessageBox>("", [](QMessageBox* m) { premi(m, "Scarta le modifiche"); });
+  // (d) The heat pump for the Belluno room: the sizing study.
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn11, &QPushButton::click); });
+  quando<TStudi>("", [](TStudi* s) {
+    auto* d = static_cast<SchedaDimensionamento*>(s->scheda("Dimensionamento"));
+    s->schede->setCurrentWidget(d);
+    d->calcola->click();
+  });
+  passi.push_back({[] {
+                     TStudi* s = modale<TStudi>();
+                     if (!s) return false;
+                     auto* d = static_cast<SchedaDimensionamento*>(s->scheda("Dimensionamento"));
+                     return !d->lavoro()->in_corso() && d->calcola->isEnabled();
+                   },
+                   [] {
+                     occupato = true;
+                     QTimer::singleShot(300, [] {
+                       cattura("taglia");
+                       occupato = false;
+                       modale<TStudi>()->esci->click();
+                     });
+                   }});
+  // (e) A document for the client: the project's header, the size found, a run, its document.
+  fai([&p] { QTimer::singleShot(0, p.principale.azione_intestazione, &QAction::trigger); });
+  passi.push_back({[] { return modale<TFormIntestazione>() != nullptr && modale<TFormIntestazione>()->isVisible(); },
+                   [] {
+                     TFormIntestazione* f = modale<TFormIntestazione>();
+                     f->titolo->setText("Casa Dal Farra, camera a nord");
+                     f->committente->setText("Giulia Dal Farra");
+                     f->luogo->setText("Belluno");
+                     f->progettista->setText("Ing. Anna Bianchi");
+                     f->conferma->click();
+                   }});
+  fai([&p] { p.calcolo->t_bilancio_pdc = -6.8; });
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn3, &QPushButton::click); });
+  quando<TForm4>("", [](TForm4* f) {
+    f->RadioButton4->setChecked(true);
+    f->BitBtn1->click();
+  });
+  quando<TForm_stampa>("", [](TForm_stampa* t) { t->BitBtn4->click(); });
+  passi.push_back({[] { return modale<DialogoRelazione>() != nullptr && modale<DialogoRelazione>()->isVisible(); },
+                   [] {
+                     DialogoRelazione* r = modale<DialogoRelazione>();
+                     occupato = true;
+                     r->titolo->setText("Casa Dal Farra, camera a nord");
+                     r->committente->setText("Giulia Dal Farra");
+                     r->luogo->setText("Belluno");
+                     r->progettista->setText("Ing. Anna Bianchi");
+                     r->file->setText("casa_dal_farra.pdf");
+                     QTimer::singleShot(300, [r] {
+                       cattura("relazione");
+                       occupato = false;
+                       auto* t = qobject_cast<TForm_stampa*>(r->parentWidget());
+                       r->annulla->click();
+                       QTimer::singleShot(100, [t] { t->BitBtn1->click(); });
+                     });
+                   }});
+  // (f) The manual, opened at this chapter.
+  fai([&p] { QTimer::singleShot(0, [&p] { p.finestre.documentazione("primi-passi"); }); });
+  quando<Tmiobrowser>("manuale", [](Tmiobrowser* b) { b->SpeedButton2->click(); });
+  fai([] { QApplication::exit(0); });
+}
+
+// Runs the steps one after the other, each when its window is there.
+int esegui(QApplication& app) {
+  QTimer regista;
+  regista.setInterval(100);
+  QObject::connect(&regista, &QTimer::timeout, [&] {
+    if (passi.empty() || occupato) return;
+    if (!passi.front().pronto()) return;
+    Passo passo = passi.front();
+    passi.pop_front();
+    passo.azione();
+  });
+  regista.start();
+  // A window that never comes must not hang the capture.
+  QTimer::singleShot(600000, [] {
+    std::fprintf(stderr, "quintaro-schermate: tempo scaduto, %zu passi rimasti\n", passi.size());
+    QApplication::exit(1);
+  });
+  const int esito = app.exec();
+  std::printf("%d schermate in %s\n", scatti, cartella.toStdString().c_str());
+  return esito != 0 ? esito : (passi.empty() ? 0 : 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setFont(font_finestra(10));
   carica_traduzioni(app);
+  // "--primi-passi FOLDER [DATA]": only the manual's pictures, into FOLDER.
+  per_manuale = argc > 1 && std::string(argv[1]) == "--primi-passi";
+  if (per_manuale) {
+    ++argv;
+    --argc;
+  }
   cartella = argc > 1 ? argv[1] : "out/schermate";
   QDir().mkpath(cartella);
   MessaggiFinestra messaggi;
@@ -153,6 +338,11 @@ int main(int argc, char** argv) {
   carica_icona(dati);
   Programma p(dati, messaggi, dialoghi);
   p.principale.show();
+  if (per_manuale) {
+    passi.push_back({[&p] { return p.principale.isVisible(); }, [] {}});
+    primi_passi(p);
+    return esegui(app);
+  }
 
   passi.push_back({[&p] { return p.principale.isVisible(); },
                    [] { QTimer::singleShot(500, [] { cattura("principale"); }); }});
@@ -679,22 +869,5 @@ int main(int argc, char** argv) {
     p.principale.BitBtn1->click();
   });
 
-  QTimer regista;
-  regista.setInterval(100);
-  QObject::connect(&regista, &QTimer::timeout, [&] {
-    if (passi.empty() || occupato) return;
-    if (!passi.front().pronto()) return;
-    Passo passo = passi.front();
-    passi.pop_front();
-    passo.azione();
-  });
-  regista.start();
-  // A window that never comes must not hang the capture.
-  QTimer::singleShot(600000, [] {
-    std::fprintf(stderr, "quintaro-schermate: tempo scaduto, %zu passi rimasti\n", passi.size());
-    QApplication::exit(1);
-  });
-  const int esito = app.exec();
-  std::printf("%d schermate in %s\n", scatti, cartella.toStdString().c_str());
-  return esito != 0 ? esito : (passi.empty() ? 0 : 1);
+  return esegui(app);
 }
