@@ -8,6 +8,8 @@
 #include "app/aiuto_finestre.h"
 #include "archive/form_materiali.h"
 #include "archive/form_pareti.h"
+#include "app/studi.h"
+#include "report/stampa_unit.h"
 #include "common/testo.h"
 
 namespace quintaro {
@@ -33,6 +35,13 @@ Programma::Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& 
   finestre.crea(&principale);
   auto* editor = new Tkappa(*dati, *calcolo, finestre, dialoghi, messaggi, &principale);
   finestre.apri_pareti = [editor] { editor->exec(); };
+  editor->aiuto = [this] { finestre.documentazione("f-pareti"); };
+  auto* f1_editor = new QShortcut(QKeySequence::HelpContents, editor);
+  QObject::connect(f1_editor, &QShortcut::activated, editor, &Tkappa::BitBtn5Click);
+  // The document's header is the open project's.
+  const auto intestazione = [this] { return principale.progetto.intestazione; };
+  finestre.form_stampa->intestazione_progetto = intestazione;
+  finestre.form_studi->intestazione_progetto = intestazione;
   form_materiali = new Tmateriali(*dati, *calcolo, dialoghi, messaggi, &principale);
   form_materiali->mostra_tabulato = [this] { finestre.tabulato(); };
   finestre.apri_materiali = [this] { form_materiali->exec(); };

@@ -74,6 +74,9 @@ StudiRelazione TStudi::studi_fatti() const {
 void TStudi::relazione_click() {
   if (!dialogo_relazione) dialogo_relazione = new DialogoRelazione(*k_.c.dati, k_.dialoghi, k_.messaggi, this);
   dialogo_relazione->imposta(std::nullopt, studi_fatti(), std::nullopt, k_.c.provincia_corr);
+  if (intestazione_progetto)
+    if (const Intestazione h = intestazione_progetto(); !h.vuota())
+      dialogo_relazione->imposta_intestazione(h);
   dialogo_relazione->open();
 }
 

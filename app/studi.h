@@ -1,10 +1,12 @@
 // The "Studi" window: one tab per study over the current wall, province and calculation
 // data, which the usual windows change from here too.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "app/interfaccia.h"
 #include "app/scheda_studio.h"
+#include "progetto/intestazione.h"
 #include "relazione/relazione.h"
 
 class QLabel;
@@ -27,6 +29,8 @@ class TStudi : public FinestraModale {
   SchedaStudio* scheda(const QString& titolo) const;
   // The studies shown in the tabs now (each missing before its first "Calcola").
   StudiRelazione studi_fatti() const;
+  // The open project's header, which the document takes (set by whoever owns the project).
+  std::function<Intestazione()> intestazione_progetto;
   // The document dialog, made at the first "Relazione" (nullptr before).
   DialogoRelazione* dialogo_relazione = nullptr;
 

@@ -559,7 +559,10 @@ void Tkappa::BitBtn4Click() {
   aggiorna_titolo();
 }
 
-void Tkappa::BitBtn5Click() { finestre_.documentazione(); }
+void Tkappa::BitBtn5Click() {
+  if (aiuto) aiuto();
+  else finestre_.documentazione();
+}
 
 void Tkappa::BitBtn6Click() {
   StringGrid1->cancella_riga(riga_corr);

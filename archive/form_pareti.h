@@ -136,6 +136,10 @@ class Tkappa : public FinestraModale {
   void BitBtn3Click();
   void BitBtn4Click();
   void BitBtn5Click();
+ public:
+  // "Help" and F1: the manual at the editor's chapter (set by whoever owns the manual).
+  std::function<void()> aiuto;
+ public slots:
   void BitBtn6Click();
   void BitBtn7Click();
   void inseriscoriga();

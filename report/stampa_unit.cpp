@@ -232,6 +232,9 @@ void TForm_stampa::BitBtn4Click() {
   if (corsa_singola()) corsa = registra_corsa(c_);
   dialogo_relazione->imposta(std::move(corsa), studi_fatti ? studi_fatti() : StudiRelazione{},
                              contenuto(), c_.provincia_corr);
+  if (intestazione_progetto)
+    if (const Intestazione h = intestazione_progetto(); !h.vuota())
+      dialogo_relazione->imposta_intestazione(h);
   dialogo_relazione->open();
 }
 

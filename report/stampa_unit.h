@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "progetto/intestazione.h"
 #include "relazione/relazione.h"
 #include "report/tabulato.h"
 
@@ -51,6 +52,8 @@ class TForm_stampa : public FinestraModale {
   QPushButton* BitBtn4;  // "&Relazione": the calculation document of the run
   // The studies run since the program started, for the document (set by whoever owns them).
   std::function<StudiRelazione()> studi_fatti;
+  // The open project's header, which the document takes (set by whoever owns the project).
+  std::function<Intestazione()> intestazione_progetto;
   // The document dialog, made at the first "Relazione" (nullptr before).
   DialogoRelazione* dialogo_relazione = nullptr;
   // Whether the window shows one wall's run (not a listing, not all the examples at once).

@@ -798,8 +798,9 @@ TEST_F(Finestra, F1EHelpApronoIlManualeAllaSezioneDellaFinestra) {
   f.form4->exec();
   f.form3->modo_scelta = 1;
   f.form3->exec();
+  f.apri_pareti();
   osservatore.stop();
-  EXPECT_EQ(sezioni, (std::vector<std::string>{"f-dati", "f-output", "f-scelta"}));
+  EXPECT_EQ(sezioni, (std::vector<std::string>{"f-dati", "f-output", "f-scelta", "f-pareti"}));
   // The Help button of the report window.
   QPushButton* help = nullptr;
   for (QPushButton* b : f.form_stampa->findChildren<QPushButton*>())

@@ -89,6 +89,33 @@ TEST_F(RelazioneFinestra, DalTabulatoUnPdfConIntestazioneEApertoSoloSeChiesto) {
   EXPECT_EQ(dialoghi.esterni.size(), 1u);  // not asked this time
 }
 
+// The document's header is the open project's, from the report window and from the studies;
+// with no header in the project, what the user typed in the dialog stays.
+TEST_F(RelazioneFinestra, IntestazioneDalProgettoAperto) {
+  calcola_parete(1);
+  Intestazione progetto;
+  progetto.titolo = "Casa Bianchi";
+  progetto.committente = "Anna Bianchi";
+  TForm_stampa t(*c, dialoghi, messaggi);
+  FinestreFinte finestre;
+  TStudi s(*c, finestre, dialoghi, messaggi);
+  t.intestazione_progetto = s.intestazione_progetto = [&] { return progetto; };
+  t.show();
+  s.show();
+  t.BitBtn4->click();
+  s.relazione->click();
+  for (DialogoRelazione* r : {t.dialogo_relazione, s.dialogo_relazione}) {
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->titolo->text(), "Casa Bianchi");
+    EXPECT_EQ(r->committente->text(), "Anna Bianchi");
+    r->reject();
+  }
+  progetto = Intestazione{};
+  t.dialogo_relazione->titolo->setText("Scritto a mano");
+  t.BitBtn4->click();
+  EXPECT_EQ(t.dialogo_relazione->titolo->text(), "Scritto a mano");
+}
+
 TEST_F(RelazioneFinestra, DagliStudiSenzaCalcoloSoloLocalitaEStudi) {
   FinestreFinte finestre;
   TStudi s(*c, finestre, dialoghi, messaggi);
