@@ -84,25 +84,26 @@ std::string descrizione_uscita(Uscita u, std::uint16_t n_giorni, double dt) {
       std::to_string(n_giorni) + (n_giorni == 1 ? " giorno" : " giorni");
   const std::string passo = "dt = " + fr(dt, 0, dt == std::floor(dt) ? 0 : 3) + " s";
   const std::string stagione =
-      " + circa " + std::to_string(righe_risultati_stagione) + " di risultati della stagione";
+      " + circa " + std::to_string(righe_risultati_stagione) + " di risultati";
   // The hourly and cycle outputs record the chosen days' history: the charts of the run.
-  const std::string grafici = " · 3 grafici: regolazione, energie della parete, potenze";
+  const std::string grafici = " · 3 grafici: regolazione, energie, potenze";
   const std::string nessuno = " · nessun grafico";
   switch (u) {
     case Uscita::bilanci:
-      return std::to_string(n) + " righe di bilanci, una per passo di calcolo (" + passo + ", " +
-             giorni + ")" + stagione + grafici;
+      return std::to_string(n) + " righe di bilanci, una per passo (" + passo + ", " + giorni +
+             ")" + stagione + grafici;
     case Uscita::nodi:
       return std::to_string(n) + " righe di temperature dei nodi, una per passo (" + passo +
              ", " + giorni + ")" + stagione + nessuno;
     case Uscita::orario:
-      return std::to_string(n) + " righe orarie (" + giorni + ")" + stagione + grafici;
+      return std::to_string(n) + " righe orarie (" + giorni + ")" + stagione + " della stagione" +
+             grafici;
     case Uscita::bilanci_globali:
       return "Solo i risultati della stagione, circa " +
              std::to_string(righe_risultati_stagione) + " righe" + nessuno;
     case Uscita::critici:
-      return "Una riga per ogni ora della stagione con l'ambiente sotto la temperatura "
-             "minima di regolazione" + stagione + nessuno;
+      return "Una riga per ogni ora sotto la temperatura minima di regolazione" + stagione +
+             nessuno;
   }
   return {};
 }

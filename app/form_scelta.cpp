@@ -70,7 +70,7 @@ void TForm4::disponi(QSize schermo) {
     // The line under the choice, indented to its caption.
     imposta_font(descrizioni[k], 10);
     const int h = descrizioni[k]->fontMetrics().height() + 2;
-    descrizioni[k]->setGeometry(34, r->geometry().bottom() + 1, frazione(0.6, W), h);
+    descrizioni[k]->setGeometry(34, r->geometry().bottom() + 1, frazione(0.65, W), h);
     alto = descrizioni[k]->geometry().bottom() + 1 + 8;
   }
   RadioGroup1->setGeometry(10, alto, frazione(0.2, W), frazione(0.15, H));
@@ -81,7 +81,7 @@ void TForm4::disponi(QSize schermo) {
   for (int k = 0; k < 3; ++k) giorni[k]->setGeometry(10, testa + k * riga, RadioGroup1->width() - 20, riga);
   const int lw = frazione(0.1, W), lh = frazione(0.05, H);
   // Right of the lines under the choices.
-  Label1->setGeometry(frazione(0.65, W), H / 6, lw, lh);
+  Label1->setGeometry(frazione(0.68, W), H / 6, lw, lh);
   Label3->setGeometry(Label1->geometry().right() + 1 + 5, H / 6, lw * 2, lh);
   UpDown1->setGeometry(Label1->x(), Label1->geometry().bottom() + 1 + 5, frazione(0.05, W),
                        frazione(0.1, H));
@@ -148,8 +148,11 @@ void TForm4::aggiorna_avviso() {
   const auto n = static_cast<std::uint16_t>(std::max(1, numero_giorni()));
   const Uscita tipi[] = {Uscita::bilanci, Uscita::nodi, Uscita::orario, Uscita::bilanci_globali,
                          Uscita::critici};
-  for (int k = 0; k < 5; ++k)
-    descrizioni[k]->setText(QString::fromStdString(descrizione_uscita(tipi[k], n, dt_calcolo)));
+  for (int k = 0; k < 5; ++k) {
+    const QString t = QString::fromStdString(descrizione_uscita(tipi[k], n, dt_calcolo));
+    descrizioni[k]->setText(t);
+    descrizioni[k]->setToolTip(t);  // whole, should a small screen cut the line
+  }
 }
 
 int TForm4::numero_giorni() const {

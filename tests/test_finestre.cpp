@@ -622,6 +622,7 @@ TEST(Documentazione, CercaNelManualeAvantiIndietroENonTrovato) {
   QTest::keyClick(b.cerca, Qt::Key_Return);
   EXPECT_EQ(b.esito->text().toStdString(), "\"turbina\" non trovato");
   EXPECT_TRUE(b.WebBrowser1->extraSelections().isEmpty());
+  EXPECT_FALSE(b.WebBrowser1->textCursor().hasSelection());
   // Nothing to look for.
   b.cerca->clear();
   QTest::keyClick(b.cerca, Qt::Key_Return);

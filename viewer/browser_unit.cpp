@@ -69,7 +69,7 @@ bool Tmiobrowser::cerca_testo(bool indietro) {
   const QString testo = cerca->text();
   WebBrowser1->setExtraSelections({});
   if (testo.isEmpty()) {
-    esito->setText("Scrivere il testo da cercare");
+    mostra_esito("Scrivere il testo da cercare", true);
     cerca->setFocus();
     return false;
   }
@@ -88,7 +88,11 @@ bool Tmiobrowser::cerca_testo(bool indietro) {
     da_capo = !trovato.isNull();
   }
   if (trovato.isNull()) {
-    esito->setText("\"" + testo + "\" non trovato");
+    // Nothing stays selected: a match of an earlier text would read as an answer.
+    QTextCursor qui = WebBrowser1->textCursor();
+    qui.clearSelection();
+    WebBrowser1->setTextCursor(qui);
+    mostra_esito("\"" + testo + "\" non trovato", true);
     return false;
   }
   WebBrowser1->setTextCursor(trovato);
@@ -103,10 +107,19 @@ bool Tmiobrowser::cerca_testo(bool indietro) {
     ++totale;
     if (k.selectionStart() == trovato.selectionStart()) questo = totale;
   }
-  esito->setText(QString::number(questo) + " di " + QString::number(totale) +
-                 (da_capo ? (indietro ? " (ricominciato dalla fine)" : " (ricominciato dall'inizio)")
-                          : QString()));
+  mostra_esito(QString::number(questo) + " di " + QString::number(totale) +
+                   (da_capo ? (indietro ? " (ricominciato dalla fine)"
+                                        : " (ricominciato dall'inizio)")
+                            : QString()),
+               false);
   return true;
+}
+
+void Tmiobrowser::mostra_esito(const QString& testo, bool avviso) {
+  QPalette p = esito->palette();
+  p.setColor(QPalette::WindowText, avviso ? QColor(Qt::darkRed) : palette().color(QPalette::WindowText));
+  esito->setPalette(p);
+  esito->setText(testo);
 }
 
 void Tmiobrowser::disponi(QSize schermo) {

@@ -51,6 +51,7 @@ class Tmiobrowser : public FinestraModale {
   void segui_collegamento(const QUrl& indirizzo);
 
   private:
+  void mostra_esito(const QString& testo, bool avviso);
   std::string cartella_;
   Dialoghi& dialoghi_;
   MessaggiFinestra in_finestra_;

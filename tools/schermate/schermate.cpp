@@ -525,8 +525,24 @@ int main(int argc, char** argv) {
     passi.push_front({[] { return modale<QDialog>() != nullptr && modale<Tmiobrowser>() == nullptr; },
                       [] { modale<QDialog>()->accept(); }});
   });
-  passi.push_back({[] { return modale<Tmiobrowser>() != nullptr; },
-                   [] { modale<Tmiobrowser>()->SpeedButton2->click(); }});
+  // The search in the manual: a match highlighted, then a text the manual does not hold.
+  passi.push_back({[] { return modale<Tmiobrowser>() != nullptr; }, [] {
+                     Tmiobrowser* b = modale<Tmiobrowser>();
+                     occupato = true;
+                     b->cerca->setText("pompa di calore");
+                     b->cerca_testo();
+                     b->cerca_testo();
+                     QTimer::singleShot(300, [b] {
+                       cattura("documentazione_cerca");
+                       b->cerca->setText("turbina a gas");
+                       b->cerca_testo();
+                       QTimer::singleShot(300, [b] {
+                         cattura("documentazione_non_trovato");
+                         occupato = false;
+                         b->SpeedButton2->click();
+                       });
+                     });
+                   }});
   // Studies: the window as it opens, then the sizing study computed.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn11, &QPushButton::click); });
   quando<TStudi>("studi", [](TStudi* s) {
@@ -601,7 +617,6 @@ int main(int argc, char** argv) {
     r->annulla->click();
     QTimer::singleShot(100, [] { modale<TStudi>()->esci->click(); });
   });
-  fai([&p] { p.principale.BitBtn1->click(); });
   // Projects: the menu, the header window, the title with "*", the save and open dialogs,
   // the question about a wall changed in the archive, the question on closing.
   const QString dir_progetti = QDir::temp().filePath("quintaro_schermate_progetti");
