@@ -617,6 +617,7 @@ int main(int argc, char** argv) {
     r->annulla->click();
     QTimer::singleShot(100, [] { modale<TStudi>()->esci->click(); });
   });
+  fai([&p] { p.principale.BitBtn1->click(); });
   // Projects: the menu, the header window, the title with "*", the save and open dialogs,
   // the question about a wall changed in the archive, the question on closing.
   const QString dir_progetti = QDir::temp().filePath("quintaro_schermate_progetti");
