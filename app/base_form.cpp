@@ -81,9 +81,15 @@ TForm1::TForm1(Calcolo& c, Finestre& finestre, Dialoghi& dialoghi, Messaggi& mes
   connect(BitBtn9, &QPushButton::clicked, this, &TForm1::BitBtn9Click);
   connect(BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
   connect(BitBtn11, &QPushButton::clicked, this, &TForm1::BitBtn11Click);
-  // Charts are shown in the graph window while the run goes on.
+  // All the examples at once show their charts while the run goes on, as they always did;
+  // any other run keeps them for the report, which opens first and offers them.
   c_.mostra_grafico = [this](const Calcolo& calcolo, int quale) {
-    finestre_.grafico(calcolo, quale);
+    if (calcolo.tutti_esempi) {
+      finestre_.grafico(calcolo, quale);
+      return;
+    }
+    const auto q = static_cast<QualeGrafico>(quale);
+    grafici_.push_back({q, nome_grafico(calcolo, "", q)});
   };
 }
 
@@ -209,8 +215,9 @@ void TForm1::calcola() {
       progetto.uscita = s;
       finestre_.proponi_uscita(s);
     }
+    grafici_.clear();
     if (esegui_con_offerta([&](std::string& e) { return quintaro::calcola(c_, s, e); }))
-      finestre_.tabulato_calcolo();
+      finestre_.tabulato_calcolo(grafici_in_ordine());
     c_.tutti_esempi = false;
   }
   inizia();
@@ -222,14 +229,25 @@ void TForm1::BitBtn10Click() {
   const std::uint16_t esempio = c_.esempio_corr;
   if (esempio != 0) {
     std::string errore;
+    grafici_.clear();
     if (esegui_esempi(c_, esempio, errore))
-      finestre_.tabulato_calcolo();
+      finestre_.tabulato_calcolo(grafici_in_ordine());
     else
       messaggi_.mostra("Calcolo non eseguito: " + errore);
   }
   c_.esempio_corr = 0;
   c_.tutti_esempi = false;
   inizia();
+}
+
+std::vector<GraficoCalcolo> TForm1::grafici_in_ordine() {
+  // The run asks for the power distribution first (it ends the season's analysis); the
+  // report lists the charts in their own order.
+  std::vector<GraficoCalcolo> g = std::move(grafici_);
+  grafici_.clear();
+  std::stable_sort(g.begin(), g.end(),
+                   [](const GraficoCalcolo& a, const GraficoCalcolo& b) { return a.quale < b.quale; });
+  return g;
 }
 
 void TForm1::BitBtn4Click() {

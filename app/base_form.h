@@ -7,6 +7,7 @@
 #include <vector>
 #include <string>
 
+#include "graphs/file_svg.h"
 #include "progetto/sessione.h"
 
 class QAction;
@@ -99,6 +100,9 @@ class TForm1 : public QWidget {
   bool chiedi_se_salvare();
   bool apri_senza_chiedere(const std::string& percorso);
   bool scrivi_progetto(const std::string& percorso, Impronta letta);
+  // The charts the run in progress asked for, sorted for the report (and cleared).
+  std::vector<GraficoCalcolo> grafici_in_ordine();
+  std::vector<GraficoCalcolo> grafici_;
   Calcolo& c_;
   Finestre& finestre_;
   Dialoghi& dialoghi_;

@@ -1,5 +1,6 @@
 #include "app/esecuzione.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -72,6 +73,39 @@ std::string avviso_tabella_lunga(const SceltaCalcolo& s, double dt) {
          " la tabella avrebbe " + std::to_string(n) + " righe: ne saranno scritte le prime " +
          std::to_string(max_righe_tabella) +
          ". I risultati della stagione sono scritti comunque.";
+}
+
+std::string descrizione_uscita(Uscita u, std::uint16_t n_giorni, double dt) {
+  SceltaCalcolo s;
+  s.uscita = u;
+  s.n_giorni = n_giorni;
+  const std::uint32_t n = std::min<std::uint32_t>(righe_tabella_previste(s, dt), max_righe_tabella);
+  const std::string giorni =
+      std::to_string(n_giorni) + (n_giorni == 1 ? " giorno" : " giorni");
+  const std::string passo = "dt = " + fr(dt, 0, dt == std::floor(dt) ? 0 : 3) + " s";
+  const std::string stagione =
+      " + circa " + std::to_string(righe_risultati_stagione) + " di risultati";
+  // The hourly and cycle outputs record the chosen days' history: the charts of the run.
+  const std::string grafici = " · 3 grafici: regolazione, energie, potenze";
+  const std::string nessuno = " · nessun grafico";
+  switch (u) {
+    case Uscita::bilanci:
+      return std::to_string(n) + " righe di bilanci, una per passo (" + passo + ", " + giorni +
+             ")" + stagione + grafici;
+    case Uscita::nodi:
+      return std::to_string(n) + " righe di temperature dei nodi, una per passo (" + passo +
+             ", " + giorni + ")" + stagione + nessuno;
+    case Uscita::orario:
+      return std::to_string(n) + " righe orarie (" + giorni + ")" + stagione + " della stagione" +
+             grafici;
+    case Uscita::bilanci_globali:
+      return "Solo i risultati della stagione, circa " +
+             std::to_string(righe_risultati_stagione) + " righe" + nessuno;
+    case Uscita::critici:
+      return "Una riga per ogni ora sotto la temperatura minima di regolazione" + stagione +
+             nessuno;
+  }
+  return {};
 }
 
 std::string testo_stato(const Calcolo& c) {

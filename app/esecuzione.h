@@ -32,6 +32,12 @@ std::uint32_t righe_tabella_previste(const SceltaCalcolo& s, double dt);
 // The options window's warning when that table cannot be shown whole; empty otherwise.
 std::string avviso_tabella_lunga(const SceltaCalcolo& s, double dt);
 
+// One line under each choice of the options window: what output `u` writes for `n_giorni`
+// days at time step `dt` (about how many lines) and which charts the run offers.
+std::string descrizione_uscita(Uscita u, std::uint16_t n_giorni, double dt);
+// The lines of the season's results every output writes, about (the examples' 200 to 220).
+constexpr std::uint32_t righe_risultati_stagione = 200;
+
 // The main window's status line: the current province (number, name, zone, degree-days),
 // the wall of the next "Calcola" (number, name, K) and dt.
 std::string testo_stato(const Calcolo& c);

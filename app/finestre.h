@@ -3,8 +3,10 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "app/esecuzione.h"
+#include "graphs/file_svg.h"
 #include "progetto/intestazione.h"
 
 namespace quintaro {
@@ -23,9 +25,10 @@ class Finestre {
   virtual void scelta(std::uint16_t modo) = 0;
   // Report window, emptied and then filled with the report lines.
   virtual void tabulato() = 0;
-  // The same after a calculation: the run's summary above the report.
-  virtual void tabulato_calcolo() { tabulato(); }
-  // Graph window with chart 1, 2 or 3 of `c`, during a run.
+  // The same after a calculation: the run's summary above the report, and the run's
+  // charts offered from it (shown on demand, over the state the run left).
+  virtual void tabulato_calcolo(const std::vector<GraficoCalcolo>&) { tabulato(); }
+  // Graph window with chart 1, 2 or 3 of `c`, during a run (all the examples at once).
   virtual void grafico(const Calcolo& c, int quale) = 0;
   virtual void documentazione() = 0;
   // Wall editor and materials window.

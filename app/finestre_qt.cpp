@@ -48,6 +48,11 @@ void FinestreQt::crea(QWidget* principale) {
   form_studi = new TStudi(c_, *this, dialoghi_, messaggi_, principale);
   form_intestazione = new TFormIntestazione(principale);
   form_stampa->studi_fatti = [this] { return form_studi->studi_fatti(); };
+  // The report's charts: the run's state stays as it was while the report is open.
+  form_stampa->mostra_grafico = [this](const GraficoCalcolo& g) {
+    form8->imposta(c_, g);
+    form8->exec();
+  };
   // F1 and "Help" in each window, at the window's own chapter of the manual.
   const std::pair<QWidget*, const char*> aiuti[] = {
       {form2, "f-dati"},  {form8, "f-grafici"}, {form_stampa, "f-tabulato"},
@@ -75,9 +80,10 @@ void FinestreQt::tabulato() {
   form_stampa->exec();
 }
 
-void FinestreQt::tabulato_calcolo() {
+void FinestreQt::tabulato_calcolo(const std::vector<GraficoCalcolo>& grafici) {
   form_stampa->svuota();
   form_stampa->imposta_sintesi(html_sintesi(c_));
+  form_stampa->imposta_grafici(grafici);
   form_stampa->exec();
 }
 

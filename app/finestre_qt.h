@@ -33,7 +33,7 @@ class FinestreQt : public Finestre {
   void dati_calcolo() override;
   void scelta(std::uint16_t modo) override;
   void tabulato() override;
-  void tabulato_calcolo() override;
+  void tabulato_calcolo(const std::vector<GraficoCalcolo>& grafici) override;
   void grafico(const Calcolo& c, int quale) override;
   void documentazione() override;
   // The manual at one of its sections ("f-dati").

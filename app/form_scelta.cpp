@@ -1,6 +1,7 @@
 #include "app/form_scelta.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,12 @@ TForm4::TForm4(QWidget* genitore) : FinestraModale(genitore) {
   QPalette rosso = avviso->palette();
   rosso.setColor(QPalette::WindowText, Qt::darkRed);
   avviso->setPalette(rosso);
+  for (QLabel*& l : descrizioni) {
+    l = new QLabel(this);
+    QPalette grigio = l->palette();
+    grigio.setColor(QPalette::WindowText, QColor(70, 70, 70));
+    l->setPalette(grigio);
+  }
   for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
     connect(r, &QRadioButton::toggled, this, &TForm4::aggiorna_avviso);
   connect(gruppo_giorni, &QButtonGroup::idToggled, this, &TForm4::aggiorna_avviso);
@@ -52,10 +59,17 @@ TForm4::TForm4(QWidget* genitore) : FinestraModale(genitore) {
 void TForm4::disponi(QSize schermo) {
   const int W = schermo.width(), H = schermo.height();
   int alto = 10;
-  for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5}) {
-    r->setGeometry(10, alto, frazione(0.2, W), frazione(0.05, H));
+  QRadioButton* const tipi[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4,
+                                RadioButton5};
+  for (int k = 0; k < 5; ++k) {
+    QRadioButton* r = tipi[k];
+    r->setGeometry(10, alto, frazione(0.2, W), frazione(0.045, H));
     imposta_font(r, 14);
-    alto = r->geometry().bottom() + 1 + 10;
+    // The line under the choice, indented to its caption.
+    imposta_font(descrizioni[k], 10);
+    const int h = descrizioni[k]->fontMetrics().height() + 2;
+    descrizioni[k]->setGeometry(34, r->geometry().bottom() + 1, frazione(0.65, W), h);
+    alto = descrizioni[k]->geometry().bottom() + 1 + 8;
   }
   RadioGroup1->setGeometry(10, alto, frazione(0.2, W), frazione(0.15, H));
   imposta_font(RadioGroup1, 14);
@@ -64,7 +78,8 @@ void TForm4::disponi(QSize schermo) {
   const int riga = (RadioGroup1->height() - testa - 4) / 3;
   for (int k = 0; k < 3; ++k) giorni[k]->setGeometry(10, testa + k * riga, RadioGroup1->width() - 20, riga);
   const int lw = frazione(0.1, W), lh = frazione(0.05, H);
-  Label1->setGeometry(W / 4, H / 6, lw, lh);
+  // Right of the lines under the choices.
+  Label1->setGeometry(frazione(0.68, W), H / 6, lw, lh);
   Label3->setGeometry(Label1->geometry().right() + 1 + 5, H / 6, lw * 2, lh);
   UpDown1->setGeometry(Label1->x(), Label1->geometry().bottom() + 1 + 5, frazione(0.05, W),
                        frazione(0.1, H));
@@ -103,13 +118,14 @@ void TForm4::inizia() {
   Label2->setText(QString::fromStdString(fi(UpDown2->posizione(), 2)));
   BitBtn1->setText("Calcola");
   BitBtn2->setText("Esci senza effettuare il calcolo");
-  if (proposta) {
-    // An open project's output, kind and days, as it was saved.
+  // An open project's output, kind and days, as it was saved; else the user's last choice
+  // (the start-up values hold only until the first run).
+  if (const auto& da = proposta ? proposta : ultima_) {
     QRadioButton* tipo[] = {RadioButton4, RadioButton5, RadioButton3, RadioButton2, RadioButton1};
-    tipo[static_cast<int>(proposta->uscita)]->setChecked(true);
-    if (proposta->n_giorni >= 1 && proposta->n_giorni <= 3) giorni[proposta->n_giorni - 1]->setChecked(true);
-    UpDown1->imposta_posizione(proposta->giorno);
-    UpDown2->imposta_posizione(proposta->mese);
+    tipo[static_cast<int>(da->uscita)]->setChecked(true);
+    if (da->n_giorni >= 1 && da->n_giorni <= 3) giorni[da->n_giorni - 1]->setChecked(true);
+    UpDown1->imposta_posizione(da->giorno);
+    UpDown2->imposta_posizione(da->mese);
     Label1->setText(QString::fromStdString(fi(UpDown1->posizione(), 2)));
     Label2->setText(QString::fromStdString(fi(UpDown2->posizione(), 2)));
   }
@@ -126,6 +142,15 @@ void TForm4::aggiorna_avviso() {
                                          : Uscita::bilanci_globali;
   s.n_giorni = static_cast<std::uint16_t>(numero_giorni());
   avviso->setText(QString::fromStdString(avviso_tabella_lunga(s, dt_calcolo)));
+  // Lines counted for the days chosen (one when none is chosen yet).
+  const auto n = static_cast<std::uint16_t>(std::max(1, numero_giorni()));
+  const Uscita tipi[] = {Uscita::bilanci, Uscita::nodi, Uscita::orario, Uscita::bilanci_globali,
+                         Uscita::critici};
+  for (int k = 0; k < 5; ++k) {
+    const QString t = QString::fromStdString(descrizione_uscita(tipi[k], n, dt_calcolo));
+    descrizioni[k]->setText(t);
+    descrizioni[k]->setToolTip(t);  // whole, should a small screen cut the line
+  }
 }
 
 int TForm4::numero_giorni() const {
@@ -137,6 +162,7 @@ void TForm4::BitBtn1Click() {
   giorno_ = static_cast<std::uint16_t>(UpDown1->posizione());
   mese_ = static_cast<std::uint16_t>(UpDown2->posizione());
   confermato_ = numero_giorni() > 0;
+  if (confermato_) ultima_ = scelta();
   accept();
 }
 

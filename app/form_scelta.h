@@ -43,15 +43,20 @@ class TForm4 : public FinestraModale {
   QPushButton* BitBtn1;  // "Calcola"
   QPushButton* BitBtn2;  // "Esci senza effettuare il calcolo"
   QLabel* avviso;        // a choice whose detailed table the report cannot hold whole
+  // Under each choice, in the order of RadioButton1..5: what it writes, which charts.
+  QLabel* descrizioni[5];
 
   // The time step of the coming run, for the size of the detailed table.
   double dt_calcolo = 240;
   // The choice shown at activation instead of the start-up one (an open project's).
   std::optional<SceltaCalcolo> proposta;
+  // The last confirmed choice: shown at the next activation when no project proposes one.
+  const std::optional<SceltaCalcolo>& ultima() const { return ultima_; }
 
   // The day count chosen (0 for none).
   int numero_giorni() const;
-  // The warning for the choice now set (empty when the table fits).
+  // The warning for the choice now set (empty when the table fits) and the lines under
+  // the choices, for the days and dt now set.
   void aggiorna_avviso();
 
  public slots:
@@ -64,6 +69,7 @@ class TForm4 : public FinestraModale {
  private:
   bool confermato_ = false;
   std::uint16_t giorno_ = 22, mese_ = 12;
+  std::optional<SceltaCalcolo> ultima_;
 };
 
 }  // namespace quintaro

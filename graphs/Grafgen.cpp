@@ -36,9 +36,12 @@ void TForm8::imposta(const Calcolo& c, int quale) {
   procedura_disegno = procedura_grafico(c, q);
   nome_proposto = nome_grafico(c, "", q) + ".png";
   // The window's title says which chart it shows (the task bar and the window list too).
-  setWindowTitle(quale == 1   ? "Regolazione: azioni del regolatore e temperature"
-                 : quale == 2 ? "Energie della parete e temperature"
-                              : "Distribuzione delle potenze di riscaldamento");
+  setWindowTitle(titolo_grafico(q));
+}
+
+void TForm8::imposta(const Calcolo& c, const GraficoCalcolo& g) {
+  imposta(c, static_cast<int>(g.quale));
+  nome_proposto = g.nome + ".png";
 }
 
 void TForm8::disponi(QSize schermo) {

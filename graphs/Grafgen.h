@@ -4,6 +4,7 @@
 #include "app/interfaccia.h"
 #include <string>
 
+#include "graphs/file_svg.h"
 #include "graphs/grafico.h"
 
 class QPushButton;
@@ -22,6 +23,8 @@ class TForm8 : public FinestraModale {
   // The chart `quale` (1, 2 time histories, 3 power distribution) of `c`; `c` must outlive
   // the showing.
   void imposta(const Calcolo& c, int quale);
+  // A chart kept from a run, offering the file name taken then.
+  void imposta(const Calcolo& c, const GraficoCalcolo& g);
   void inizia() override;
   void disponi(QSize schermo);
 

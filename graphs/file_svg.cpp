@@ -40,6 +40,15 @@ std::string nome_grafico(const Calcolo& c, const std::string& prefisso, QualeGra
   return (prefisso.empty() ? "" : prefisso + "_") + chi + "_" + cosa;
 }
 
+const char* titolo_grafico(QualeGrafico quale) {
+  switch (quale) {
+    case QualeGrafico::regolazione: return "Regolazione: azioni del regolatore e temperature";
+    case QualeGrafico::flussi: return "Energie della parete e temperature";
+    case QualeGrafico::distribuzione: return "Distribuzione delle potenze di riscaldamento";
+  }
+  return "";
+}
+
 bool grafici_previsti(const Calcolo& c) {
   return (c.out_orario || c.out_bilanci) && !c.out_critici;
 }

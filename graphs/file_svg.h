@@ -19,6 +19,16 @@ ProceduraDisegno procedura_grafico(const Calcolo& c, QualeGrafico quale);
 // "pareteNN" for a wall of an ordinary run; no leading "_" when the prefix is empty.
 std::string nome_grafico(const Calcolo& c, const std::string& prefisso, QualeGrafico quale);
 
+// The chart's title, as its window and the report's list of charts show it.
+const char* titolo_grafico(QualeGrafico quale);
+
+// A chart of a run kept to be shown on demand: which one, and the file name (no extension)
+// it offers, taken while the run went on (an example names its charts after itself).
+struct GraficoCalcolo {
+  QualeGrafico quale = QualeGrafico::regolazione;
+  std::string nome;
+};
+
 // Whether the run's output shows charts: hourly or cycle output, and not critical values.
 bool grafici_previsti(const Calcolo& c);
 

@@ -39,6 +39,10 @@ TForm_stampa::TForm_stampa(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, Q
   BitBtn3 = new QPushButton(this);
   BitBtn4 = new QPushButton(this);
   BitBtn4->setAutoDefault(false);
+  BitBtn5 = new QPushButton(this);
+  BitBtn5->setAutoDefault(false);
+  BitBtn5->hide();
+  menu_grafici = new QMenu(this);
   BitBtn1->setAutoDefault(false);
   BitBtn2->setAutoDefault(false);
   BitBtn3->setAutoDefault(false);
@@ -54,12 +58,30 @@ TForm_stampa::TForm_stampa(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, Q
   connect(BitBtn2, &QPushButton::clicked, this, &TForm_stampa::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TForm_stampa::BitBtn3Click);
   connect(BitBtn4, &QPushButton::clicked, this, &TForm_stampa::BitBtn4Click);
+  connect(BitBtn5, &QPushButton::clicked, this, &TForm_stampa::BitBtn5Click);
   setWindowTitle("tabulato  calcolo");
 }
 
 void TForm_stampa::svuota() {
   RichEdit1->clear();
   imposta_sintesi({});
+  imposta_grafici({});
+}
+
+void TForm_stampa::imposta_grafici(std::vector<GraficoCalcolo> g) {
+  grafici_ = std::move(g);
+  menu_grafici->clear();
+  for (const GraficoCalcolo& k : grafici_) {
+    QAction* a = menu_grafici->addAction(titolo_grafico(k.quale));
+    connect(a, &QAction::triggered, this, [this, k] {
+      if (mostra_grafico) mostra_grafico(k);
+    });
+  }
+  BitBtn5->setVisible(!grafici_.empty());
+  BitBtn5->setToolTip(grafici_.empty() ? QString()
+                                       : "I grafici del calcolo: " +
+                                             QString::number(grafici_.size()) +
+                                             ", uno alla volta a tutto schermo");
 }
 
 void TForm_stampa::imposta_sintesi(const QString& html) {
@@ -79,12 +101,14 @@ void TForm_stampa::disponi(QSize schermo) {
   }
   RichEdit1->setGeometry(0, alto_report, frazione(0.985, W), frazione(0.85, H) - alto_report);
   const int alto = RichEdit1->geometry().bottom() + 1 + 5;
-  const int larghezza = frazione(0.24, W), altezza = frazione(0.06, H);
+  // A fifth button when the run has charts: the row keeps within the window.
+  const int larghezza = frazione(grafici_.empty() ? 0.24 : 0.19, W), altezza = frazione(0.06, H);
   BitBtn1->setGeometry(2, alto, larghezza, altezza);
   BitBtn2->setGeometry(BitBtn1->geometry().right() + 1 + 5, alto, larghezza, altezza);
   BitBtn3->setGeometry(BitBtn2->geometry().right() + 1 + 5, alto, larghezza, altezza);
   BitBtn4->setGeometry(BitBtn3->geometry().right() + 1 + 5, alto, larghezza, altezza);
-  for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) imposta_font(b, 16);
+  BitBtn5->setGeometry(BitBtn4->geometry().right() + 1 + 5, alto, larghezza, altezza);
+  for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5}) imposta_font(b, 16);
 }
 
 void TForm_stampa::inizia() {
@@ -95,6 +119,7 @@ void TForm_stampa::inizia() {
   BitBtn2->setText("&Stampa");
   BitBtn3->setText("salva su &File");
   BitBtn4->setText("&Relazione");
+  BitBtn5->setText("&Grafici");
   const Tabulato t = componi_tabulato(c_.righe, c_.righe.tempo_calcolo, data_ora_corrente());
   aggiungi(t.righe);
   RichEdit1->setFocus();
@@ -236,6 +261,17 @@ void TForm_stampa::BitBtn4Click() {
     if (const Intestazione h = intestazione_progetto(); !h.vuota())
       dialogo_relazione->imposta_intestazione(h);
   dialogo_relazione->open();
+}
+
+void TForm_stampa::BitBtn5Click() {
+  if (grafici_.empty()) return;
+  // One chart opens at once; more are listed by title under the button.
+  if (grafici_.size() == 1) {
+    if (mostra_grafico) mostra_grafico(grafici_.front());
+    return;
+  }
+  menu_grafici->popup(BitBtn5->mapToGlobal(QPoint(0, 0)) -
+                      QPoint(0, menu_grafici->sizeHint().height()));
 }
 
 void TForm_stampa::vai_popup(const QPoint& dove) {

@@ -4,8 +4,10 @@
 #include "app/interfaccia.h"
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "progetto/intestazione.h"
+#include "graphs/file_svg.h"
 #include "relazione/relazione.h"
 #include "report/tabulato.h"
 
@@ -32,6 +34,9 @@ class TForm_stampa : public FinestraModale {
   void svuota();
   // The run's summary, shown above the report and not part of it; empty for none.
   void imposta_sintesi(const QString& html);
+  // The run's charts, offered by "Grafici" (hidden when there are none).
+  void imposta_grafici(std::vector<GraficoCalcolo> g);
+  const std::vector<GraficoCalcolo>& grafici() const { return grafici_; }
   // Activation: layout, line transfer, closing block.
   void inizia() override;
   void disponi(QSize schermo);
@@ -50,6 +55,10 @@ class TForm_stampa : public FinestraModale {
   QPushButton* BitBtn2;  // "&Stampa"
   QPushButton* BitBtn3;  // "salva su &File"
   QPushButton* BitBtn4;  // "&Relazione": the calculation document of the run
+  QPushButton* BitBtn5;  // "&Grafici": the run's charts, one at a time
+  QMenu* menu_grafici;   // one item per chart, by its title
+  // Opens a chart in the graph window (set by whoever owns that window).
+  std::function<void(const GraficoCalcolo&)> mostra_grafico;
   // The studies run since the program started, for the document (set by whoever owns them).
   std::function<StudiRelazione()> studi_fatti;
   // The open project's header, which the document takes (set by whoever owns the project).
@@ -67,10 +76,12 @@ class TForm_stampa : public FinestraModale {
   void BitBtn2Click();
   void BitBtn3Click();
   void BitBtn4Click();
+  void BitBtn5Click();
   void vai_popup(const QPoint& dove);
 
   private:
   void aggiungi(const std::vector<RigaTabulato>& righe);
+  std::vector<GraficoCalcolo> grafici_;
   Calcolo& c_;
   Dialoghi& dialoghi_;
   Messaggi& messaggi_;

@@ -121,6 +121,13 @@ struct FinestreFinte : Finestre {
     aperte.push_back("tabulato");
     righe_al_tabulato = c->righe.n_righe;
   }
+  // The charts the report offered, by number, in the report's order.
+  std::vector<int> offerti;
+  void tabulato_calcolo(const std::vector<GraficoCalcolo>& g) override {
+    tabulato();
+    offerti.clear();
+    for (const GraficoCalcolo& k : g) offerti.push_back(static_cast<int>(k.quale));
+  }
   void grafico(const Calcolo&, int q) override { grafici.push_back(q); }
   void documentazione() override { aperte.push_back("documentazione"); }
   void pareti() override { aperte.push_back("pareti"); }

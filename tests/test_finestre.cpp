@@ -118,7 +118,7 @@ TEST_F(Finestra, PrincipaleApreLaFinestraGiustaPerOgniComando) {
   EXPECT_TRUE(file_esiste(t.file("memo.pdf")));
 }
 
-TEST_F(Finestra, CalcolaConLaSceltaMostraIGraficiEPoiIlTabulato) {
+TEST_F(Finestra, CalcolaConLaSceltaApreIlTabulatoCheOffreIGrafici) {
   FinestreFinte f;
   f.c = c.get();
   TForm1 w(*c, f, dialoghi, messaggi);
@@ -126,7 +126,9 @@ TEST_F(Finestra, CalcolaConLaSceltaMostraIGraficiEPoiIlTabulato) {
   f.risposta_opzioni = SceltaCalcolo{Uscita::orario, 20, 12, 2};
   QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
   ASSERT_EQ(f.aperte, (std::vector<std::string>{"opzioni", "tabulato"}));
-  EXPECT_EQ(f.grafici, (std::vector<int>{3, 1, 2}));
+  // No chart window before the report: the report offers the three charts.
+  EXPECT_TRUE(f.grafici.empty());
+  EXPECT_EQ(f.offerti, (std::vector<int>{1, 2, 3}));
   EXPECT_GT(f.righe_al_tabulato, 100u);
   EXPECT_EQ(c->data_2, "21/12");
   EXPECT_EQ(c->parete_corr, 1);
@@ -138,6 +140,7 @@ TEST_F(Finestra, CalcolaConLaSceltaMostraIGraficiEPoiIlTabulato) {
   QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
   EXPECT_EQ(f.aperte, (std::vector<std::string>{"opzioni", "tabulato"}));
   EXPECT_TRUE(f.grafici.empty());
+  EXPECT_TRUE(f.offerti.empty());
 }
 
 TEST_F(Finestra, EsempiUnoOTuttiELeSceltaNessuna) {
@@ -161,6 +164,7 @@ TEST_F(Finestra, EsempiUnoOTuttiELeSceltaNessuna) {
   QTest::mouseClick(w.BitBtn10, Qt::LeftButton);
   EXPECT_EQ(f.aperte, (std::vector<std::string>{"scelta3", "tabulato"}));
   EXPECT_EQ(f.grafici.size(), 22u);  // no power distribution while all examples run
+  EXPECT_TRUE(f.offerti.empty());    // shown during the run, as always
   EXPECT_EQ(c->provincia_corr, 53);
   EXPECT_FALSE(c->tutti_esempi);
 }
@@ -208,7 +212,7 @@ TEST_F(Finestra, PareteInstabileOffreIlDtMassimoStabile) {
 
 // --- Output options window ---
 
-TEST(OpzioniUscita, OgniAperturaRiparteDaOrarioUnGiorno22Dicembre) {
+TEST(OpzioniUscita, SiApreConLUltimaSceltaConfermata) {
   TForm4 f;
   f.show();
   f.RadioButton1->setChecked(true);
@@ -224,14 +228,40 @@ TEST(OpzioniUscita, OgniAperturaRiparteDaOrarioUnGiorno22Dicembre) {
   EXPECT_EQ(s->n_giorni, 3);
   EXPECT_EQ(s->giorno, 23);
   EXPECT_EQ(s->mese, 11);
-  // Reopened: the choice is reset.
+  // Reopened: the last confirmed choice, kind, days and date.
+  f.hide();
   f.show();
-  EXPECT_TRUE(f.RadioButton3->isChecked());
-  EXPECT_EQ(f.numero_giorni(), 1);
-  EXPECT_EQ(f.Label1->text(), "22");
-  EXPECT_EQ(f.Label2->text(), "12");
+  EXPECT_TRUE(f.RadioButton1->isChecked());
+  EXPECT_EQ(f.numero_giorni(), 3);
+  EXPECT_EQ(f.Label1->text(), "23");
+  EXPECT_EQ(f.Label2->text(), "11");
+  // A cancelled opening leaves it as it was.
+  f.RadioButton4->setChecked(true);
+  f.BitBtn2->click();
+  f.show();
+  EXPECT_TRUE(f.RadioButton1->isChecked());
+  EXPECT_EQ(f.numero_giorni(), 3);
   f.BitBtn1->click();
   s = f.scelta();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->uscita, Uscita::bilanci);
+  EXPECT_EQ(testo_data(s->giorno, s->mese), "23/11");
+  // An open project's choice comes before it.
+  f.proposta = SceltaCalcolo{Uscita::critici, 5, 1, 2};
+  f.show();
+  EXPECT_TRUE(f.RadioButton5->isChecked());
+  EXPECT_EQ(f.numero_giorni(), 2);
+  EXPECT_EQ(f.Label1->text(), " 5");
+  f.hide();
+  // At start-up (a new window): hourly, one day, 22/12.
+  TForm4 g;
+  g.show();
+  EXPECT_TRUE(g.RadioButton3->isChecked());
+  EXPECT_EQ(g.numero_giorni(), 1);
+  EXPECT_EQ(g.Label1->text(), "22");
+  EXPECT_EQ(g.Label2->text(), "12");
+  g.BitBtn1->click();
+  s = g.scelta();
   ASSERT_TRUE(s);
   EXPECT_EQ(s->uscita, Uscita::orario);
   EXPECT_EQ(testo_data(s->giorno, s->mese), "22/12");
@@ -566,6 +596,58 @@ TEST(Documentazione, PaginaMancanteDaUnMessaggioChiaro) {
   b.show();
   EXPECT_EQ(b.windowTitle().toStdString(), dir.str() + "quintaro_novembre.htm");
   EXPECT_TRUE(b.WebBrowser1->toPlainText().contains("non esiste"));
+}
+
+TEST(Documentazione, CercaNelManualeAvantiIndietroENonTrovato) {
+  test::CartellaTemp dir;
+  dir.scrivi("quintaro_novembre.htm",
+             "<html><body><h1>Manuale</h1><p>La pompa di calore.</p><p>Altro testo.</p>"
+             "<h2 id=\"uso\">Uso</h2><p>La Pompa, e ancora la POMPA.</p></body></html>");
+  DialoghiFinti d;
+  Tmiobrowser b(dir.str(), d);
+  b.show();
+  b.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&b));  // F3 works in the active window
+  ASSERT_TRUE(b.cerca->placeholderText() == "Cerca");
+  QTest::keyClicks(b.cerca, "pompa");
+  enum Azione { invio, f3, maiusc_f3, precedente, successivo };
+  struct Caso {
+    Azione azione;
+    const char* esito;
+  } casi[] = {{invio, "1 di 3"},
+              {invio, "2 di 3"},
+              {f3, "3 di 3"},
+              {successivo, "1 di 3 (ricominciato dall'inizio)"},
+              {maiusc_f3, "3 di 3 (ricominciato dalla fine)"},
+              {precedente, "2 di 3"}};
+  for (const Caso& k : casi) {
+    switch (k.azione) {
+      case invio: QTest::keyClick(b.cerca, Qt::Key_Return); break;
+      case f3: QTest::keyClick(b.cerca, Qt::Key_F3); break;
+      case maiusc_f3: QTest::keyClick(b.cerca, Qt::Key_F3, Qt::ShiftModifier); break;
+      case precedente: QTest::mouseClick(b.precedente, Qt::LeftButton); break;
+      case successivo: QTest::mouseClick(b.successivo, Qt::LeftButton); break;
+    }
+    EXPECT_EQ(b.esito->text().toStdString(), k.esito);
+    // The match is selected and highlighted in the page.
+    EXPECT_EQ(b.WebBrowser1->textCursor().selectedText().toLower(), "pompa");
+    ASSERT_EQ(b.WebBrowser1->extraSelections().size(), 1);
+    EXPECT_EQ(b.WebBrowser1->extraSelections()[0].cursor.selectionStart(),
+              b.WebBrowser1->textCursor().selectionStart());
+  }
+  EXPECT_TRUE(b.isVisible());  // Enter searched, it did not close the viewer
+  // Absent: said, and nothing highlighted.
+  b.cerca->clear();
+  QTest::keyClicks(b.cerca, "turbina");
+  QTest::keyClick(b.cerca, Qt::Key_Return);
+  EXPECT_EQ(b.esito->text().toStdString(), "\"turbina\" non trovato");
+  EXPECT_TRUE(b.WebBrowser1->extraSelections().isEmpty());
+  EXPECT_FALSE(b.WebBrowser1->textCursor().hasSelection());
+  // Nothing to look for.
+  b.cerca->clear();
+  QTest::keyClick(b.cerca, Qt::Key_Return);
+  EXPECT_EQ(b.esito->text().toStdString(), "Scrivere il testo da cercare");
+  EXPECT_TRUE(b.isVisible());
 }
 
 TEST(Documentazione, PaginaMostrataCollegamentiEsterniEStampa) {

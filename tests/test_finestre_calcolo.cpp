@@ -13,7 +13,11 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QScreen>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -26,6 +30,7 @@
 #include "app/base_form.h"
 #include "app/form_scelta.h"
 #include "app/interfaccia.h"
+#include "app/programma.h"
 #include "archive/form_pareti.h"
 #include "common/formato.h"
 #include "common/testo.h"
@@ -85,8 +90,10 @@ TEST_F(Finestra, TempoDiCalcoloFermoAllaFineDelCalcolo) {
   w.show();
   f.risposta_opzioni = SceltaCalcolo{};
   QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
-  ASSERT_EQ(f.grafici.size(), 3u);
-  EXPECT_LT(c->righe.tempo_calcolo, 1.2);  // 1.2 s were spent on the charts
+  // The charts wait for the report: none is looked at during the run.
+  EXPECT_TRUE(f.grafici.empty());
+  ASSERT_EQ(f.offerti.size(), 3u);
+  EXPECT_LT(c->righe.tempo_calcolo, 1.2);
   // The report window states that time, however long it is looked at afterwards.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   TForm_stampa t(*c, dialoghi, messaggi);
@@ -112,11 +119,93 @@ TEST_F(Finestra, TuttiGliEsempiDueGraficiPerEsempio) {
   QTest::mouseClick(w.BitBtn10, Qt::LeftButton);
   ASSERT_EQ(f.grafici.size(), 22u);
   for (std::size_t k = 0; k < f.grafici.size(); ++k) EXPECT_EQ(f.grafici[k], k % 2 ? 2 : 1);
-  // One example alone still shows its power distribution.
+  EXPECT_TRUE(f.offerti.empty());
+  // One example alone offers its three charts, power distribution included, from the report.
   f.grafici.clear();
   f.esempio_scelto = 3;
   QTest::mouseClick(w.BitBtn10, Qt::LeftButton);
-  EXPECT_EQ(f.grafici, (std::vector<int>{3, 1, 2}));
+  EXPECT_TRUE(f.grafici.empty());
+  EXPECT_EQ(f.offerti, (std::vector<int>{1, 2, 3}));
+}
+
+// The real windows: the report comes first, each chart opens from its "Grafici" button
+// with the chart's title and the file name the run gave it.
+TEST_F(Finestra, IlTabulatoPrimaDeiGraficiCheSiApronoDalPulsante) {
+  Programma p(cartella_spedita, messaggi, dialoghi);
+  p.principale.show();
+  FinestreQt& f = p.finestre;
+  std::vector<std::string> visti;  // the modal windows in the order they came up
+  std::vector<std::string> titoli, nomi, voci;
+  bool pulsante_visibile = false;
+  bool voce_aperta = false;
+  std::size_t prossimo = 0;  // the chart of the list to open next
+  QTimer osservatore;
+  osservatore.setInterval(20);
+  QObject::connect(&osservatore, &QTimer::timeout, [&] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m || m->property("visto").toBool()) return;
+    m->setProperty("visto", true);
+    if (m == f.form4) {
+      visti.push_back("opzioni");
+      f.form4->RadioButton3->setChecked(true);
+      QTimer::singleShot(0, f.form4->BitBtn1, &QPushButton::click);
+    } else if (m == f.form_stampa) {
+      // Seen again after each chart: the property is cleared below.
+      visti.push_back("tabulato");
+      f.form8->setProperty("visto", false);
+      pulsante_visibile = f.form_stampa->BitBtn5->isVisible();
+      const auto azioni = f.form_stampa->menu_grafici->actions();
+      if (voci.empty())
+        for (QAction* a : azioni) voci.push_back(a->text().toStdString());
+      if (prossimo < static_cast<std::size_t>(azioni.size())) {
+        QAction* a = azioni[static_cast<int>(prossimo++)];
+        if (prossimo == 1) {
+          // The first one as a user does: the button, then the item of its list.
+          QTimer::singleShot(0, f.form_stampa->BitBtn5, &QPushButton::click);
+          QTimer::singleShot(50, a, [&f, &voce_aperta, a] {
+            voce_aperta = f.form_stampa->menu_grafici->isVisible();
+            f.form_stampa->menu_grafici->hide();
+            a->trigger();
+          });
+        } else {
+          QTimer::singleShot(0, a, &QAction::trigger);
+        }
+      } else {
+        QTimer::singleShot(0, f.form_stampa->BitBtn1, &QPushButton::click);
+      }
+    } else if (m == f.form8) {
+      visti.push_back("grafico");
+      titoli.push_back(f.form8->windowTitle().toStdString());
+      nomi.push_back(f.form8->nome_proposto);
+      f.form_stampa->setProperty("visto", false);
+      QTimer::singleShot(0, f.form8->Uscita, &QPushButton::click);
+    } else {
+      m->close();
+    }
+  });
+  osservatore.start();
+  QTimer::singleShot(60000, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  p.principale.calcola();
+  osservatore.stop();
+  EXPECT_EQ(visti, (std::vector<std::string>{"opzioni", "tabulato", "grafico", "tabulato",
+                                             "grafico", "tabulato", "grafico", "tabulato"}));
+  EXPECT_TRUE(pulsante_visibile);
+  EXPECT_TRUE(voce_aperta);  // the button lists the charts
+  const std::vector<std::string> attesi = {"Regolazione: azioni del regolatore e temperature",
+                                           "Energie della parete e temperature",
+                                           "Distribuzione delle potenze di riscaldamento"};
+  EXPECT_EQ(voci, attesi);
+  EXPECT_EQ(titoli, attesi);
+  EXPECT_EQ(nomi, (std::vector<std::string>{"parete01_andamento_regolazione.png",
+                                            "parete01_andamento_flussi.png",
+                                            "parete01_distribuzione_potenze.png"}));
+  // A listing in the same window offers no chart.
+  f.form_stampa->svuota();
+  EXPECT_FALSE(f.form_stampa->BitBtn5->isVisible());
+  EXPECT_TRUE(f.form_stampa->menu_grafici->actions().isEmpty());
+  EXPECT_TRUE(messaggi.testi.empty());
 }
 
 // --- The options window warns of a table the report cannot hold ---
@@ -152,6 +241,56 @@ TEST(OpzioniUscita, AvvisoPrimaDiUnaTabellaTroppoLunga) {
     }
     f.hide();
   }
+}
+
+// The line under each choice says about how many lines the report gets and which charts:
+// checked against the report and the charts a real run produces.
+TEST_F(Finestra, LaRigaSottoOgniSceltaDiceCosaProduce) {
+  TForm4 f;
+  f.dt_calcolo = 240;
+  f.show();
+  struct Caso {
+    QRadioButton* TForm4::*uscita;
+    int indice;  // of the line under it
+    Uscita tipo;
+    int giorni;
+    const char* righe;  // the count the line states
+    bool grafici;
+  } casi[] = {
+      {&TForm4::RadioButton1, 0, Uscita::bilanci, 1, "360 righe", true},
+      {&TForm4::RadioButton1, 0, Uscita::bilanci, 3, "1080 righe", true},
+      {&TForm4::RadioButton2, 1, Uscita::nodi, 2, "720 righe", false},
+      {&TForm4::RadioButton3, 2, Uscita::orario, 1, "24 righe", true},
+      {&TForm4::RadioButton3, 2, Uscita::orario, 3, "72 righe", true},
+      {&TForm4::RadioButton4, 3, Uscita::bilanci_globali, 1, "circa 200 righe", false},
+      {&TForm4::RadioButton5, 4, Uscita::critici, 1, "ogni ora", false},
+  };
+  for (const Caso& k : casi) {
+    (f.*(k.uscita))->click();
+    f.giorni[k.giorni - 1]->click();
+    const std::string riga = f.descrizioni[k.indice]->text().toStdString();
+    SCOPED_TRACE(riga);
+    EXPECT_NE(riga.find(k.righe), std::string::npos);
+    EXPECT_NE(riga.find(k.grafici ? "3 grafici" : "nessun grafico"), std::string::npos);
+    EXPECT_TRUE(f.descrizioni[k.indice]->isVisible());
+    // The run: the table's lines plus the season's results, and the charts it offers.
+    std::string e;
+    ASSERT_TRUE(calcola(*c, SceltaCalcolo{k.tipo, 22, 12, static_cast<std::uint16_t>(k.giorni)}, e))
+        << e;
+    EXPECT_EQ(grafici_previsti(*c), k.grafici);
+    const long tabella = righe_tabella_previste(SceltaCalcolo{k.tipo, 22, 12,
+                                                              static_cast<std::uint16_t>(k.giorni)},
+                                                240);
+    const long scritte = c->righe.n_righe;
+    EXPECT_NEAR(scritte - tabella, static_cast<long>(righe_risultati_stagione),
+                k.tipo == Uscita::critici ? 60 : 30);
+  }
+  // A time step that cuts the table: the line states the lines really written.
+  f.dt_calcolo = 4;
+  f.RadioButton1->click();
+  f.giorni[0]->click();
+  EXPECT_NE(f.descrizioni[0]->text().toStdString().find(std::to_string(max_righe_tabella) + " righe"),
+            std::string::npos);
 }
 
 // --- Saving, the file type deciding the extension ---

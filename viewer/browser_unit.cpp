@@ -1,6 +1,12 @@
 #include "viewer/browser_unit.h"
 
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QPrinter>
 #include <QPushButton>
 #include <QShowEvent>
@@ -29,6 +35,91 @@ Tmiobrowser::Tmiobrowser(std::string cartella_dati, Dialoghi& dialoghi, QWidget*
   connect(WebBrowser1, &QTextBrowser::anchorClicked, this, &Tmiobrowser::segui_collegamento);
   connect(SpeedButton2, &QPushButton::clicked, this, &Tmiobrowser::SpeedButton2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &Tmiobrowser::BitBtn1Click);
+  cerca = new QLineEdit(this);
+  cerca->setPlaceholderText("Cerca");
+  cerca->setClearButtonEnabled(true);
+  cerca->setToolTip("Testo da cercare nel manuale: Invio o F3 il successivo, Maiusc+F3 il "
+                    "precedente");
+  precedente = new QPushButton("◀", this);
+  successivo = new QPushButton("▶", this);
+  precedente->setToolTip("Precedente (Maiusc+F3)");
+  successivo->setToolTip("Successivo (Invio, F3)");
+  for (QPushButton* b : {precedente, successivo}) b->setAutoDefault(false);
+  esito = new QLabel(this);
+  connect(cerca, &QLineEdit::returnPressed, this, [this] { cerca_testo(); });
+  connect(cerca, &QLineEdit::textChanged, this, [this] {
+    // A new text: the old match no longer answers it.
+    esito->clear();
+    WebBrowser1->setExtraSelections({});
+  });
+  connect(successivo, &QPushButton::clicked, this, [this] { cerca_testo(); });
+  connect(precedente, &QPushButton::clicked, this, [this] { cerca_testo(true); });
+  auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+  connect(f3, &QShortcut::activated, this, [this] { cerca_testo(); });
+  auto* shift_f3 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
+  connect(shift_f3, &QShortcut::activated, this, [this] { cerca_testo(true); });
+  auto* ctrl_f = new QShortcut(QKeySequence::Find, this);
+  connect(ctrl_f, &QShortcut::activated, this, [this] {
+    cerca->setFocus();
+    cerca->selectAll();
+  });
+}
+
+bool Tmiobrowser::cerca_testo(bool indietro) {
+  const QString testo = cerca->text();
+  WebBrowser1->setExtraSelections({});
+  if (testo.isEmpty()) {
+    mostra_esito("Scrivere il testo da cercare", true);
+    cerca->setFocus();
+    return false;
+  }
+  QTextDocument* doc = WebBrowser1->document();
+  const QTextDocument::FindFlags modo = indietro ? QTextDocument::FindBackward
+                                                 : QTextDocument::FindFlags();
+  // From the match shown (a selection is passed over), else from where the page is read.
+  QTextCursor da = WebBrowser1->textCursor();
+  if (!da.hasSelection()) da = WebBrowser1->cursorForPosition(QPoint(0, 0));
+  QTextCursor trovato = doc->find(testo, da, modo);
+  bool da_capo = false;
+  if (trovato.isNull()) {
+    QTextCursor estremo(doc);
+    if (indietro) estremo.movePosition(QTextCursor::End);
+    trovato = doc->find(testo, estremo, modo);
+    da_capo = !trovato.isNull();
+  }
+  if (trovato.isNull()) {
+    // Nothing stays selected: a match of an earlier text would read as an answer.
+    QTextCursor qui = WebBrowser1->textCursor();
+    qui.clearSelection();
+    WebBrowser1->setTextCursor(qui);
+    mostra_esito("\"" + testo + "\" non trovato", true);
+    return false;
+  }
+  WebBrowser1->setTextCursor(trovato);
+  WebBrowser1->ensureCursorVisible();
+  QTextEdit::ExtraSelection evidenziato;
+  evidenziato.cursor = trovato;
+  evidenziato.format.setBackground(QColor(255, 220, 0));
+  WebBrowser1->setExtraSelections({evidenziato});
+  // Which match of how many, so that the user knows when the page has been gone through.
+  int totale = 0, questo = 0;
+  for (QTextCursor k = doc->find(testo, 0); !k.isNull(); k = doc->find(testo, k)) {
+    ++totale;
+    if (k.selectionStart() == trovato.selectionStart()) questo = totale;
+  }
+  mostra_esito(QString::number(questo) + " di " + QString::number(totale) +
+                   (da_capo ? (indietro ? " (ricominciato dalla fine)"
+                                        : " (ricominciato dall'inizio)")
+                            : QString()),
+               false);
+  return true;
+}
+
+void Tmiobrowser::mostra_esito(const QString& testo, bool avviso) {
+  QPalette p = esito->palette();
+  p.setColor(QPalette::WindowText, avviso ? QColor(Qt::darkRed) : palette().color(QPalette::WindowText));
+  esito->setPalette(p);
+  esito->setText(testo);
 }
 
 void Tmiobrowser::disponi(QSize schermo) {
@@ -40,6 +131,15 @@ void Tmiobrowser::disponi(QSize schermo) {
                        frazione(0.06, H));
   imposta_font(SpeedButton2, 16);
   imposta_font(BitBtn1, 16);
+  // The search right of the buttons, its outcome under it.
+  const int x = BitBtn1->geometry().right() + 1 + 15, h = frazione(0.045, H);
+  cerca->setGeometry(x, alto, frazione(0.18, W), h);
+  precedente->setGeometry(cerca->geometry().right() + 1 + 4, alto, h + 8, h);
+  successivo->setGeometry(precedente->geometry().right() + 1 + 4, alto, h + 8, h);
+  esito->setGeometry(x, alto + h + 2, frazione(0.3, W), frazione(0.035, H));
+  for (QWidget* w : {static_cast<QWidget*>(cerca), static_cast<QWidget*>(precedente),
+                     static_cast<QWidget*>(successivo), static_cast<QWidget*>(esito)})
+    imposta_font(w, 12);
 }
 
 void Tmiobrowser::inizia() {
@@ -49,6 +149,8 @@ void Tmiobrowser::inizia() {
   setWindowTitle(QString::fromStdString(percorso));
   SpeedButton2->setText("Esci");
   BitBtn1->setText("stampa");
+  esito->clear();
+  WebBrowser1->setExtraSelections({});
   if (file_esiste(percorso)) {
     WebBrowser1->setSource(QUrl::fromLocalFile(QString::fromStdString(percorso)));
     WebBrowser1->reload();

@@ -3,6 +3,8 @@
 #include "app/interfaccia.h"
 #include <string>
 
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTextBrowser;
 class QUrl;
@@ -31,6 +33,17 @@ class Tmiobrowser : public FinestraModale {
   QPushButton* SpeedButton2;  // "Esci"
   QTextBrowser* WebBrowser1;
   QPushButton* BitBtn1;  // "stampa"
+  // The search in the page: the text ("Cerca"), the next and previous match (Enter and F3
+  // go to the next, Shift+F3 to the previous), and the outcome ("non trovato").
+  QLineEdit* cerca;
+  QPushButton* precedente;
+  QPushButton* successivo;
+  QLabel* esito;
+
+  // Selects and highlights the next (or previous) match of the search text, from the
+  // current one, starting again at the other end of the page when it runs out; false,
+  // with "non trovato", when the page does not hold the text.
+  bool cerca_testo(bool indietro = false);
 
  public slots:
   void SpeedButton2Click();
@@ -38,6 +51,7 @@ class Tmiobrowser : public FinestraModale {
   void segui_collegamento(const QUrl& indirizzo);
 
   private:
+  void mostra_esito(const QString& testo, bool avviso);
   std::string cartella_;
   Dialoghi& dialoghi_;
   MessaggiFinestra in_finestra_;

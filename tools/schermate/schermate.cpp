@@ -129,10 +129,27 @@ void messaggio(const QString& nome) {
   quando<QMessageBox>(nome, [](QMessageBox* m) { m->accept(); });
 }
 
-void esci_grafici(const QString& prefisso, int n) {
-  for (int k = 1; k <= n; ++k)
-    quando<TForm8>(prefisso + "_grafico" + QString::number(k),
-                   [](TForm8* g) { g->Uscita->click(); });
+// The report of a run opens first; each of its `grafici` charts is opened from "Grafici"
+// (the first time with the list of charts captured as "<tabulato>_grafici") and closed.
+void grafici_dal_tabulato(const QString& tabulato, const QString& prefisso, int grafici) {
+  for (int k = 1; k <= grafici; ++k) {
+    passi.push_back({[] { return modale<TForm_stampa>() != nullptr && modale<TForm_stampa>()->isVisible(); },
+                     [k, tabulato] {
+                       TForm_stampa* t = modale<TForm_stampa>();
+                       occupato = true;
+                       QTimer::singleShot(300, [t, k, tabulato] {
+                         if (k == 1) cattura(tabulato);
+                         t->BitBtn5->click();
+                         QTimer::singleShot(300, [t, k, tabulato] {
+                           if (k == 1) cattura(tabulato + "_grafici");
+                           t->menu_grafici->hide();
+                           occupato = false;
+                           t->menu_grafici->actions().at(k - 1)->trigger();
+                         });
+                       });
+                     }});
+    quando<TForm8>(prefisso + "_grafico" + QString::number(k), [](TForm8* g) { g->Uscita->click(); });
+  }
 }
 
 void calcolo(Programma& p, const QString& nome, QRadioButton* TForm4::*uscita, int grafici) {
@@ -141,7 +158,7 @@ void calcolo(Programma& p, const QString& nome, QRadioButton* TForm4::*uscita, i
     (f->*uscita)->setChecked(true);
     f->BitBtn1->click();
   });
-  esci_grafici(nome, grafici);
+  grafici_dal_tabulato("tabulato_" + nome + "_aperto", nome, grafici);
   if (nome != "orario") {
     quando<TForm_stampa>("tabulato_" + nome, [](TForm_stampa* t) { t->BitBtn1->click(); });
     return;
@@ -455,7 +472,7 @@ int main(int argc, char** argv) {
     emit f->CheckListBox1->itemClicked(f->CheckListBox1->item(5));
   });
   messaggio("scelta_esempio_conferma");
-  esci_grafici("esempio6", 3);
+  grafici_dal_tabulato("tabulato_esempio6_aperto", "esempio6", 3);
   quando<TForm_stampa>("tabulato_esempio6", [](TForm_stampa* t) { t->BitBtn1->click(); });
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn10, &QPushButton::click); });
   quando<TForm3>("scelta_tutti", [](TForm3* f) {
@@ -698,8 +715,24 @@ int main(int argc, char** argv) {
     passi.push_front({[] { return modale<QDialog>() != nullptr && modale<Tmiobrowser>() == nullptr; },
                       [] { modale<QDialog>()->accept(); }});
   });
-  passi.push_back({[] { return modale<Tmiobrowser>() != nullptr; },
-                   [] { modale<Tmiobrowser>()->SpeedButton2->click(); }});
+  // The search in the manual: a match highlighted, then a text the manual does not hold.
+  passi.push_back({[] { return modale<Tmiobrowser>() != nullptr; }, [] {
+                     Tmiobrowser* b = modale<Tmiobrowser>();
+                     occupato = true;
+                     b->cerca->setText("pompa di calore");
+                     b->cerca_testo();
+                     b->cerca_testo();
+                     QTimer::singleShot(300, [b] {
+                       cattura("documentazione_cerca");
+                       b->cerca->setText("turbina a gas");
+                       b->cerca_testo();
+                       QTimer::singleShot(300, [b] {
+                         cattura("documentazione_non_trovato");
+                         occupato = false;
+                         b->SpeedButton2->click();
+                       });
+                     });
+                   }});
   // Studies: the window as it opens, then the sizing study computed.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn11, &QPushButton::click); });
   quando<TStudi>("studi", [](TStudi* s) {
