@@ -19,7 +19,13 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <algorithm>
+#include <cmath>
 #include <cctype>
+#include <memory>
+
+#ifdef QUINTARO_X11
+#include <xcb/xcb.h>
+#endif
 
 namespace quintaro {
 
@@ -216,12 +222,48 @@ QRect area_dentro_schermo(const QRect& schermo, const QMargins& cornice, QPoint 
   return QRect(alto_sinistra, QSize(std::max(1, larghezza), std::max(1, altezza)));
 }
 
+namespace {
+
+#ifdef QUINTARO_X11
+// The frame as the X window manager announces it (_NET_FRAME_EXTENTS, device pixels), read
+// from the server: Qt keeps the frame it found before the window was framed, and a manager
+// that frames a window without moving it tells Qt nothing more.
+std::optional<QMargins> cornice_x11(const QWidget* finestra) {
+  const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !finestra->windowHandle() || !finestra->testAttribute(Qt::WA_WState_Created))
+    return std::nullopt;
+  xcb_connection_t* c = x11->connection();
+  static const char nome[] = "_NET_FRAME_EXTENTS";
+  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atomo(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof nome - 1, nome), nullptr), &std::free);
+  if (!atomo || atomo->atom == XCB_ATOM_NONE) return std::nullopt;
+  const auto id = static_cast<xcb_window_t>(finestra->winId());
+  const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> p(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, id, atomo->atom, XCB_ATOM_CARDINAL, 0, 4),
+                             nullptr),
+      &std::free);
+  if (!p || p->format != 32 || xcb_get_property_value_length(p.get()) != 16) return std::nullopt;
+  const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(p.get()));
+  // Logical pixels, rounded up: the frame must not end up outside the screen.
+  const double r = finestra->devicePixelRatioF();
+  const auto logico = [r](std::uint32_t x) { return static_cast<int>(std::ceil(x / r)); };
+  return QMargins(logico(v[0]), logico(v[2]), logico(v[1]), logico(v[3]));
+}
+#endif
+
+}  // namespace
+
 QMargins cornice_finestra(const QWidget* finestra, QSize schermo) {
   const QRect f = finestra->frameGeometry(), g = finestra->geometry();
+  QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+             f.bottom() - g.bottom());
+#ifdef QUINTARO_X11
+  if (const auto x = cornice_x11(finestra)) m = *x;
+#endif
   const auto entro = [](int v, int massimo) { return std::clamp(v, 0, std::max(0, massimo)); };
   const int mw = schermo.width() / 4, mh = schermo.height() / 4;
-  return QMargins(entro(g.left() - f.left(), mw), entro(g.top() - f.top(), mh),
-                  entro(f.right() - g.right(), mw), entro(f.bottom() - g.bottom(), mh));
+  return QMargins(entro(m.left(), mw), entro(m.top(), mh), entro(m.right(), mw),
+                  entro(m.bottom(), mh));
 }
 
 namespace {
