@@ -721,7 +721,7 @@ int main(int argc, char** argv) {
       b->SpeedButton2->click();
       return;
     }
-    // No printer here: "stampa" says so and offers a PDF.
+    // No printer here: "stampa" says so and offers a PDF, before any page set-up.
     QTimer::singleShot(0, b->BitBtn1, &QPushButton::click);
     passi.push_front({[] { return modale<QMessageBox>() != nullptr; }, [] {
                         occupato = true;
@@ -731,8 +731,6 @@ int main(int argc, char** argv) {
                           modale<QMessageBox>()->button(QMessageBox::No)->click();
                         });
                       }});
-    passi.push_front({[] { return modale<QDialog>() != nullptr && modale<Tmiobrowser>() == nullptr; },
-                      [] { modale<QDialog>()->accept(); }});
   });
   // The search in the manual: a match highlighted, then a text the manual does not hold.
   passi.push_back({[] { return modale<Tmiobrowser>() != nullptr; }, [] {
