@@ -229,10 +229,14 @@ namespace {
 // from the server: Qt keeps the frame it found before the window was framed, and a manager
 // that frames a window without moving it tells Qt nothing more.
 std::optional<QMargins> cornice_x11(const QWidget* finestra) {
+  // Only windows of the xcb platform are X windows; the offscreen platform offers the same
+  // interface with no connection when there is no display.
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
   const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (!x11 || !finestra->windowHandle() || !finestra->testAttribute(Qt::WA_WState_Created))
     return std::nullopt;
   xcb_connection_t* c = x11->connection();
+  if (!c) return std::nullopt;
   static const char nome[] = "_NET_FRAME_EXTENTS";
   const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atomo(
       xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof nome - 1, nome), nullptr), &std::free);
