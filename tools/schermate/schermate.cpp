@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QTextDocument>
@@ -121,7 +122,21 @@ void premi(QMessageBox* m, const QString& testo) {
       b->click();
       return;
     }
+  // Another question than the one expected: say so, the captures after it are off.
+  std::fprintf(stderr, "quintaro-schermate: nessun pulsante \"%s\" in \"%s\"\n", testo.toStdString().c_str(),
+               m->text().toStdString().c_str());
   m->reject();
+}
+
+// Types `file` into a file dialog as a user would. QFileDialog::selectFile leaves the name
+// field alone while it has the focus, so the dialog would keep its proposed name.
+void scrivi_file(QFileDialog* d, const QString& file) {
+  const QFileInfo f(file);
+  d->setDirectory(f.absolutePath());
+  if (auto* nome = d->findChild<QLineEdit*>("fileNameEdit"))
+    nome->setText(f.fileName());
+  else
+    d->selectFile(file);
 }
 
 // A message box: capture and close it.
@@ -328,6 +343,10 @@ int esegui(QApplication& app) {
   // A window that never comes must not hang the capture.
   QTimer::singleShot(600000, [] {
     std::fprintf(stderr, "quintaro-schermate: tempo scaduto, %zu passi rimasti\n", passi.size());
+    // Which window was left open tells which step waited in vain.
+    if (QWidget* w = QApplication::activeModalWidget())
+      std::fprintf(stderr, "quintaro-schermate: finestra aperta: %s \"%s\"\n", w->metaObject()->className(),
+                   w->windowTitle().toStdString().c_str());
     QApplication::exit(1);
   });
   const int esito = app.exec();
@@ -506,7 +525,7 @@ int main(int argc, char** argv) {
                         QFileDialog* d = modale<QFileDialog>();
                         occupato = true;
                         d->selectNameFilter("Documento PDF (*.pdf)");
-                        d->selectFile(base);
+                        scrivi_file(d, base);
                         QTimer::singleShot(300, [d] {
                           cattura("tabulato_salva_tipo_pdf");
                           occupato = false;
@@ -702,7 +721,7 @@ int main(int argc, char** argv) {
       b->SpeedButton2->click();
       return;
     }
-    // No printer here: "stampa" says so and offers a PDF.
+    // No printer here: "stampa" says so and offers a PDF, before any page set-up.
     QTimer::singleShot(0, b->BitBtn1, &QPushButton::click);
     passi.push_front({[] { return modale<QMessageBox>() != nullptr; }, [] {
                         occupato = true;
@@ -712,8 +731,6 @@ int main(int argc, char** argv) {
                           modale<QMessageBox>()->button(QMessageBox::No)->click();
                         });
                       }});
-    passi.push_front({[] { return modale<QDialog>() != nullptr && modale<Tmiobrowser>() == nullptr; },
-                      [] { modale<QDialog>()->accept(); }});
   });
   // The search in the manual: a match highlighted, then a text the manual does not hold.
   passi.push_back({[] { return modale<Tmiobrowser>() != nullptr; }, [] {
@@ -807,7 +824,7 @@ int main(int argc, char** argv) {
     r->annulla->click();
     QTimer::singleShot(100, [] { modale<TStudi>()->esci->click(); });
   });
-  fai([&p] { p.principale.BitBtn1->click(); });
+  // The Studi window is closed; the program stays open for the project windows.
   // Projects: the menu, the header window, the title with "*", the save and open dialogs,
   // the question about a wall changed in the archive, the question on closing.
   const QString dir_progetti = QDir::temp().filePath("quintaro_schermate_progetti");
@@ -853,7 +870,7 @@ int main(int argc, char** argv) {
   passi.push_back({[] { return modale<QFileDialog>() != nullptr; }, [file_progetto] {
                      QFileDialog* d = modale<QFileDialog>();
                      occupato = true;
-                     d->selectFile(file_progetto);
+                     scrivi_file(d, file_progetto);
                      QTimer::singleShot(300, [d] {
                        cattura("progetto_salva");
                        occupato = false;
@@ -876,7 +893,7 @@ int main(int argc, char** argv) {
   passi.push_back({[] { return modale<QFileDialog>() != nullptr; }, [file_progetto] {
                      QFileDialog* d = modale<QFileDialog>();
                      occupato = true;
-                     d->selectFile(file_progetto);
+                     scrivi_file(d, file_progetto);
                      QTimer::singleShot(300, [d] {
                        cattura("progetto_apri");
                        occupato = false;
