@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/formato.h"
+#include "graphs/tela.h"
 
 namespace quintaro {
 
@@ -51,19 +52,32 @@ void grafico_dimensionamento(Grafico& g, const Dimensionamento& s) {
   const TagliaPdc* scelta = s.scelta >= 0 ? &s.taglie[static_cast<std::size_t>(s.scelta)] : nullptr;
   g.scala_attiva = true;
   // The top right corner stays free (hours and COP both fall as the heat pump grows): the
-  // legend goes there, one line per colour.
-  const double lx = g.finestra.x_min + 0.55 * (g.finestra.x_max - g.finestra.x_min);
+  // legend goes there, one line per colour, as wide as its longest line and ending at the
+  // plot's right edge; a line longer than most of the plot is cut.
   const int colori[] = {0, 2, 1, 4, 5, 0};
+  std::string testi[6];
   for (int k = 0; k < 6; ++k) {
-    colore(g, colori[k]);
     // Without a chosen size there is no red mark to explain: say why instead.
-    std::string testo = k == 3 && !scelta ? legenda_nessuna_taglia : legenda_dimensionamento[k];
-    if (k == 3 && !scelta) colore(g, 0);
+    testi[k] = k == 3 && !scelta ? legenda_nessuna_taglia : legenda_dimensionamento[k];
     // The chosen size's design point and bivalence, where its colour is explained.
     if (k == 3 && scelta)
-      testo += " (copertura " + fr(scelta->copertura_pct, 0, 0) + " %, bivalenza " +
-               fr(scelta->t_bivalenza, 0, 1) + " °C)";
-    scrivi_testo(g, testo, lx, (0.97 - 0.06 * k) * g.finestra.y_max);
+      testi[k] += " (copertura " + fr(scelta->copertura_pct, 0, 0) + " %, bivalenza " +
+                  fr(scelta->t_bivalenza, 0, 1) + " °C)";
+  }
+  constexpr int punti_legenda = 14;
+  const double px0 = mappa_x(g, g.finestra.x_min), px1 = mappa_x(g, g.finestra.x_max);
+  const double spazio = larghezza_testo(" ", punti_legenda);
+  double largo = 0;
+  for (const std::string& t : testi) largo = std::max(largo, spazio + larghezza_testo(t, punti_legenda));
+  largo = std::min(largo + spazio, 0.75 * (px1 - px0));
+  const double lx = px1 > px0 ? g.finestra.x_min + (px1 - largo - px0) / (px1 - px0) *
+                                                       (g.finestra.x_max - g.finestra.x_min)
+                              : g.finestra.x_min;
+  g.tela->dimensione_font(punti_legenda);
+  for (int k = 0; k < 6; ++k) {
+    colore(g, k == 3 && !scelta ? 0 : colori[k]);
+    scrivi_testo(g, adatta_testo(testi[k], punti_legenda, largo - 2 * spazio), lx,
+                 (0.97 - 0.06 * k) * g.finestra.y_max);
   }
   colore(g, 0);
   // The design point: output and coverage both scale with the size, so the size that gives

@@ -63,3 +63,44 @@ TEST(GraficoDimensionamento, LegendaConESenzaTagliaScelta) {
     EXPECT_TRUE(contiene(testi, "verde = ore sotto banda per la regolazione"));
   }
 }
+
+// The legend sits inside the picture at any size, its long line with the chosen size cut with
+// "…" when the chart is narrow rather than running off the edge.
+TEST(GraficoDimensionamento, LegendaDentroIlDisegno) {
+  Dimensionamento s;
+  s.ok = true;
+  for (int k = 0; k < 12; ++k) {
+    TagliaPdc t;
+    t.t_bilancio_pdc = -5 + k;
+    t.potenza_A7W35_kW = 6 - 0.4 * k;
+    t.copertura_pct = 110 - 5 * k;
+    t.t_bivalenza = t.t_bilancio_pdc;
+    t.stagione.ore_critiche_piena_potenza = static_cast<std::uint32_t>(40 * k);
+    t.stagione.cop_medio = 4 + 0.05 * k;
+    s.taglie.push_back(t);
+  }
+  s.scelta = 3;
+  s.taglie[3].scelta = true;
+  for (const auto [larghezza, altezza] : {std::pair{1600, 900}, {580, 500}, {420, 360}}) {
+    SCOPED_TRACE(larghezza);
+    TelaRegistro tela;
+    Grafico g{tela, larghezza, altezza};
+    g.procedura_disegno = procedura_dimensionamento(s);
+    disegna_finestra(g);
+    int righe = 0;
+    for (const auto& t : tela.testi()) {
+      const auto a = t.testo.find_first_not_of(' ');
+      const std::string testo = a == std::string::npos ? "" : t.testo.substr(a);
+      const bool legenda = std::any_of(std::begin(legenda_dimensionamento),
+                                       std::end(legenda_dimensionamento), [&](const char* l) {
+                                         const std::string inizio(l, std::string(l).find(' '));
+                                         return testo.rfind(inizio + " =", 0) == 0 ||
+                                                testo.rfind("ascissa:", 0) == 0;
+                                       });
+      if (!legenda) continue;
+      ++righe;
+      EXPECT_LE(t.x1 + larghezza_testo(t.testo, t.numero), larghezza) << testo;
+    }
+    EXPECT_EQ(righe, 6);
+  }
+}
