@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include <nlohmann/json.hpp>
 
+#include "common/formato.h"
 #include "common/limiti.h"
 #include "common/testo.h"
 #include "common/versione.h"
@@ -153,6 +155,54 @@ Progetto progetto_da(const Calcolo& c, const SceltaCalcolo& uscita, const Impost
   return p;
 }
 
+namespace {
+
+// What differs between the archive's wall and the project's copy, the first few things, in
+// words a designer checks against the wall editor.
+std::string cosa_e_cambiato(const PareteFissata& archivio, const PareteFissata& progetto) {
+  const Tparete &a = archivio.parete, &p = progetto.parete;
+  std::vector<std::string> v;
+  const auto differisce = [&](const std::string& cosa, const std::string& ora,
+                              const std::string& prima) {
+    v.push_back(cosa + " " + ora + " (nel progetto " + prima + ")");
+  };
+  if (a.nome != p.nome) differisce("nome", "\"" + a.nome + "\"", "\"" + p.nome + "\"");
+  if (a.posizione != p.posizione) differisce("disposizione", std::to_string(a.posizione), std::to_string(p.posizione));
+  if (a.tipo_parete != p.tipo_parete) differisce("tipo", std::to_string(a.tipo_parete), std::to_string(p.tipo_parete));
+  for (std::uint16_t j = 1; j <= max_strati_parete; ++j) {
+    const std::string s = "strato " + std::to_string(j) + ":";
+    const Tmateriale &ma = archivio.materiali[j], &mp = progetto.materiali[j];
+    if (a.materiale[j] != p.materiale[j] || a.codice[j] != p.codice[j]) {
+      // Another material: its thickness and data differ as a matter of course.
+      differisce(s + " materiale", "\"" + a.materiale[j] + "\"", "\"" + p.materiale[j] + "\"");
+      continue;
+    }
+    if (a.spessore[j] != p.spessore[j])
+      differisce(s + " spessore", fr(a.spessore[j], 0, 1) + " mm", fr(p.spessore[j], 0, 1) + " mm");
+    if (a.lambda_cond[j] != p.lambda_cond[j])
+      differisce(s + " L/C", fr(a.lambda_cond[j], 0, 3), fr(p.lambda_cond[j], 0, 3));
+    else if (a.resistenza[j] != p.resistenza[j] && a.spessore[j] == p.spessore[j])
+      differisce(s + " R", fr(a.resistenza[j], 0, 3), fr(p.resistenza[j], 0, 3));
+    if (a.codice[j] < 1) continue;
+    if (ma.nome != mp.nome)
+      differisce(s + " nome del materiale", "\"" + ma.nome + "\"", "\"" + mp.nome + "\"");
+    if (ma.massa_vol != mp.massa_vol)
+      differisce(s + " densità", fr(ma.massa_vol, 0, 0) + " kg/m³", fr(mp.massa_vol, 0, 0) + " kg/m³");
+    if (ma.calore_spec != mp.calore_spec)
+      differisce(s + " calore specifico", fr(ma.calore_spec, 0, 0) + " J/kgK",
+                 fr(mp.calore_spec, 0, 0) + " J/kgK");
+  }
+  if (a.trasmittanza != p.trasmittanza)
+    differisce("K", fr(a.trasmittanza, 0, 3) + " W/m²K", fr(p.trasmittanza, 0, 3) + " W/m²K");
+  constexpr std::size_t al_piu = 4;
+  std::string r;
+  for (std::size_t k = 0; k < v.size() && k < al_piu; ++k) r += (k ? "; " : "") + v[k];
+  if (v.size() > al_piu) r += "; e altro";
+  return r.empty() ? "strati, materiali o dati sono cambiati" : r;
+}
+
+}  // namespace
+
 Differenze differenze(const Progetto& p, const Dati& d) {
   Differenze r;
   const std::uint16_t w = p.parete.numero;
@@ -164,9 +214,9 @@ Differenze differenze(const Progetto& p, const Dati& d) {
                        " pareti): il calcolo usa la copia salvata nel progetto.");
   } else if (!stessa_parete(archivio, p.parete)) {
     r.parete_diversa = true;
-    r.avvisi.push_back("La parete " + std::to_string(w) + " dell'archivio (\"" +
-                       archivio.parete.nome + "\") non è più quella del progetto (\"" +
-                       p.parete.parete.nome + "\"): strati, materiali o dati sono cambiati.");
+    r.avvisi.push_back("La parete " + std::to_string(w) + " \"" + p.parete.parete.nome +
+                       "\" dell'archivio non è più quella del progetto: " +
+                       cosa_e_cambiato(archivio, p.parete) + ".");
   }
   if (p.provincia >= 1 && p.provincia <= d.n_province && !p.sigla_provincia.empty() &&
       d.province[p.provincia].sigla != p.sigla_provincia)

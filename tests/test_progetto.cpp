@@ -2,6 +2,8 @@
 // damaged or outdated file refused or reported with its field.
 #include <gtest/gtest.h>
 
+#include "common/formato.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -146,6 +148,15 @@ TEST(Progetto, PareteCambiataInArchivioOMancante) {
   EXPECT_TRUE(diff.parete_diversa);
   ASSERT_EQ(diff.avvisi.size(), 1u);
   EXPECT_NE(diff.avvisi[0].find("non è più quella del progetto"), std::string::npos) << diff.avvisi[0];
+  // What changed, with both values, so the designer can choose knowingly.
+  const Tparete& w2 = d.pareti[2];
+  const Tmateriale& m1 = d.materiali[static_cast<std::size_t>(w2.codice[1])];
+  for (const std::string& atteso :
+       {"strato 1: spessore " + fr(w2.spessore[1], 0, 1) + " mm (nel progetto " +
+            fr(w2.spessore[1] - 10, 0, 1) + " mm)",
+        "strato 1: densità " + fr(m1.massa_vol, 0, 0) + " kg/m³ (nel progetto " +
+            fr(m1.massa_vol - 100, 0, 0) + " kg/m³)"})
+    EXPECT_NE(diff.avvisi[0].find(atteso), std::string::npos) << diff.avvisi[0];
   auto r = riaperto(p, d, m);
   ASSERT_TRUE(r->parete_fissata);
   EXPECT_EQ(calcola_righe(*r, p.uscita), prima);
