@@ -29,16 +29,6 @@
 
 namespace quintaro {
 
-QSize dimensione_schermo() {
-  const QScreen* s = QGuiApplication::primaryScreen();
-  return s ? s->availableGeometry().size() : QSize(1366, 768);
-}
-
-QPoint origine_schermo() {
-  const QScreen* s = QGuiApplication::primaryScreen();
-  return s ? s->availableGeometry().topLeft() : QPoint(0, 0);
-}
-
 QFont font_di(const std::string& nome, int punti) {
   std::string m;
   for (unsigned char ch : nome) m += static_cast<char>(std::tolower(ch));
@@ -305,9 +295,7 @@ class PostoSchermo : public QObject {
     if (o != finestra_) return false;
     switch (e->type()) {
       case QEvent::Show:
-        correzioni_ = attese_ = 0;
-        seguire_ = true;
-        verifica_poi();
+        segui();
         break;
       case QEvent::Move:
       case QEvent::Resize:

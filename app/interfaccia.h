@@ -26,11 +26,6 @@ class QToolButton;
 
 namespace quintaro {
 
-// The screen the windows are sized on: the usable area of the primary screen.
-QSize dimensione_schermo();
-// Top-left corner of that area.
-QPoint origine_schermo();
-
 // Fonts by the names the windows were designed with; the Windows faces map to their
 // metric-compatible free faces when missing ("Courier New" -> Liberation Mono,
 // "Times New Roman" -> Liberation Serif, "MS Sans Serif"/"Arial" -> Liberation Sans).

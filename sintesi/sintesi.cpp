@@ -9,14 +9,14 @@
 #include "common/testo.h"
 #include "data/clima.h"
 #include "data/dati.h"
+#include "engine/parete.h"
 #include "engine/pompa_calore.h"
 #include "engine/stato.h"
+#include "studi/corse.h"
 
 namespace quintaro {
 
 namespace {
-
-constexpr double J_kWh = 3600000;
 
 // A difference with its sign, "+0" for none.
 std::string con_segno(double v, int decimali) {
@@ -40,8 +40,9 @@ std::string chiave_dati(const Calcolo& c, std::uint16_t parete) {
   const Dati& d = *c.dati;
   std::string k = "provincia " + std::to_string(c.provincia_corr) + ";parete " +
                   std::to_string(parete);
-  if (parete >= 1 && parete <= d.n_pareti) {
-    const Tparete& p = d.pareti[parete];
+  // The wall the run uses: a project's own copy when it stands for this number.
+  if (const Tparete* w = parete_in_uso(c, parete)) {
+    const Tparete& p = *w;
     k += ";" + p.nome;
     for (std::size_t j = 1; j < p.materiale.size(); ++j)
       k += ";" + p.materiale[j] + "|" + fr(p.spessore[j], 0, 6) + "|" + fr(p.lambda_cond[j], 0, 9) +
@@ -64,18 +65,20 @@ Sintesi sintesi_calcolo(const Calcolo& c) {
   s.parete = c.parete_calcolo;
   s.provincia = c.provincia_corr;
   s.esempio = c.esempio_in_corso;
-  if (s.parete >= 1 && s.parete <= d.n_pareti) s.nome_parete = d.pareti[s.parete].nome;
+  if (const Tparete* w = parete_in_uso(c, s.parete)) s.nome_parete = w->nome;
   const Tprovincia& p = d.province[s.provincia];
   s.nome_provincia = senza_spazi_finali(p.nome);
-  // The same quantities, in the same order of operations, as the season balance's lines.
-  s.energia_riscaldamento_kWh = c.q_ris_tot / J_kWh;
-  s.energia_elettrica_kWh = c.energia_elettrica / 1000;
-  s.cop_stagionale =
-      c.energia_elettrica == 0 ? 0.0 : (c.q_ris_tot / J_kWh) / (c.energia_elettrica / 1000);
-  s.ore = c.n_ore;
-  s.ore_sotto_banda = c.ore_critiche;
+  // The season's figures as the studies read them, which are the balance lines' own.
+  EsitoStagione e;
+  leggi_esito(c, e);
+  s.energia_riscaldamento_kWh = e.q_riscaldamento_kWh;
+  s.energia_elettrica_kWh = e.energia_elettrica_kWh;
+  // No electric energy: no COP to show ("n.d.").
+  s.cop_stagionale = e.energia_elettrica_kWh == 0 ? 0.0 : e.cop_medio;
+  s.ore = e.ore;
+  s.ore_sotto_banda = e.ore_critiche;
   s.t_min_reg = c.t_min_reg;
-  s.t_ambiente_minima = c.n_ore > 0 ? c.t_ambiente_minima : c.ta;
+  s.t_ambiente_minima = e.t_ambiente_minima;
   s.t_progetto = p.temperatura_progetto;
   s.dispersione_progetto_W = potenza_dispersa(c, s.t_progetto);
   s.potenza_pdc_progetto_W =
@@ -171,10 +174,6 @@ std::vector<std::string> righe_sintesi(const Sintesi& s, const Sintesi* preceden
   if (!a.empty()) r.push_back(a);
   return r;
 }
-
-}  // namespace quintaro
-
-namespace quintaro {
 
 bool sintesi_superata(const Calcolo& c) {
   const Sintesi& s = c.sintesi;

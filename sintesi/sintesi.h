@@ -66,10 +66,6 @@ std::string titolo_sintesi(const Sintesi& s);
 // The summary as plain text lines: title, figures, the warning when there is one.
 std::vector<std::string> righe_sintesi(const Sintesi& s, const Sintesi* precedente);
 
-}  // namespace quintaro
-
-namespace quintaro {
-
 // True when the inputs have changed since `c.sintesi` was computed: the figures shown no
 // longer answer what a new run would compute.
 bool sintesi_superata(const Calcolo& c);

@@ -2,6 +2,8 @@
 // archive in memory, the file on disk, the messages and the report checked.
 #include <gtest/gtest.h>
 
+#include <QScreen>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -97,7 +99,8 @@ struct FinestraMateriali : ::testing::Test {
 
 TEST_F(FinestraMateriali, DisposizioneDidascalieETutteLe200Righe) {
   // The frame inside the screen, the window laid out at the client size left.
-  const QSize s = dimensione_schermo().shrunkBy(cornice_finestra(w.get(), dimensione_schermo()));
+  const QSize schermo = w->screen()->availableGeometry().size();
+  const QSize s = schermo.shrunkBy(cornice_finestra(w.get(), schermo));
   const int W = s.width(), H = s.height(), D = frazione(0.12, W);
   EXPECT_EQ(w->windowTitle(), "materiali numero:  75");
   EXPECT_EQ(w->size(), s);

@@ -188,23 +188,34 @@ void calcolo(Programma& p, const QString& nome, QRadioButton* TForm4::*uscita, i
 }
 
 
-// The pictures of the manual's first steps, at 1366x768: the six everyday tasks driven as a
-// user does them. Nothing is saved into the data folder.
-void primi_passi(Programma& p) {
-  // (a) Frosinone, wall 1 (the defaults): a season, only the global balances.
+// Captures the screen as `nome` once no window is open over the main window.
+void cattura_principale(const QString& nome) {
+  fai([nome] {
+    occupato = true;
+    QTimer::singleShot(300, [nome] {
+      cattura(nome);
+      occupato = false;
+    });
+  });
+}
+
+// A season with only the global balances, its report closed: the main window then shows the
+// summary, captured as `nome`.
+void stagione_globale(Programma& p, const QString& nome) {
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn3, &QPushButton::click); });
   quando<TForm4>("", [](TForm4* f) {
     f->RadioButton4->setChecked(true);
     f->BitBtn1->click();
   });
   quando<TForm_stampa>("", [](TForm_stampa* t) { t->BitBtn1->click(); });
-  fai([] {
-    occupato = true;
-    QTimer::singleShot(300, [] {
-      cattura("frosinone");
-      occupato = false;
-    });
-  });
+  cattura_principale(nome);
+}
+
+// The pictures of the manual's first steps, at 1366x768: the six everyday tasks driven as a
+// user does them. Nothing is saved into the data folder.
+void primi_passi(Programma& p) {
+  // (a) Frosinone, wall 1 (the defaults): a season, only the global balances.
+  stagione_globale(p, "frosinone");
   // (b) Belluno, a smaller room: 40 m² of wall, 120 m³.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn6, &QPushButton::click); });
   quando<TForm3>("", [](TForm3* f) {
@@ -225,19 +236,7 @@ void primi_passi(Programma& p) {
                        f->BitBtn1->click();
                      });
                    }});
-  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn3, &QPushButton::click); });
-  quando<TForm4>("", [](TForm4* f) {
-    f->RadioButton4->setChecked(true);
-    f->BitBtn1->click();
-  });
-  quando<TForm_stampa>("", [](TForm_stampa* t) { t->BitBtn1->click(); });
-  fai([] {
-    occupato = true;
-    QTimer::singleShot(300, [] {
-      cattura("belluno");
-      occupato = false;
-    });
-  });
+  stagione_globale(p, "belluno");
   // (c) A wall of one's own: EPS insulation on a 30 cm honeycomb block, outside first.
   fai([&p] { QTimer::singleShot(0, p.principale.BitBtn8, &QPushButton::click); });
   passi.push_back({[] { return modale<Tkappa>() != nullptr && modale<Tkappa>()->isVisible(); }, [] {
@@ -309,10 +308,7 @@ void primi_passi(Programma& p) {
                    [] {
                      DialogoRelazione* r = modale<DialogoRelazione>();
                      occupato = true;
-                     r->titolo->setText("Casa Dal Farra, camera a nord");
-                     r->committente->setText("Giulia Dal Farra");
-                     r->luogo->setText("Belluno");
-                     r->progettista->setText("Ing. Anna Bianchi");
+                     // The header is the project's, already in the dialog.
                      r->file->setText("casa_dal_farra.pdf");
                      QTimer::singleShot(300, [r] {
                        cattura("relazione");
@@ -466,13 +462,7 @@ int main(int argc, char** argv) {
   calcolo(p, "globali", &TForm4::RadioButton4, 0);
   calcolo(p, "critici", &TForm4::RadioButton5, 0);
   // The main window after the runs: the last one's summary against the one before.
-  fai([] {
-    occupato = true;
-    QTimer::singleShot(300, [] {
-      cattura("principale_sintesi");
-      occupato = false;
-    });
-  });
+  cattura_principale("principale_sintesi");
   // A heat pump sized for a 12 °C balance: the room gets cold, the summary and the status
   // line say so.
   fai([&p] { p.calcolo->t_bilancio_pdc = 12; });
