@@ -22,6 +22,8 @@
 
 namespace quintaro {
 
+struct Sintesi;
+
 struct Dati;
 class GraficiBatch;
 
@@ -88,6 +90,8 @@ bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t p
 
 // One line on stderr when the run's node model misrepresents wall w's dynamics.
 void avvisa_modello(const Calcolo& c, std::uint16_t w);
+// Where the batch program sizes the heat pump of a summary's wall and province.
+std::string rimando_dimensiona(const Sintesi& s);
 
 // A file name's extension in lower case: "R.TXT" is a text report too.
 std::string estensione(const std::string& file);

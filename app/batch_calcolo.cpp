@@ -51,10 +51,7 @@ int modo_calcolo(const Dati& d, const Opzioni& o) {
   avvisa_fuori_stagione(*c, scelta);
   // Not in the report, which stays as it is: the node model's fault is the designer's to fix.
   avvisa_modello(*c, c->parete_corr);
-  const std::string piccola = avviso_sottodimensionata(
-      c->sintesi, "Per la taglia adatta: quintaro-batch --dimensiona --parete " +
-                      std::to_string(c->sintesi.parete) + " --provincia " +
-                      std::to_string(c->sintesi.provincia) + ".");
+  const std::string piccola = avviso_sottodimensionata(c->sintesi, rimando_dimensiona(c->sintesi));
   if (!piccola.empty()) scrivi_uscita(stderr, "quintaro-batch: " + piccola + "\n");
   if (!o.grafici.empty() && scelta.uscita != Uscita::orario && scelta.uscita != Uscita::bilanci)
     std::fprintf(stderr, "quintaro-batch: attenzione: l'uscita scelta non disegna grafici "

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "sintesi/sintesi.h"
 #include "app/batch.h"
 
 #include <optional>
@@ -151,6 +152,11 @@ void avvisa_modello(const Calcolo& c, std::uint16_t w) {
       f.inadatta)
     scrivi_uscita(stderr, "quintaro-batch: attenzione: parete " + std::to_string(w) + ": " +
                               avviso_modello(f) + "\n");
+}
+
+std::string rimando_dimensiona(const Sintesi& s) {
+  return "Per la taglia adatta: quintaro-batch --dimensiona --parete " + std::to_string(s.parete) +
+         " --provincia " + std::to_string(s.provincia) + ".";
 }
 
 std::string estensione(const std::string& file) {

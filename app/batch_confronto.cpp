@@ -6,6 +6,7 @@
 #include "common/messaggi.h"
 #include "data/dati.h"
 #include "report/righe.h"
+#include "sintesi/sintesi.h"
 #include "studi/confronto.h"
 #include "studi/disegno_sezione.h"
 #include "studi/grafici_confronto.h"
@@ -44,6 +45,8 @@ int modo_confronto(const Dati& d, const Opzioni& o) {
     for (const auto& col : c.colonne) stagioni.push_back(col.stagione);
     for (const std::string& a : avvisi_modello(stagioni))
       scrivi_uscita(stderr, "quintaro-batch: attenzione: " + a + "\n");
+    for (const std::string& a : avvisi_sottodimensionata(stagioni, *base, rimando_dimensiona))
+      scrivi_uscita(stderr, "quintaro-batch: " + a + "\n");
   }
   for (const auto& col : c.colonne)
     if (!col.stagione.ok) {

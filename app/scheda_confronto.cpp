@@ -1,3 +1,4 @@
+#include "sintesi/sintesi.h"
 #include "app/scheda_confronto.h"
 
 #include <QComboBox>
@@ -143,6 +144,7 @@ void SchedaConfronto::avvia_studio() {
   auto base = copia_stato();
   const std::uint16_t provincia = k_.c.provincia_corr;
   pareti_confrontate_ = scelte;  // the inputs kept for the result are these walls
+  base_risultato_ = base;
   avvia([this, &d, base, scelte, provincia](const Avanzamento& a) {
     Confronto c;
     std::string e;
@@ -217,7 +219,12 @@ void SchedaConfronto::studio_finito(bool annullato) {
                        (col.sezione ? "" : " (non disegnabile)")));
   disegno->setCurrentIndex(0);
   mostra_disegno(0);
-  mostra_risultato(testo, avvisi_modello(stagioni));
+  std::vector<std::string> avvisi = avvisi_modello(stagioni);
+  for (std::string& a : avvisi_sottodimensionata(stagioni, *base_risultato_, [](const Sintesi&) {
+         return std::string(rimando_finestre);
+       }))
+    avvisi.push_back(std::move(a));
+  mostra_risultato(testo, avvisi);
 }
 
 ProceduraDisegno SchedaConfronto::procedura(int indice) const {

@@ -2,6 +2,7 @@
 // current province, room and data, each at its own stable dt; the table, the charts and a
 // section per wall.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "app/scheda_studio.h"
@@ -50,6 +51,8 @@ class SchedaConfronto : public SchedaStudio {
  private:
   ProceduraDisegno procedura(int indice) const;
   Confronto risultato_;   // written by the worker, read once it has ended
+  // The room and heat pump the result was run with (its under-sizing warnings).
+  std::shared_ptr<const Calcolo> base_risultato_;
   bool riuscito_ = false;
   std::string errore_;
   std::vector<std::uint16_t> pareti_confrontate_;

@@ -222,9 +222,13 @@ void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m) 
   prob.invia(m);
 }
 
+double potenza_dispersa(double ricambi_orari, double volume, double kappa, double superficie,
+                        double t_esterna) {
+  return (ricambi_orari * volume * 1.22 * 1004 / 3600 + kappa * superficie) * (20 - t_esterna);
+}
+
 double potenza_dispersa(const Calcolo& c, double t_esterna) {
-  return (c.ricambi_orari * c.volume * 1.22 * 1004 / 3600 + c.kappa * c.superficie) *
-         (20 - t_esterna);
+  return potenza_dispersa(c.ricambi_orari, c.volume, c.kappa, c.superficie, t_esterna);
 }
 
 bool dimensiona_pdc(Calcolo& c, std::string& errore) {

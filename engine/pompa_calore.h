@@ -43,6 +43,10 @@ void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m);
 
 // The room's loss, wall and ventilation, with the room at 20 °C and `t_esterna` outside, W.
 double potenza_dispersa(const Calcolo& c, double t_esterna);
+// The same for a room given by its figures (air changes 1/h, volume m³, wall K W/m²K, wall
+// area m²).
+double potenza_dispersa(double ricambi_orari, double volume, double kappa, double superficie,
+                        double t_esterna);
 // Sets potenza_bilancio and rapporto_pdc. Returns false, with `errore`, when the heat pump
 // gives no output at the balance temperature (no data): the ratio would be infinite.
 bool dimensiona_pdc(Calcolo& c, std::string& errore);

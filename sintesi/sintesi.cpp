@@ -58,33 +58,55 @@ std::string chiave_dati(const Calcolo& c, std::uint16_t parete) {
   return k;
 }
 
-Sintesi sintesi_calcolo(const Calcolo& c) {
-  const Dati& d = *c.dati;
+Sintesi sintesi_stagione(const EsitoStagione& e, const Calcolo& base) {
+  const Dati& d = *base.dati;
   Sintesi s;
-  s.valida = true;
-  s.parete = c.parete_calcolo;
-  s.provincia = c.provincia_corr;
-  s.esempio = c.esempio_in_corso;
-  if (const Tparete* w = parete_in_uso(c, s.parete)) s.nome_parete = w->nome;
+  s.valida = e.ok && e.provincia >= 1 && e.provincia <= d.n_province;
+  if (!s.valida) return s;
+  s.parete = e.parete;
+  s.provincia = e.provincia;
+  if (const Tparete* w = parete_in_uso(base, s.parete)) s.nome_parete = w->nome;
   const Tprovincia& p = d.province[s.provincia];
   s.nome_provincia = senza_spazi_finali(p.nome);
-  // The season's figures as the studies read them, which are the balance lines' own.
-  EsitoStagione e;
-  leggi_esito(c, e);
   s.energia_riscaldamento_kWh = e.q_riscaldamento_kWh;
   s.energia_elettrica_kWh = e.energia_elettrica_kWh;
   // No electric energy: no COP to show ("n.d.").
   s.cop_stagionale = e.energia_elettrica_kWh == 0 ? 0.0 : e.cop_medio;
   s.ore = e.ore;
   s.ore_sotto_banda = e.ore_critiche;
-  s.t_min_reg = c.t_min_reg;
+  s.t_min_reg = base.t_min_reg;
   s.t_ambiente_minima = e.t_ambiente_minima;
   s.t_progetto = p.temperatura_progetto;
-  s.dispersione_progetto_W = potenza_dispersa(c, s.t_progetto);
+  s.dispersione_progetto_W =
+      potenza_dispersa(base.ricambi_orari, base.volume, e.kappa, base.superficie, s.t_progetto);
   s.potenza_pdc_progetto_W =
-      potenza_tabella(d.pdc, c.t_mandata_pdc, s.t_progetto) * 1000 * c.rapporto_pdc;
+      potenza_tabella(d.pdc, base.t_mandata_pdc, s.t_progetto) * 1000 * e.rapporto_pdc;
+  return s;
+}
+
+Sintesi sintesi_calcolo(const Calcolo& c) {
+  // The season's figures as the studies read them, which are the balance lines' own.
+  EsitoStagione e;
+  leggi_esito(c, e);
+  e.ok = true;
+  e.parete = c.parete_calcolo;
+  e.provincia = c.provincia_corr;
+  Sintesi s = sintesi_stagione(e, c);
+  s.esempio = c.esempio_in_corso;
   s.chiave = chiave_dati(c, s.parete);
   return s;
+}
+
+std::vector<std::string> avvisi_sottodimensionata(
+    const std::vector<EsitoStagione>& stagioni, const Calcolo& base,
+    const std::function<std::string(const Sintesi&)>& rimando) {
+  std::vector<std::string> r;
+  for (const EsitoStagione& e : stagioni) {
+    const Sintesi s = sintesi_stagione(e, base);
+    if (const std::string a = avviso_sottodimensionata(s, rimando(s)); !a.empty())
+      r.push_back("parete " + std::to_string(s.parete) + ": " + a);
+  }
+  return r;
 }
 
 namespace {

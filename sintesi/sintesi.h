@@ -3,12 +3,14 @@
 // change from the previous run. Shown by the main window and above the report.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace quintaro {
 
 struct Calcolo;
+struct EsitoStagione;
 
 struct Sintesi {
   bool valida = false;
@@ -31,6 +33,9 @@ struct Sintesi {
 
 // The summary of the wall just computed in `c` (after its season and balance).
 Sintesi sintesi_calcolo(const Calcolo& c);
+// The summary of a study's season run with `base`'s room and heat pump (no key: a study's
+// result is not compared with later inputs); not valid for a refused season.
+Sintesi sintesi_stagione(const EsitoStagione& e, const Calcolo& base);
 
 // The inputs a run of wall `parete` in `c` would use: province, parameters, the wall as
 // archived now. Equal keys, equal results.
@@ -52,6 +57,11 @@ bool sottodimensionata(const Sintesi& s);
 inline constexpr const char* rimando_finestre = "Per la taglia adatta: Studi, Dimensionamento.";
 std::string avviso_sottodimensionata(const Sintesi& s,
                                      const std::string& rimando = rimando_finestre);
+// The warnings of a study's seasons, "parete N: pompa di calore sottodimensionata: ...", one
+// per season that shows it, in order; `rimando` gives each its pointer to the sizing.
+std::vector<std::string> avvisi_sottodimensionata(
+    const std::vector<EsitoStagione>& stagioni, const Calcolo& base,
+    const std::function<std::string(const Sintesi&)>& rimando);
 
 struct VoceSintesi {
   std::string nome;       // "energia per il riscaldamento"

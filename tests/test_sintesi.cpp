@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/esecuzione.h"
 #include "common/formato.h"
@@ -10,6 +11,7 @@
 #include "dati_prova.h"
 #include "engine/stato.h"
 #include "sintesi/sintesi.h"
+#include "studi/corse.h"
 
 using namespace quintaro;
 using quintaro::test::dati_prova;
@@ -158,4 +160,39 @@ TEST(Sintesi, AvvisoPompaSottodimensionata) {
                 std::string::npos);
     }
   }
+}
+
+// A study's seasons give the same warning as a run of the same wall, named by its wall, and
+// none for a heat pump that covers the room.
+TEST(Sintesi, AvvisiSottodimensionataDegliStudi) {
+  auto d = dati_prova();
+  MessaggiRaccolti m;
+  SceltaCalcolo s;
+  s.uscita = Uscita::bilanci_globali;
+  std::string e;
+  std::vector<EsitoStagione> stagioni;
+  std::vector<std::string> attesi;
+  for (const double t_bilancio : {1.0, 12.0}) {
+    Calcolo c(*d, m);
+    c.t_bilancio_pdc = t_bilancio;
+    ASSERT_TRUE(calcola(c, s, e)) << e;
+    EsitoStagione x;
+    leggi_esito(c, x);
+    x.ok = true;
+    x.parete = c.parete_calcolo;
+    x.provincia = c.provincia_corr;
+    const std::string a = avviso_sottodimensionata(c.sintesi, "rimando");
+    if (!a.empty()) attesi.push_back("parete " + std::to_string(x.parete) + ": " + a);
+    // A study runs with this state's room; the warning must not depend on the base's wall.
+    Calcolo base(*d, m);
+    base.t_bilancio_pdc = t_bilancio;
+    EXPECT_EQ(avvisi_sottodimensionata({x}, base, [](const Sintesi&) { return "rimando"; }),
+              a.empty() ? std::vector<std::string>{} : std::vector<std::string>{attesi.back()});
+    stagioni.push_back(x);
+  }
+  ASSERT_EQ(attesi.size(), 1u);
+  stagioni.push_back(EsitoStagione{});  // a refused season says nothing
+  Calcolo base(*d, m);
+  EXPECT_EQ(avvisi_sottodimensionata(stagioni, base, [](const Sintesi&) { return "rimando"; }),
+            attesi);
 }
