@@ -350,6 +350,18 @@ void stampa_strati(Calcolo& c) {
   scrivi_riga(r, "MC totale[J/°C]              :" + fr(MC, 6, 0));
 }
 
+double kappa_strati(const Calcolo& c) {
+  double R = 0;
+  for (std::uint16_t i = 1; i <= c.n_strati; ++i) {
+    const Tstrato& s = c.strati[i];
+    const double Ri = s.tipo == 3   ? s.resistenza
+                      : s.tipo == 2 ? 1 / s.lambda
+                                    : 0.001 * s.spessore / s.lambda;
+    R += Ri;
+  }
+  return 1 / (1 / c.alfa_interno + R + 1 / c.alfa_esterno);
+}
+
 double calcola_dispersione(const Calcolo& c) {
   return (c.ricambi_orari * c.volume * 1.22 * 1004 / 3600 + c.kappa * c.superficie) *
          (20 - c.t_bilancio_pdc);

@@ -38,6 +38,9 @@ void costruisci_nodi(Calcolo& c);
 void stampa_nodi(Calcolo& c);
 void stampa_strati(Calcolo& c);
 double calcola_dispersione(const Calcolo& c);
+// K of the layers read by leggi_strati with c's surface coefficients, W/m²K: the value
+// stampa_strati sets, by the same sums in the same order.
+double kappa_strati(const Calcolo& c);
 
 // Layer kind and node count under c.modello_nodi. The refined rule (modello_nodi 1) makes
 // every layer with rho*c > 0 massive and gives it nodi_strato_raffinato nodes.
