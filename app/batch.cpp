@@ -303,7 +303,7 @@ const DescrizioneOpzione opzioni[] = {
      "le altre uscite non ne disegnano)",
      [](Opzioni& o, const std::string& v) { o.grafici = v; }},
     {"--pareti", "LISTA", modo::serie | modo::caratteristiche, S::serie,
-     "pareti, ad es. 1-10,12 oppure tutte", [](Opzioni& o, const std::string& v) { o.pareti = v; }},
+     "pareti, ad es. 1-10,12 oppure tutte (le verticali opache)", [](Opzioni& o, const std::string& v) { o.pareti = v; }},
     {"--province", "LISTA", modo::serie, S::serie, "province, ad es. 38,53 oppure tutte",
      [](Opzioni& o, const std::string& v) { o.province = v; }},
     {"--thread", "N", modo::serie | modo::confronto | modo::dimensiona | modo::mappa, S::serie,

@@ -73,7 +73,16 @@ std::vector<std::uint16_t> lista(const std::string& s, std::uint16_t massimo, co
 }
 
 std::vector<std::uint16_t> pareti_scelte(const Dati& d, const Opzioni& o) {
-  return o.pareti.empty() ? std::vector<std::uint16_t>{o.parete} : lista(o.pareti, d.n_pareti, "pareti");
+  if (o.pareti.empty()) return {o.parete};
+  if (o.pareti == "tutte" || o.pareti == "tutti") {
+    // The walls a one-wall room can be: vertical and opaque. Roofs, floors, windows and
+    // thermal bridges are elements of a zone (--zona); listed by number they still run.
+    std::vector<std::uint16_t> out;
+    for (std::uint16_t w = 1; w <= d.n_pareti; ++w)
+      if (d.pareti[w].posizione == 1 && d.pareti[w].tipo_parete == 1) out.push_back(w);
+    return out;
+  }
+  return lista(o.pareti, d.n_pareti, "pareti");
 }
 
 bool imposta_parametri(Calcolo& c, const Opzioni& o, std::string& errore) {

@@ -50,6 +50,9 @@ struct EsitoStagione {
   double potenza_massima_W = 0;  // largest hourly heating power
   // Heat flux from the room into the wall over the hours of the first chosen day, W/m².
   std::vector<double> flusso_giorno;
+  // A zone of more than one element: its design load, W, which stands for the single wall's
+  // loss at the design temperature; 0 for a wall.
+  double carico_progetto_W = 0;
   // The run's node network against the transfer matrix (24 h): |Yie| error in %, shift
   // error in h, and whether the node model misrepresents the wall (fedelta_ok: computed).
   bool fedelta_ok = false;

@@ -184,5 +184,9 @@ struct EnergiaElemento {
 // element to outdoor air is the single wall: the same report, byte for byte. One dt for the
 // whole zone; a dt some element cannot take is refused naming it. The run layer implements it.
 bool calcola_zona(Calcolo& c, const Zona& z, const SceltaCalcolo& s, std::string& errore);
+// The largest dt dividing 3600 at which every element of z and the regulated room are
+// stable with c's parameters (the rule of "--dt auto", for a zone); 0, with why, when none
+// or when the zone cannot be computed.
+double dt_ammissibile_zona(Calcolo& c, const Zona& z, std::string& errore);
 
 }  // namespace quintaro
