@@ -357,6 +357,26 @@ double dt_ammissibile_zona(Calcolo& c, const Zona& z, std::string& errore) {
   return p.dt_massimo;
 }
 
+bool verifica_esecuzione_zona(Calcolo& c, const Zona& z, std::string& errore) {
+  if (!verifica_zona(z, errore)) return false;
+  Ripristino r(c);
+  c.zona.reset();
+  c.volume = z.volume;
+  if (zona_una_parete(z)) {
+    const ElementoZona& e = z.elementi[0];
+    c.superficie = e.quantita;
+    auto f = std::make_shared<PareteFissata>();
+    f->numero = e.numero;
+    f->parete = e.parete;
+    f->materiali = e.materiali;
+    c.parete_fissata = f;
+    return verifica_esecuzione(c, {e.numero, 0, 0, 0, 0, 0}, errore);
+  }
+  if (!verifica_esecuzione(c, {0, 0, 0, 0, 0, 0}, errore)) return false;
+  ZonaPronta p;
+  return prepara_zona(c, z, p, errore) && verifica_dt_zona(c, z, p, errore);
+}
+
 bool calcola_zona(Calcolo& c, const Zona& z, const SceltaCalcolo& s, std::string& errore) {
   if (!verifica_zona(z, errore)) return false;
   if (zona_una_parete(z)) return calcola_una_parete(c, z, s, errore);

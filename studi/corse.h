@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@ namespace quintaro {
 struct Calcolo;
 struct Dati;
 struct Righe;
+struct Zona;
 
 // One season to run: a wall, a province and the parameters that differ from the base state
 // (by the names of imposta_parametro). With dt_auto the wall runs at its largest stable dt
@@ -22,6 +24,8 @@ struct Corsa {
   std::uint16_t parete = 1, provincia = 38;
   std::vector<std::pair<std::string, double>> parametri;
   bool dt_auto = false;
+  // A zone in place of the wall (the wall number then only names the run).
+  std::shared_ptr<const Zona> zona;
   // First day of the hourly flux series (EsitoStagione::flusso_giorno).
   std::uint16_t giorno = 22, mese = 12;
 };
