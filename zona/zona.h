@@ -73,6 +73,12 @@ std::string origine_elemento(const ElementoZona& e);
 // The label, or when empty the origin: how messages and tables name an element.
 std::string nome_elemento(const ElementoZona& e, std::size_t indice);
 
+inline bool operator==(const ElementoZona& a, const ElementoZona& b) {
+  return a.numero == b.numero && a.parete == b.parete && a.materiali == b.materiali &&
+         a.etichetta == b.etichetta && a.quantita == b.quantita && a.confine == b.confine &&
+         a.b == b.b && a.t_adiacente == b.t_adiacente && a.psi == b.psi;
+}
+
 struct Zona {
   std::string nome;
   double superficie_pavimento = 0;  // net floor area, m²; 0: not given (no W/m²)
@@ -80,11 +86,6 @@ struct Zona {
   std::vector<ElementoZona> elementi;
   bool operator==(const Zona&) const = default;
 };
-inline bool operator==(const ElementoZona& a, const ElementoZona& b) {
-  return a.numero == b.numero && a.parete == b.parete && a.materiali == b.materiali &&
-         a.etichetta == b.etichetta && a.quantita == b.quantita && a.confine == b.confine &&
-         a.b == b.b && a.t_adiacente == b.t_adiacente && a.psi == b.psi;
-}
 
 // An element from archive wall w of `d` (copy and materials), or false with why.
 bool elemento_da_archivio(const Dati& d, std::uint16_t w, ElementoZona& e, std::string& errore);
