@@ -83,3 +83,4 @@ static void BM_DimensionamentoZona16(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DimensionamentoZona16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();
