@@ -185,6 +185,10 @@ struct EnergiaElemento {
 // element to outdoor air is the single wall: the same report, byte for byte. One dt for the
 // whole zone; a dt some element cannot take is refused naming it. The run layer implements it.
 bool calcola_zona(Calcolo& c, const Zona& z, const SceltaCalcolo& s, std::string& errore);
+// The zone's elements as CSV (';', decimal comma, a header line): one row per element with its
+// design load and, when `energie` holds the season's, its energy and share; then the
+// ventilation and the total.
+std::string csv_zona(const CaricoProgetto& carico, const std::vector<EnergiaElemento>& energie);
 // The largest dt dividing 3600 at which every element of z and the regulated room are
 // stable with c's parameters (the rule of "--dt auto", for a zone); 0, with why, when none
 // or when the zone cannot be computed.
