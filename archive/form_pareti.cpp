@@ -15,21 +15,21 @@
 #include <QShowEvent>
 #include <QTableWidget>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "app/finestre.h"
 #include "app/interfaccia.h"
-#include "archive/archivio.h"
-#include "archive/copia_pareti.h"
+#include "data/archivio.h"
+#include "data/copia_pareti.h"
 #include "archive/griglia_strati.h"
 #include "archive/pannello_caratteristiche.h"
 #include "archive/pannello_sezione.h"
-#include "archive/trasmittanza.h"
+#include "engine/trasmittanza.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/dati.h"
 #include "engine/stato.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 
 namespace quintaro {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 #include "common/scrittura.h"
 #include "data/clima.h"
 #include "engine/pompa_calore.h"

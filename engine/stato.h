@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/clima.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 #include "sintesi/sintesi.h"
 
 namespace quintaro {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/esecuzione.h"
-#include "archive/archivio.h"
+#include "report/esecuzione.h"
+#include "data/archivio.h"
 #include "common/formato.h"
 #include "common/limiti.h"
 #include "common/testo.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <thread>
 
-#include "app/esecuzione.h"
-#include "archive/caratteristiche.h"
+#include "report/esecuzione.h"
+#include "engine/caratteristiche.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
@@ -14,7 +14,7 @@
 #include "engine/pompa_calore.h"
 #include "engine/stagione.h"
 #include "engine/stato.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 
 namespace quintaro {
 

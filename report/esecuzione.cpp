@@ -1,11 +1,11 @@
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 
-#include "archive/caratteristiche.h"
+#include "engine/caratteristiche.h"
 #include "common/formato.h"
 #include "common/limiti.h"
 #include "common/messaggi.h"
