@@ -8,7 +8,7 @@
 #include "data/archivio.h"
 #include "common/scrittura.h"
 #include "data/clima.h"
-#include "engine/pompa_calore.h"
+#include "data/tabelle_pdc.h"
 
 namespace quintaro {
 
