@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 
 namespace quintaro {
 

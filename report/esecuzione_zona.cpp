@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/formato.h"
 #include "common/testo.h"
 #include "data/clima.h"
