@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -309,7 +310,12 @@ TEST(Caratteristiche, PareteArchivioSpedito) {
       {20, 0.317, 0.1242, 9.18, 0.392, 52.5, 98.8, 234, 3.693, 2.99},  // CASSA VUOTA ANNI 2000 CON POLIURETANO 6 CM
   };
   Archivio a;
-  ASSERT_EQ(a.d->n_pareti, 20);
+  // The table covers every shipped vertical opaque wall (roofs, floors, windows and thermal
+  // bridges follow them).
+  std::size_t verticali = 0;
+  for (std::uint16_t w = 1; w <= a.d->n_pareti; ++w)
+    verticali += a.d->pareti[w].posizione == 1 && a.d->pareti[w].tipo_parete == 1;
+  ASSERT_EQ(verticali, std::size(attese));
   for (const auto& x : attese) {
     CaratteristichePeriodiche k;
     std::string e;
