@@ -235,6 +235,12 @@ const DescrizioneOpzione opzioni[] = {
      "della zona è --param volume. Una riga sbagliata: uscita 2 con\n"
      "file, riga e colonna",
      [](Opzioni& o, const std::string& v) { o.zona = v; }, false, "--parete"},
+    {"--elementi", "FILE.csv", modo::calcolo, S::calcolo,
+     "con --zona di più elementi: una riga per elemento (separatore\n"
+     "';', virgola decimale): U, A, b, H, carico di progetto, energia\n"
+     "della stagione e quote. \"-\": uscita standard (il tabulato solo\n"
+     "se chiesto con --report -)",
+     [](Opzioni& o, const std::string& v) { o.elementi = v; }},
     {"--pavimento", "M2", modo::calcolo | modo::dimensiona, S::calcolo,
      "superficie netta del pavimento della zona di --zona, per il\n"
      "carico termico di progetto in W/m²",
@@ -329,12 +335,9 @@ const DescrizioneOpzione opzioni[] = {
      [](Opzioni& o, const std::string& v) {
        o.thread = static_cast<unsigned>(intero(v, 1, 256, "numero di thread"));
      }},
-    {"--riepilogo", "FILE.csv", modo::calcolo | modo::serie | modo::confronto | modo::dimensiona | modo::mappa,
-     S::serie,
+    {"--riepilogo", "FILE.csv", modo::serie | modo::confronto | modo::dimensiona | modo::mappa, S::serie,
      "una riga per calcolo (separatore ';', virgola decimale), con le\n"
      "caratteristiche periodiche della parete (Rsi 0,13, Rse 0,04).\n"
-     "Nel calcolo singolo con --zona: una riga per elemento (U, A, b,\n"
-     "H, carico di progetto, energia della stagione e quote).\n"
      "Con \"-\" e uno studio, solo il CSV va sull'uscita standard\n"
      "(il tabulato dello studio solo se chiesto con --report -)",
      [](Opzioni& o, const std::string& v) { o.riepilogo = v; }},

@@ -62,6 +62,7 @@ struct Opzioni {
   // --zona: the zone's table (read with the data); --pavimento: its net floor area, m².
   std::string zona;
   double pavimento = 0;
+  std::string elementi;  // --elementi: the zone's elements as CSV
 };
 
 // The output of a run: the project's, with --uscita, --giorno, --giorni overriding it.

@@ -251,7 +251,8 @@ int scrivi_tabulato(Calcolo& c, const Opzioni& o, int esito) {
   }
   const Tabulato t = componi_tabulato(c.righe, ferma_cronometro(c), data_ora_corrente());
   if (!scrivi_report(t, o.report)) esito = 2;
-  if (o.report.empty() && o.righe.empty() && o.riepilogo != "-") scrivi_uscita(stdout, testo_tabulato(t));
+  if (o.report.empty() && o.righe.empty() && o.riepilogo != "-" &&
+      o.elementi != "-") scrivi_uscita(stdout, testo_tabulato(t));
   return esito;
 }
 

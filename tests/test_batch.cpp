@@ -820,7 +820,7 @@ TEST_F(Batch, ZonaDaTabella) {
                         "Energia dispersa per elemento nella stagione", "parete verso il box",
                         "per m² di pavimento (80.0 m²)"})
     EXPECT_NE(z.uscita.find(t), std::string::npos) << t;
-  const Esito csv = esegui(opz("--zona " + casa + " --uscita globali --riepilogo -"), out);
+  const Esito csv = esegui(opz("--zona " + casa + " --uscita globali --elementi -"), out);
   EXPECT_EQ(csv.stato, 0) << csv.uscita;
   EXPECT_EQ(csv.uscita.rfind("n;elemento;tipo;confine;U_o_psi;", 0), 0u) << csv.uscita;
   EXPECT_NE(csv.uscita.find("\n2;parete verso il box;opaca;non_riscaldato;"), std::string::npos);
