@@ -22,3 +22,23 @@ if(WIN32)
   # The data folder's files on the Win32 calls.
   quintaro_test_nucleo(quintaro_sistema_win_tests ${CMAKE_CURRENT_LIST_DIR}/test_sistema_win.cpp)
 endif()
+
+# The calculations, readers and report of the core: the Linux group's files but the
+# materials' (its read-only cases stand on Linux capabilities).
+quintaro_test_nucleo(quintaro_nucleo_tests
+  ${CMAKE_CURRENT_LIST_DIR}/test_comune.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_pompa_calore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_parete.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_clima.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_archivio.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_tabulato.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_stagione.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_robustezza.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_caratteristiche.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_modello_nodi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_manuale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_studi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_convergenza_dt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_copia_pareti.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_sintesi.cpp
+)

@@ -2,7 +2,8 @@
 ; icon, the .quintaro association (a double click opens the project), the manual, and an
 ; uninstaller that leaves every user's own data (%APPDATA%\Quintaro) in place.
 ; makensis -DVERSIONE=x.y.z -DCARTELLA=<program folder> -DUSCITA=<setup.exe> -DICONA=<.ico> quintaro.nsi
-Unicode true
+; A 64-bit installer for a 64-bit program (and Wine without its 32-bit half runs it).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
 
