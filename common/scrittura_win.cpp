@@ -434,6 +434,8 @@ EsitoFile scrivi_file(const std::string& percorso_dato, const std::string& conte
                " collegamenti fisici, che la sostituzione separerebbe" + non_sostituito;
       return EsitoFile::non_scritto;
     }
+    // Closed before the replacement: Windows replaces no file this process holds open.
+    prova.chiudi();
   }
   std::string tmp;
   HANDLE h = crea_temporaneo(percorso, tmp);

@@ -104,7 +104,7 @@ bool cartella_scrivibile(const std::string& cartella) {
   std::string c = cartella;
   if (!c.empty() && c.back() != '/' && c.back() != '\\') c += '/';
   const std::string prova = c + ".quintaro-prova-" + std::to_string(::GetCurrentProcessId());
-  const HANDLE h = ::CreateFileW(utf16(prova).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  const HANDLE h = ::CreateFileW(utf16(prova).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   ::CloseHandle(h);

@@ -181,3 +181,15 @@ TEST(SistemaWin, CartellaUtenteInAppData) {
   EXPECT_EQ(leggi_recenti(file_recenti()), std::vector<std::string>{"C:/Progetti/casa.quintaro"});
   ::_wputenv_s(L"APPDATA", prima.c_str());
 }
+
+// The portable copy (the zip unpacked where the user may write): the data folder beside the
+// program is used as it is, no copy in %APPDATA%.
+TEST(SistemaWin, CopiaPortatileUsaLaCartellaAccanto) {
+  test::CartellaTemp dir;
+  ASSERT_TRUE(::CreateDirectoryW(utf16(dir.file("archivi_pareti")).c_str(), nullptr));
+  const CartellaDati r = trova_cartella_dati(dir.str());
+  EXPECT_FALSE(r.copia_utente);
+  EXPECT_EQ(r.cartella, dir.str() + "archivi_pareti/");
+  EXPECT_EQ(r.spedita, r.cartella);
+  EXPECT_TRUE(r.errore.empty()) << r.errore;
+}
