@@ -193,3 +193,28 @@ TEST(SistemaWin, CopiaPortatileUsaLaCartellaAccanto) {
   EXPECT_EQ(r.spedita, r.cartella);
   EXPECT_TRUE(r.errore.empty()) << r.errore;
 }
+
+// A file with another hard link is not replaced (the replacement would part the two names);
+// through a symbolic link the file it names is replaced and the link stays.
+TEST(SistemaWin, CollegamentiFisiciESimbolici) {
+  test::CartellaTemp dir;
+  dir.scrivi("a.csv", "uno");
+  ASSERT_TRUE(::CreateHardLinkW(utf16(dir.file("b.csv")).c_str(), utf16(dir.file("a.csv")).c_str(), nullptr));
+  std::string errore;
+  EXPECT_EQ(scrivi_file(dir.file("a.csv"), "due", errore), EsitoFile::non_scritto);
+  EXPECT_NE(errore.find("2 collegamenti fisici"), std::string::npos) << errore;
+  EXPECT_EQ(dir.leggi("b.csv"), "uno");
+
+  dir.scrivi("vero.csv", "vecchio");
+  if (!::CreateSymbolicLinkW(utf16(dir.file("link.csv")).c_str(), utf16(dir.file("vero.csv")).c_str(), 0))
+    GTEST_SKIP() << "collegamenti simbolici non permessi qui (errore " << ::GetLastError() << ")";
+  // Wine 8 makes a Unix link and shows it as a plain file, not as a reparse point.
+  const auto collegamento = [&] {
+    const DWORD a = ::GetFileAttributesW(utf16(dir.file("link.csv")).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+  };
+  if (!collegamento()) GTEST_SKIP() << "il sistema non mostra il collegamento come punto di analisi";
+  ASSERT_EQ(scrivi_file(dir.file("link.csv"), "nuovo", errore), EsitoFile::scritto) << errore;
+  EXPECT_EQ(dir.leggi("vero.csv"), "nuovo");
+  EXPECT_TRUE(collegamento());
+}
