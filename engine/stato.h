@@ -18,6 +18,7 @@ namespace quintaro {
 class Messaggi;
 struct Dati;
 struct PareteFissata;
+struct Zona;
 
 constexpr std::uint16_t max_strati = 10;
 constexpr std::uint16_t max_nodi = 50;
@@ -188,6 +189,13 @@ struct Calcolo {
   // A wall computed from its own copy for its number (an open project's wall); none: every
   // wall comes from the archive. The examples always use the archive.
   std::shared_ptr<const PareteFissata> parete_fissata;
+  // The zone "Calcola" computes (the Zona window's, a project's); none: the wall parete_corr
+  // of area superficie. A zone of one opaque element to outdoor air is that wall.
+  std::shared_ptr<const Zona> zona;
+  // Set while a zone of several elements is computed: its transmission conductance, W/K,
+  // which the hour close takes where the single wall has K · superficie.
+  bool calcolo_zona = false;
+  double conduttanza_zona = 0;
   // The lines that head the report (an open project's header); empty: none.
   std::vector<std::string> righe_intestazione;
   std::uint16_t parete_calcolo = 0;    // wall being computed (for naming charts and files)

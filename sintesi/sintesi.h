@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "zona/zona.h"
+
 namespace quintaro {
 
 struct Calcolo;
@@ -29,6 +31,11 @@ struct Sintesi {
   double potenza_pdc_progetto_W = 0;
   // The inputs that produced it, to tell when they have changed since.
   std::string chiave;
+  // A zone's run: its name and number of elements; with more than one, each element's
+  // season (the design load is dispersione_progetto_W).
+  std::string nome_zona;
+  std::size_t elementi_zona = 0;
+  std::vector<EnergiaElemento> elementi;
 };
 
 // The summary of the wall just computed in `c` (after its season and balance).
@@ -40,6 +47,8 @@ Sintesi sintesi_stagione(const EsitoStagione& e, const Calcolo& base);
 // The inputs a run of wall `parete` in `c` would use: province, parameters, the wall as
 // archived now. Equal keys, equal results.
 std::string chiave_dati(const Calcolo& c, std::uint16_t parete);
+// The same for zone z: the parameters, the province and every element as the zone keeps it.
+std::string chiave_zona(const Calcolo& c, const Zona& z);
 
 // More than this below the band's lower limit the room is not heated, whatever the cause.
 constexpr double scarto_sottodimensionata = 1.0;
