@@ -224,6 +224,24 @@ const DescrizioneOpzione opzioni[] = {
        o.parete = static_cast<std::uint16_t>(intero(v, 1, max_pareti, "numero di parete"));
      },
      false, "--pareti"},
+    {"--zona", "FILE.csv", modo::calcolo | modo::dimensiona, S::calcolo,
+     "una zona di più elementi al posto della parete: tabella UTF-8\n"
+     "separata da ';' (virgola o punto decimale) con l'intestazione\n"
+     "elemento;quantita;confine;valore;etichetta e una riga per\n"
+     "elemento: numero di parete dell'archivio (o psi:VALORE per un\n"
+     "ponte termico in W/mK), m² (m per un ponte termico), confine\n"
+     "esterno, non_riscaldato (valore = b da 0 a 1), terreno o\n"
+     "adiacente (valore = temperatura in °C), etichetta. Il volume\n"
+     "della zona è --param volume. Una riga sbagliata: uscita 2 con\n"
+     "file, riga e colonna",
+     [](Opzioni& o, const std::string& v) { o.zona = v; }, false, "--parete"},
+    {"--pavimento", "M2", modo::calcolo | modo::dimensiona, S::calcolo,
+     "superficie netta del pavimento della zona di --zona, per il\n"
+     "carico termico di progetto in W/m²",
+     [](Opzioni& o, const std::string& v) {
+       if (!numero(v, o.pavimento) || !(o.pavimento > 0) || o.pavimento > 1e6)
+         errore_uso("--pavimento non valido: \"" + v + "\" (m², maggiore di 0)");
+     }},
     {"--provincia", "N",
      modo::calcolo | modo::serie | modo::sezione | modo::confronto | modo::dimensiona | modo::salva,
      S::calcolo, "provincia, numero d'ordine in province.csv (38)",
@@ -303,7 +321,7 @@ const DescrizioneOpzione opzioni[] = {
      "le altre uscite non ne disegnano)",
      [](Opzioni& o, const std::string& v) { o.grafici = v; }},
     {"--pareti", "LISTA", modo::serie | modo::caratteristiche, S::serie,
-     "pareti, ad es. 1-10,12 oppure tutte", [](Opzioni& o, const std::string& v) { o.pareti = v; }},
+     "pareti, ad es. 1-10,12 oppure tutte (le verticali opache)", [](Opzioni& o, const std::string& v) { o.pareti = v; }},
     {"--province", "LISTA", modo::serie, S::serie, "province, ad es. 38,53 oppure tutte",
      [](Opzioni& o, const std::string& v) { o.province = v; }},
     {"--thread", "N", modo::serie | modo::confronto | modo::dimensiona | modo::mappa, S::serie,

@@ -59,6 +59,9 @@ struct Opzioni {
   // --salva-progetto: the file to write the project of the options to.
   std::shared_ptr<const Progetto> progetto;
   std::string salva_progetto;
+  // --zona: the zone's table (read with the data); --pavimento: its net floor area, m².
+  std::string zona;
+  double pavimento = 0;
 };
 
 // The output of a run: the project's, with --uscita, --giorno, --giorni overriding it.
@@ -92,6 +95,10 @@ bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t p
 void avvisa_modello(const Calcolo& c, std::uint16_t w);
 // Where the batch program sizes the heat pump of a summary's wall and province.
 std::string rimando_dimensiona(const Sintesi& s);
+// The same for the run of the options (a zone's sizing takes --zona).
+std::string rimando_dimensiona_opzioni(const Opzioni& o, const Sintesi& s);
+// The node-model warning of the run's wall, or of each opaque element of its zone.
+void avvisa_modello_zona(const Calcolo& c);
 
 // A file name's extension in lower case: "R.TXT" is a text report too.
 std::string estensione(const std::string& file);

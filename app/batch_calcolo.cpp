@@ -45,13 +45,17 @@ int modo_calcolo(const Dati& d, const Opzioni& o) {
   if (!o.grafici.empty()) c->mostra_grafico = grafici.funzione();
   std::string errore;
   const SceltaCalcolo scelta = scelta_effettiva(o);
-  if (!imposta(*c, o, o.parete, o.provincia, errore) || !calcola(*c, scelta, errore))
-    return calcolo_non_eseguito(errore);
+  if (!imposta(*c, o, o.parete, o.provincia, errore)) return calcolo_non_eseguito(errore);
+  // The document describes one wall: a zone's would describe the wrong room.
+  if (c->zona && !o.relazione.empty())
+    return calcolo_non_eseguito("la relazione di calcolo di una zona di più elementi non è "
+                                "ancora disponibile: --relazione non si usa con --zona");
+  if (!calcola(*c, scelta, errore)) return calcolo_non_eseguito(errore);
   const int esito = attendi_grafici(grafici);
   avvisa_fuori_stagione(*c, scelta);
   // Not in the report, which stays as it is: the node model's fault is the designer's to fix.
-  avvisa_modello(*c, c->parete_corr);
-  const std::string piccola = avviso_sottodimensionata(c->sintesi, rimando_dimensiona(c->sintesi));
+  avvisa_modello_zona(*c);
+  const std::string piccola = avviso_sottodimensionata(c->sintesi, rimando_dimensiona_opzioni(o, c->sintesi));
   if (!piccola.empty()) scrivi_uscita(stderr, "quintaro-batch: " + piccola + "\n");
   if (!o.grafici.empty() && scelta.uscita != Uscita::orario && scelta.uscita != Uscita::bilanci)
     std::fprintf(stderr, "quintaro-batch: attenzione: l'uscita scelta non disegna grafici "

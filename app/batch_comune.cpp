@@ -18,6 +18,7 @@
 #include "data/dati.h"
 #include "engine/parete.h"
 #include "graphs/qt/file_grafici.h"
+#include "zona/zona.h"
 
 namespace quintaro::batch {
 
@@ -73,7 +74,16 @@ std::vector<std::uint16_t> lista(const std::string& s, std::uint16_t massimo, co
 }
 
 std::vector<std::uint16_t> pareti_scelte(const Dati& d, const Opzioni& o) {
-  return o.pareti.empty() ? std::vector<std::uint16_t>{o.parete} : lista(o.pareti, d.n_pareti, "pareti");
+  if (o.pareti.empty()) return {o.parete};
+  if (o.pareti == "tutte" || o.pareti == "tutti") {
+    // The walls a one-wall room can be: vertical and opaque. Roofs, floors, windows and
+    // thermal bridges are elements of a zone (--zona); listed by number they still run.
+    std::vector<std::uint16_t> out;
+    for (std::uint16_t w = 1; w <= d.n_pareti; ++w)
+      if (d.pareti[w].posizione == 1 && d.pareti[w].tipo_parete == 1) out.push_back(w);
+    return out;
+  }
+  return lista(o.pareti, d.n_pareti, "pareti");
 }
 
 bool imposta_parametri(Calcolo& c, const Opzioni& o, std::string& errore) {
@@ -130,7 +140,34 @@ bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t p
   c.ta = c.t_riposo;
   c.provincia_corr = provincia;
   c.parete_corr = parete;
+  if (!o.zona.empty()) {
+    Zona z;
+    if (!leggi_file_zona(o.zona, *c.dati, z, errore)) {
+      // Wrong data, as a wrong option: exit 2, the file, line and column named.
+      scrivi_uscita(stderr, "quintaro-batch: zona non letta: " + errore + "\n");
+      std::exit(2);
+    }
+    z.nome = std::filesystem::path(o.zona).stem().string();
+    z.volume = c.volume;
+    z.superficie_pavimento = o.pavimento;
+    c.zona.reset();
+    if (zona_una_parete(z)) {
+      // One opaque element to outdoor air is the single wall of that area: every mode runs
+      // it as such (the table's element is the archive's wall as read now).
+      c.parete_corr = z.elementi[0].numero;
+      c.superficie = z.elementi[0].quantita;
+    } else {
+      c.zona = std::make_shared<const Zona>(std::move(z));
+    }
+    parete = c.parete_corr;
+  }
   if (o.dt_dato && !o.dt_auto) c.dt = o.dt;
+  if (o.dt_auto && c.zona) {
+    const double dt = dt_ammissibile_zona(c, *c.zona, errore);
+    if (dt <= 0) return false;
+    c.dt = std::min(240.0, dt);
+    return true;
+  }
   if (o.dt_auto) {
     const Calcolo* prova = prova_parete(c, parete, errore);
     if (!prova) return false;
@@ -152,6 +189,28 @@ void avvisa_modello(const Calcolo& c, std::uint16_t w) {
       f.inadatta)
     scrivi_uscita(stderr, "quintaro-batch: attenzione: parete " + std::to_string(w) + ": " +
                               avviso_modello(f) + "\n");
+}
+
+void avvisa_modello_zona(const Calcolo& c) {
+  if (!c.zona) {
+    avvisa_modello(c, c.parete_corr);
+    return;
+  }
+  std::vector<std::uint16_t> visti;
+  for (const ElementoZona& e : c.zona->elementi) {
+    if (tipo_elemento(e) != TipoElemento::opaco ||
+        std::find(visti.begin(), visti.end(), e.numero) != visti.end())
+      continue;
+    visti.push_back(e.numero);
+    avvisa_modello(c, e.numero);
+  }
+}
+
+std::string rimando_dimensiona_opzioni(const Opzioni& o, const Sintesi& s) {
+  if (s.elementi_zona > 1)
+    return "Per la taglia adatta: quintaro-batch --dimensiona --zona " + o.zona + " --provincia " +
+           std::to_string(s.provincia) + ".";
+  return rimando_dimensiona(s);
 }
 
 std::string rimando_dimensiona(const Sintesi& s) {

@@ -64,7 +64,7 @@ int modo_dimensionamento(const Dati& d, const Opzioni& o) {
   }
   if (!o.riepilogo.empty() && !scrivi_riepilogo(o.riepilogo, csv_dimensionamento_mandate(d, m)))
     esito = 2;
-  avvisa_modello(*c, c->parete_corr);
+  avvisa_modello_zona(*c);
   StudiRelazione studi;
   studi.dimensionamento = &m.studi.front();
   esito = scrivi_relazione(d, o, nullptr, studi, esito);

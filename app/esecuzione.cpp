@@ -16,6 +16,7 @@
 #include "engine/parete.h"
 #include "engine/stagione.h"
 #include "engine/stato.h"
+#include "zona/zona.h"
 
 namespace quintaro {
 
@@ -475,6 +476,7 @@ void concludi_sintesi(Calcolo& c, Sintesi prima, bool ok) {
 }  // namespace
 
 bool calcola(Calcolo& c, const SceltaCalcolo& s, std::string& errore) {
+  if (c.zona) return calcola_zona(c, *c.zona, s, errore);
   if (!imposta_scelta(c, s, errore)) return false;
   if (c.parete_corr == 0) c.parete_corr = 1;
   c.esempio_corr = 0;

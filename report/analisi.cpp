@@ -25,7 +25,8 @@ void fine_ora(Calcolo& c, Tstagione& s) {
   const double Wris = qris / 3.6;
   const double qbil = qdis + qris;
   c.serie_ore_w[c.n_ore] = Wris;
-  const double Wcli = (c.kappa * c.superficie + s.h_ven) * (c.ta - c.te);
+  const double h_trasmissione = c.calcolo_zona ? c.conduttanza_zona : c.kappa * c.superficie;
+  const double Wcli = (h_trasmissione + s.h_ven) * (c.ta - c.te);
   const double WPDC = c.potenza_ora;
   c.energia_termica += Wris / 1000;
   // Without available output there is no part load to speak of.
@@ -77,7 +78,12 @@ void fine_ora(Calcolo& c, Tstagione& s) {
   if (critica && WPDC > 0 && c.reg_ambiente.azione_totale >= 100) ++c.ore_critiche_piena_potenza;
   if (c.giorno_scelto && c.flusso_giorno.size() < 24)
     c.flusso_giorno.push_back(-c.q_usc_ora / 3600 / c.superficie);
-  c.energia_stazionaria += c.kappa * 100 * (c.ta - c.te) * 3600;
+  // The single wall's steady loss is counted on 100 m² whatever its area (the reference
+  // reports hold it so); a zone's on its own conductance.
+  if (c.calcolo_zona)
+    c.energia_stazionaria += c.conduttanza_zona * (c.ta - c.te) * 3600;
+  else
+    c.energia_stazionaria += c.kappa * 100 * (c.ta - c.te) * 3600;
   c.q_ent_ora = c.q_usc_ora = c.q_ris_ora = 0;
   s.q_ven_ora = 0;
   s.passi_in_ora = 0;

@@ -58,6 +58,21 @@ std::string chiave_dati(const Calcolo& c, std::uint16_t parete) {
   return k;
 }
 
+std::string chiave_zona(const Calcolo& c, const Zona& z) {
+  std::string k = chiave_dati(c, 0) + ";zona " + z.nome + ";volume=" + fr(z.volume, 0, 9) +
+                  ";pavimento=" + fr(z.superficie_pavimento, 0, 9) + ";" + testo_zona(z);
+  // The copies themselves: a changed layer is a changed zone.
+  for (const ElementoZona& e : z.elementi) {
+    const Tparete& p = e.parete;
+    k += ";" + p.nome + "|" + fr(p.trasmittanza, 0, 9);
+    for (std::size_t j = 1; j < p.materiale.size(); ++j)
+      k += ";" + p.materiale[j] + "|" + fr(p.spessore[j], 0, 6) + "|" + fr(p.lambda_cond[j], 0, 9) +
+           "|" + fr(p.resistenza[j], 0, 9) + "|" + std::to_string(p.codice[j]) + "|" +
+           fr(e.materiali[j].massa_vol, 0, 6) + "|" + fr(e.materiali[j].calore_spec, 0, 6);
+  }
+  return k;
+}
+
 Sintesi sintesi_stagione(const EsitoStagione& e, const Calcolo& base) {
   const Dati& d = *base.dati;
   Sintesi s;
@@ -78,7 +93,9 @@ Sintesi sintesi_stagione(const EsitoStagione& e, const Calcolo& base) {
   s.t_ambiente_minima = e.t_ambiente_minima;
   s.t_progetto = p.temperatura_progetto;
   s.dispersione_progetto_W =
-      potenza_dispersa(base.ricambi_orari, base.volume, e.kappa, base.superficie, s.t_progetto);
+      e.carico_progetto_W > 0
+          ? e.carico_progetto_W
+          : potenza_dispersa(base.ricambi_orari, base.volume, e.kappa, base.superficie, s.t_progetto);
   s.potenza_pdc_progetto_W =
       potenza_tabella(d.pdc, base.t_mandata_pdc, s.t_progetto) * 1000 * e.rapporto_pdc;
   return s;
@@ -173,8 +190,13 @@ std::vector<VoceSintesi> voci_sintesi(const Sintesi& s, const Sintesi* precedent
 std::string titolo_sintesi(const Sintesi& s) {
   std::string t;
   if (s.esempio > 0) t = "esempio " + std::to_string(s.esempio) + ": ";
-  t += "parete " + std::to_string(s.parete);
-  if (!s.nome_parete.empty()) t += " " + s.nome_parete;
+  if (s.elementi_zona > 1) {
+    t += "zona " + (s.nome_zona.empty() ? std::string() : s.nome_zona + " ") + "(" +
+         std::to_string(s.elementi_zona) + " elementi)";
+  } else {
+    t += "parete " + std::to_string(s.parete);
+    if (!s.nome_parete.empty()) t += " " + s.nome_parete;
+  }
   t += ", provincia " + std::to_string(s.provincia) + " " + s.nome_provincia;
   return t;
 }
@@ -191,6 +213,14 @@ std::vector<std::string> righe_sintesi(const Sintesi& s, const Sintesi* preceden
     if (confronto) riga += "   " + v.variazione;
     r.push_back(riga);
   }
+  if (s.elementi.size() > 1) {
+    r.push_back("  energia dispersa nella stagione per elemento:");
+    for (const EnergiaElemento& e : s.elementi) {
+      std::string riga = "    " + e.nome;
+      while (n_caratteri(riga) < 46) riga += ' ';
+      r.push_back(riga + allinea_destra(fr(e.energia_kWh, 0, 0) + " kWh (" + fr(e.quota, 0, 1) + " %)", 24));
+    }
+  }
   if (confronto) r.push_back("  variazioni rispetto al calcolo precedente: " + titolo_sintesi(*precedente));
   const std::string a = avviso_sottodimensionata(s);
   if (!a.empty()) r.push_back(a);
@@ -200,6 +230,8 @@ std::vector<std::string> righe_sintesi(const Sintesi& s, const Sintesi* preceden
 bool sintesi_superata(const Calcolo& c) {
   const Sintesi& s = c.sintesi;
   if (!s.valida) return false;
+  // A zone's run against the zone "Calcola" would compute now.
+  if (c.zona || s.elementi_zona > 0) return !c.zona || chiave_zona(c, *c.zona) != s.chiave;
   // "Calcola" computes the wall of the selection window; an example its own wall.
   const std::uint16_t prossima = c.parete_corr == 0 ? 1 : c.parete_corr;
   if (s.esempio == 0 && prossima != s.parete) return true;

@@ -15,6 +15,8 @@
 #include "engine/stagione.h"
 #include "engine/stato.h"
 #include "report/righe.h"
+#include "sintesi/sintesi.h"
+#include "zona/zona.h"
 
 namespace quintaro {
 
@@ -60,6 +62,13 @@ bool prepara(Calcolo& c, const Calcolo& base, const Corsa& k, std::string& error
   c.ta = c.t_riposo;
   c.provincia_corr = k.provincia;
   c.parete_corr = k.parete;
+  c.zona = k.zona;
+  if (k.zona && k.dt_auto) {
+    const double dt = dt_ammissibile_zona(c, *k.zona, errore);
+    if (dt <= 0) return false;
+    c.dt = std::min(240.0, dt);
+    return true;
+  }
   return !k.dt_auto || imposta_dt_automatico(c, k.parete, errore);
 }
 
@@ -158,7 +167,10 @@ std::vector<EsitoStagione> esegui_corse(const Dati& d, const Calcolo& base,
       s.giorno = r.giorno;
       s.mese = r.mese;
       e.ok = prepara(*c, base, r, e.errore) && calcola(*c, s, e.errore);
-      if (e.ok) {
+      if (e.ok && r.zona && c->sintesi.elementi_zona > 1) {
+        leggi_esito(*c, e);
+        e.carico_progetto_W = c->sintesi.dispersione_progetto_W;
+      } else if (e.ok) {
         leggi_esito(*c, e);
         FedeltaModello f;
         std::string errore;

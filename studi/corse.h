@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@ namespace quintaro {
 struct Calcolo;
 struct Dati;
 struct Righe;
+struct Zona;
 
 // One season to run: a wall, a province and the parameters that differ from the base state
 // (by the names of imposta_parametro). With dt_auto the wall runs at its largest stable dt
@@ -22,6 +24,8 @@ struct Corsa {
   std::uint16_t parete = 1, provincia = 38;
   std::vector<std::pair<std::string, double>> parametri;
   bool dt_auto = false;
+  // A zone in place of the wall (the wall number then only names the run).
+  std::shared_ptr<const Zona> zona;
   // First day of the hourly flux series (EsitoStagione::flusso_giorno).
   std::uint16_t giorno = 22, mese = 12;
 };
@@ -50,6 +54,9 @@ struct EsitoStagione {
   double potenza_massima_W = 0;  // largest hourly heating power
   // Heat flux from the room into the wall over the hours of the first chosen day, W/m².
   std::vector<double> flusso_giorno;
+  // A zone of more than one element: its design load, W, which stands for the single wall's
+  // loss at the design temperature; 0 for a wall.
+  double carico_progetto_W = 0;
   // The run's node network against the transfer matrix (24 h): |Yie| error in %, shift
   // error in h, and whether the node model misrepresents the wall (fedelta_ok: computed).
   bool fedelta_ok = false;

@@ -13,6 +13,7 @@
 #include "engine/pompa_calore.h"
 #include "engine/stato.h"
 #include "report/righe.h"
+#include "zona/zona.h"
 
 namespace quintaro {
 
@@ -90,6 +91,10 @@ Dimensionamento dimensiona(const Dati& d, const Calcolo& base, const OpzioniDime
                            const Avanzamento& avanzamento) {
   Dimensionamento s;
   s.parete = base.parete_corr == 0 ? 1 : base.parete_corr;
+  if (base.zona && base.zona->elementi.size() > 1) {
+    s.nome_zona = base.zona->nome;
+    s.elementi_zona = base.zona->elementi.size();
+  }
   s.provincia = base.provincia_corr;
   s.dt = base.dt;
   const std::uint32_t ore_limite = o.ore_limite;
@@ -106,7 +111,9 @@ Dimensionamento dimensiona(const Dati& d, const Calcolo& base, const OpzioniDime
     c->t_mandata_pdc = s.t_mandata;
     c->provincia_corr = s.provincia;
     c->parete_corr = s.parete;
-    if (!verifica_esecuzione(*c, {s.parete, 0, 0, 0, 0, 0}, s.errore)) {
+    const bool ok = base.zona ? verifica_esecuzione_zona(*c, *base.zona, s.errore)
+                              : verifica_esecuzione(*c, {s.parete, 0, 0, 0, 0, 0}, s.errore);
+    if (!ok) {
       s.dt_proposto = c->dt_proposto;
       return s;
     }
@@ -130,7 +137,9 @@ Dimensionamento dimensiona(const Dati& d, const Calcolo& base, const OpzioniDime
     c->parete_corr = s.parete;
     c->t_bilancio_pdc = da_decimi(da);
     std::string errore;
-    if (!verifica_esecuzione(*c, {s.parete, 0, 0, 0, 0, 0}, errore)) {
+    const bool ok = base.zona ? verifica_esecuzione_zona(*c, *base.zona, errore)
+                              : verifica_esecuzione(*c, {s.parete, 0, 0, 0, 0, 0}, errore);
+    if (!ok) {
       s.errore = "La pompa di calore più grande dello studio (temperatura di bilancio " +
                  fr(da_decimi(da), 0, 1) + " °C) non si può calcolare: " + errore;
       s.dt_proposto = c->dt_proposto;
@@ -144,6 +153,7 @@ Dimensionamento dimensiona(const Dati& d, const Calcolo& base, const OpzioniDime
   auto corsa = [&](double t) {
     Corsa k;
     k.parete = s.parete;
+    k.zona = base.zona;
     k.provincia = s.provincia;
     k.parametri = {{"t_bilancio_pdc", t}};
     if (s.t_mandata != base.t_mandata_pdc) k.parametri.push_back({"t_mandata_pdc", s.t_mandata});
@@ -249,7 +259,10 @@ Dimensionamento dimensiona(const Dati& d, const Calcolo& base, const OpzioniDime
   }
   const EsitoStagione& e0 = s.taglie.front().stagione;
   const double h_ven = base.ricambi_orari * base.volume * 1.22 * 1004 / 3600;
-  const double h = h_ven + e0.kappa * base.superficie;  // W/K, as the balance power has it
+  // W/K, as the balance power has it; a zone's design load over its temperature difference
+  // (ground and adjacent spaces make it a mean, right at the design temperature).
+  const double h = e0.carico_progetto_W > 0 ? e0.carico_progetto_W / (20 - s.t_progetto)
+                                            : h_ven + e0.kappa * base.superficie;
   s.dispersione_progetto_kW = h * (20 - s.t_progetto) / 1000;
   s.dt = e0.dt;
   const double p_progetto = potenza_tabella(d.pdc, s.t_mandata, s.t_progetto);
@@ -330,7 +343,10 @@ DimensionamentoMandate dimensiona_mandate(const Dati& d, const Calcolo& base,
 void righe_dimensionamento(Righe& r, const Dati& d, const Dimensionamento& s) {
   linea_trattini(r, 80);
   scrivi_riga(r, "@Dimensionamento della pompa di calore sulla stagione");
-  if (s.parete >= 1 && s.parete <= d.n_pareti)
+  if (s.elementi_zona > 1)
+    scrivi_riga(r, "zona:" + (s.nome_zona.empty() ? std::string() : " " + s.nome_zona) + " (" +
+                       std::to_string(s.elementi_zona) + " elementi)");
+  else if (s.parete >= 1 && s.parete <= d.n_pareti)
     scrivi_riga(r, "parete:" + fi(s.parete, 3) + " " + d.pareti[s.parete].nome);
   if (s.provincia >= 1 && s.provincia <= d.n_province) {
     const Tprovincia& p = d.province[s.provincia];

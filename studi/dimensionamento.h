@@ -46,6 +46,9 @@ struct Dimensionamento {
   std::string errore;  // why the study was refused, as a run with these data says it
   double dt_proposto = 0;  // the dt that would be accepted, when refused for its dt
   std::uint16_t parete = 0, provincia = 0;
+  // The study of a zone of several elements (base.zona): its name and size.
+  std::string nome_zona;
+  std::size_t elementi_zona = 0;
   double dt = 0;
   std::uint32_t ore_limite = 0;
   double t_progetto = 0;               // the province's design temperature, °C

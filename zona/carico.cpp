@@ -74,7 +74,7 @@ bool carico_progetto(const Calcolo& c, const Zona& z, const CondizioniZona& k,
   for (std::size_t i = 0; i < z.elementi.size(); ++i) {
     const ElementoZona& e = z.elementi[i];
     CaricoElemento x;
-    x.nome = nome_elemento(e, i + 1);
+    x.nome = e.etichetta.empty() ? origine_elemento(e) : e.etichetta;
     x.tipo = tipo_elemento(e);
     x.confine = e.confine;
     x.quantita = e.quantita;
@@ -82,7 +82,7 @@ bool carico_progetto(const Calcolo& c, const Zona& z, const CondizioniZona& k,
       case TipoElemento::opaco: {
         std::string perche;
         if (!leggi_strati_parete(*prova, e.parete, e.numero, perche, &e.materiali)) {
-          errore = "La zona, " + x.nome + ": " + perche;
+          errore = "La zona, " + nome_elemento(e, i + 1) + ": " + perche;
           return false;
         }
         x.u = kappa_strati(*prova);
@@ -135,11 +135,7 @@ std::vector<std::string> righe_carico(const CaricoProgetto& c) {
               "U/psi   A/l[m²/m]     b     H[W/K]    Phi[W] quota%");
   for (std::size_t i = 0; i < c.elementi.size(); ++i) {
     const CaricoElemento& x = c.elementi[i];
-    // The label without the "elemento N" the first column already says.
-    std::string nome = x.nome;
-    const std::string prefisso = "elemento " + std::to_string(i + 1) + " ";
-    if (nome.rfind(prefisso, 0) == 0) nome.erase(0, prefisso.size());
-    r.push_back(fi(static_cast<long long>(i + 1), 2) + " " + colonna(nome, 30) + " " +
+    r.push_back(fi(static_cast<long long>(i + 1), 2) + " " + colonna(x.nome, 30) + " " +
                 colonna(descrizione_tipo(x.tipo), 13) + " " +
                 colonna(descrizione_confine(x.confine), 27) + fr(x.u, 8, 3) +
                 fr(x.quantita, 12, 2) + fr(x.b, 7, 3) + fr(x.h, 10, 2) + fr(x.phi, 10, 0) +

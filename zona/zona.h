@@ -126,7 +126,7 @@ struct CondizioniZona {
 
 // One element's row of the design load.
 struct CaricoElemento {
-  std::string nome;        // nome_elemento
+  std::string nome;        // the label, or what the element is made of
   TipoElemento tipo = TipoElemento::opaco;
   Confine confine = Confine::esterno;
   double u = 0;            // W/(m²K) (opaque: from the layers with c's surface coefficients;
@@ -184,5 +184,12 @@ struct EnergiaElemento {
 // element to outdoor air is the single wall: the same report, byte for byte. One dt for the
 // whole zone; a dt some element cannot take is refused naming it. The run layer implements it.
 bool calcola_zona(Calcolo& c, const Zona& z, const SceltaCalcolo& s, std::string& errore);
+// The largest dt dividing 3600 at which every element of z and the regulated room are
+// stable with c's parameters (the rule of "--dt auto", for a zone); 0, with why, when none
+// or when the zone cannot be computed.
+double dt_ammissibile_zona(Calcolo& c, const Zona& z, std::string& errore);
+// Everything a run of zone z needs, checked before anything is computed (verifica_esecuzione
+// for a zone): c itself is not changed but for dt_proposto, set when c's dt is refused.
+bool verifica_esecuzione_zona(Calcolo& c, const Zona& z, std::string& errore);
 
 }  // namespace quintaro
