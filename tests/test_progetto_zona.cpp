@@ -234,3 +234,25 @@ TEST(ProgettoZona, ControlliPerElementoAllaRiapertura) {
   ASSERT_TRUE(applica(p, r, ScegliParete::archivio, e)) << e;
   EXPECT_EQ(r.zona->elementi[3].parete.nome, p.zona->elementi[3].parete.nome);
 }
+
+// The example zone computed, saved as a project, reopened: the same report, line for line.
+TEST(ProgettoZona, LaZonaRiapertaDaLoStessoTabulato) {
+  const Dati& d = dati();
+  MessaggiRaccolti m;
+  Calcolo c(d, m);
+  Zona z;
+  std::string e;
+  ASSERT_TRUE(leggi_file_zona(std::string(QUINTARO_SORGENTI) + "/esempi/zona_casa.csv", d, z, e)) << e;
+  z.nome = "casa";
+  z.superficie_pavimento = 100;
+  c.zona = std::make_shared<const Zona>(z);
+  const SceltaCalcolo s{Uscita::bilanci_globali, 22, 12, 1};
+  ASSERT_TRUE(calcola(c, s, e)) << e;
+  const std::string prima = righe_grezze(c.righe);
+  EXPECT_NE(prima.find("spigolo solaio"), std::string::npos);
+  const Progetto p = salvato_e_letto(progetto_da(c, s, {}, {}));
+  Calcolo r(d, m);
+  ASSERT_TRUE(applica(p, r, ScegliParete::progetto, e)) << e;
+  ASSERT_TRUE(calcola(r, p.uscita, e)) << e;
+  EXPECT_EQ(righe_grezze(r.righe), prima);
+}
