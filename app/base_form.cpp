@@ -15,10 +15,10 @@
 #include <QShowEvent>
 #include <QTextEdit>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "app/finestre.h"
 #include "app/interfaccia.h"
-#include "archive/archivio.h"
+#include "data/archivio.h"
 #include "common/formato.h"
 #include "common/testo.h"
 #include "data/clima.h"
@@ -27,7 +27,7 @@
 #include "progetto/progetto.h"
 #include "sintesi/sintesi.h"
 #include "sintesi/vista_sintesi.h"
-#include "zona/riepilogo_zona.h"
+#include "report/riepilogo_zona.h"
 
 namespace quintaro {
 

@@ -329,9 +329,12 @@ const DescrizioneOpzione opzioni[] = {
      [](Opzioni& o, const std::string& v) {
        o.thread = static_cast<unsigned>(intero(v, 1, 256, "numero di thread"));
      }},
-    {"--riepilogo", "FILE.csv", modo::serie | modo::confronto | modo::dimensiona | modo::mappa, S::serie,
+    {"--riepilogo", "FILE.csv", modo::calcolo | modo::serie | modo::confronto | modo::dimensiona | modo::mappa,
+     S::serie,
      "una riga per calcolo (separatore ';', virgola decimale), con le\n"
      "caratteristiche periodiche della parete (Rsi 0,13, Rse 0,04).\n"
+     "Nel calcolo singolo con --zona: una riga per elemento (U, A, b,\n"
+     "H, carico di progetto, energia della stagione e quote).\n"
      "Con \"-\" e uno studio, solo il CSV va sull'uscita standard\n"
      "(il tabulato dello studio solo se chiesto con --report -)",
      [](Opzioni& o, const std::string& v) { o.riepilogo = v; }},

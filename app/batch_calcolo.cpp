@@ -9,6 +9,7 @@
 #include "engine/stagione.h"
 #include "engine/stato.h"
 #include "sintesi/sintesi.h"
+#include "zona/zona.h"
 
 namespace quintaro::batch {
 
@@ -46,6 +47,8 @@ int modo_calcolo(const Dati& d, const Opzioni& o) {
   std::string errore;
   const SceltaCalcolo scelta = scelta_effettiva(o);
   if (!imposta(*c, o, o.parete, o.provincia, errore)) return calcolo_non_eseguito(errore);
+  if (!o.riepilogo.empty() && !c->zona)
+    errore_uso("--riepilogo nel calcolo singolo vale solo con --zona di più elementi");
   // The document describes one wall: a zone's would describe the wrong room.
   if (c->zona && !o.relazione.empty())
     return calcolo_non_eseguito("la relazione di calcolo di una zona di più elementi non è "
@@ -60,7 +63,14 @@ int modo_calcolo(const Dati& d, const Opzioni& o) {
   if (!o.grafici.empty() && scelta.uscita != Uscita::orario && scelta.uscita != Uscita::bilanci)
     std::fprintf(stderr, "quintaro-batch: attenzione: l'uscita scelta non disegna grafici "
                          "(solo orario e bilanci ne disegnano)\n");
-  return scrivi_tabulato(*c, o, scrivi_relazione(d, o, c.get(), {}, esito));
+  int fatto = esito;
+  if (!o.riepilogo.empty()) {
+    // The zone's elements: its design load, and the season just run.
+    CaricoProgetto carico;
+    if (!carico_progetto(*c, *c->zona, carico, errore)) return calcolo_non_eseguito(errore);
+    if (!scrivi_riepilogo(o.riepilogo, csv_zona(carico, c->sintesi.elementi))) fatto = 2;
+  }
+  return scrivi_tabulato(*c, o, scrivi_relazione(d, o, c.get(), {}, fatto));
 }
 
 }  // namespace quintaro::batch

@@ -18,7 +18,7 @@
 #include "report/stampa_unit.h"
 #include "sintesi/vista_sintesi.h"
 #include "viewer/browser_unit.h"
-#include "zona/qt/form_zona.h"
+#include "app/form_zona.h"
 
 namespace quintaro {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 #include "progetto/intestazione.h"
 #include "relazione/documento.h"
 #include "relazione/sezione_zona.h"

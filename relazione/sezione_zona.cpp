@@ -6,7 +6,7 @@
 #include "common/testo.h"
 #include "engine/stato.h"
 #include "graphs/tela.h"
-#include "zona/riepilogo_zona.h"
+#include "report/riepilogo_zona.h"
 
 namespace quintaro {
 

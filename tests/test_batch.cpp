@@ -789,3 +789,70 @@ TEST_F(Batch, PompaSottodimensionataSuStandardError) {
   EXPECT_NE(piccola.uscita.find("W dispersi"), std::string::npos) << piccola.uscita;
   EXPECT_NE(piccola.uscita.find("--dimensiona --parete 1 --provincia 38"), std::string::npos);
 }
+
+// --zona: one opaque element to outdoor air is --parete with that area, output for output;
+// a zone of several elements runs, sizes its heat pump, and names the elements it warns of;
+// a wrong line is exit 2 with file, line and column.
+TEST_F(Batch, ZonaDaTabella) {
+  const std::string una = out.file("una.csv");
+  {
+    std::ofstream f(una);
+    f << "elemento;quantita;confine;valore;etichetta\n1;73,5;esterno;;parete sud\n";
+  }
+  for (const char* uscita : {"orario", "bilanci", "critici"}) {
+    const Esito a = esegui(opz("--zona " + una + " --uscita " + uscita + " --righe -"), out);
+    const Esito b =
+        esegui(opz("--parete 1 --param superficie=73.5 --uscita " + std::string(uscita) + " --righe -"), out);
+    EXPECT_EQ(a.stato, 0) << a.uscita;
+    EXPECT_EQ(a.uscita, b.uscita) << uscita;
+  }
+  const std::string casa = out.file("casa.csv");
+  {
+    std::ofstream f(casa);
+    f << "elemento;quantita;confine;valore;etichetta\n"
+         "1;40;esterno;;parete nord\n"
+         "2;30;non_riscaldato;0,5;parete verso il box\n"
+         "psi:0,3;20;esterno;;spigoli\n";
+  }
+  const Esito z = esegui(opz("--zona " + casa + " --pavimento 80 --uscita globali"), out);
+  EXPECT_EQ(z.stato, 0) << z.uscita;
+  for (const char* t : {"Zona: casa (3 elementi)", "Carico termico di progetto",
+                        "Energia dispersa per elemento nella stagione", "parete verso il box",
+                        "per m² di pavimento (80.0 m²)"})
+    EXPECT_NE(z.uscita.find(t), std::string::npos) << t;
+  const Esito csv = esegui(opz("--zona " + casa + " --uscita globali --riepilogo -"), out);
+  EXPECT_EQ(csv.stato, 0) << csv.uscita;
+  EXPECT_EQ(csv.uscita.rfind("n;elemento;tipo;confine;U_o_psi;", 0), 0u) << csv.uscita;
+  EXPECT_NE(csv.uscita.find("\n2;parete verso il box;opaca;non_riscaldato;"), std::string::npos);
+  EXPECT_NE(csv.uscita.find("\n;totale;"), std::string::npos);
+  EXPECT_EQ(csv.uscita.find("Carico termico"), std::string::npos) << "only the CSV on stdout";
+  const Esito s = esegui(opz("--zona " + casa + " --dimensiona"), out);
+  EXPECT_EQ(s.stato, 0) << s.uscita;
+  EXPECT_NE(s.uscita.find("zona: casa (3 elementi)"), std::string::npos) << s.uscita;
+  // Wall 3 is unstable at 240 s: the refusal names the element.
+  {
+    std::ofstream f(casa, std::ios::app);
+    f << "3;10;esterno;;parete intonacata\n";
+  }
+  const Esito r = esegui(opz("--zona " + casa), out);
+  EXPECT_EQ(r.stato, 1);
+  EXPECT_NE(r.uscita.find("elemento 4 \"parete intonacata\""), std::string::npos) << r.uscita;
+  EXPECT_EQ(esegui(opz("--zona " + casa + " --dt auto --uscita globali"), out).stato, 0);
+
+  const struct {
+    const char* riga;
+    const char* atteso;
+  } sbagliate[] = {{"1;40;fuori;;x", "riga 3, colonna 3 (confine)"},
+                   {"1;-4;esterno;;x", "riga 3, colonna 2 (quantita)"},
+                   {"psi:x;4;esterno;;x", "riga 3, colonna 1 (elemento)"}};
+  for (const auto& k : sbagliate) {
+    const std::string f = out.file("sbagliata.csv");
+    std::ofstream(f) << "elemento;quantita;confine;valore;etichetta\n1;40;esterno;;a\n" << k.riga << "\n";
+    const Esito e = esegui(opz("--zona " + f), out);
+    EXPECT_EQ(e.stato, 2) << k.riga;
+    EXPECT_NE(e.uscita.find(f + ": " + k.atteso), std::string::npos) << e.uscita;
+  }
+  const Esito insieme = esegui(opz("--zona " + una + " --parete 2"), out);
+  EXPECT_EQ(insieme.stato, 2);
+  EXPECT_NE(insieme.uscita.find("--zona non si combina con --parete"), std::string::npos) << insieme.uscita;
+}

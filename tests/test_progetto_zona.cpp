@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 #include "engine/stato.h"
 #include "progetto/progetto.h"
 #include "report/tabulato.h"
-#include "zona/riepilogo_zona.h"
+#include "report/riepilogo_zona.h"
 #include "zona/zona.h"
 
 using namespace quintaro;

@@ -13,8 +13,8 @@
 #include "app/base_form.h"
 #include "dati_prova.h"
 #include "finestre_finte.h"
-#include "zona/qt/form_zona.h"
-#include "zona/riepilogo_zona.h"
+#include "app/form_zona.h"
+#include "report/riepilogo_zona.h"
 
 using namespace quintaro;
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 
 namespace quintaro {
 
@@ -73,6 +73,12 @@ std::string origine_elemento(const ElementoZona& e);
 // The label, or when empty the origin: how messages and tables name an element.
 std::string nome_elemento(const ElementoZona& e, std::size_t indice);
 
+inline bool operator==(const ElementoZona& a, const ElementoZona& b) {
+  return a.numero == b.numero && a.parete == b.parete && a.materiali == b.materiali &&
+         a.etichetta == b.etichetta && a.quantita == b.quantita && a.confine == b.confine &&
+         a.b == b.b && a.t_adiacente == b.t_adiacente && a.psi == b.psi;
+}
+
 struct Zona {
   std::string nome;
   double superficie_pavimento = 0;  // net floor area, m²; 0: not given (no W/m²)
@@ -80,11 +86,6 @@ struct Zona {
   std::vector<ElementoZona> elementi;
   bool operator==(const Zona&) const = default;
 };
-inline bool operator==(const ElementoZona& a, const ElementoZona& b) {
-  return a.numero == b.numero && a.parete == b.parete && a.materiali == b.materiali &&
-         a.etichetta == b.etichetta && a.quantita == b.quantita && a.confine == b.confine &&
-         a.b == b.b && a.t_adiacente == b.t_adiacente && a.psi == b.psi;
-}
 
 // An element from archive wall w of `d` (copy and materials), or false with why.
 bool elemento_da_archivio(const Dati& d, std::uint16_t w, ElementoZona& e, std::string& errore);
@@ -184,6 +185,10 @@ struct EnergiaElemento {
 // element to outdoor air is the single wall: the same report, byte for byte. One dt for the
 // whole zone; a dt some element cannot take is refused naming it. The run layer implements it.
 bool calcola_zona(Calcolo& c, const Zona& z, const SceltaCalcolo& s, std::string& errore);
+// The zone's elements as CSV (';', decimal comma, a header line): one row per element with its
+// design load and, when `energie` holds the season's, its energy and share; then the
+// ventilation and the total.
+std::string csv_zona(const CaricoProgetto& carico, const std::vector<EnergiaElemento>& energie);
 // The largest dt dividing 3600 at which every element of z and the regulated room are
 // stable with c's parameters (the rule of "--dt auto", for a zone); 0, with why, when none
 // or when the zone cannot be computed.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/formato.h"
 #include "common/testo.h"
 #include "data/clima.h"
@@ -304,6 +304,8 @@ void concludi_sintesi(Calcolo& c, Sintesi prima, bool ok) {
 // element's copy when it is no longer the archive's.
 bool calcola_una_parete(Calcolo& c, const Zona& z, const SceltaCalcolo& s, std::string& errore) {
   const ElementoZona& e = z.elementi[0];
+  // The inputs as they stand: the run changes some of them while it lasts.
+  const std::string chiave = chiave_zona(c, z);
   Ripristino r(c);
   c.zona.reset();
   c.superficie = e.quantita;
@@ -326,7 +328,7 @@ bool calcola_una_parete(Calcolo& c, const Zona& z, const SceltaCalcolo& s, std::
   if (ok) {
     c.sintesi.nome_zona = z.nome;
     c.sintesi.elementi_zona = 1;
-    c.sintesi.chiave = chiave_zona(c, z);
+    c.sintesi.chiave = chiave;
   }
   return ok;
 }
@@ -389,6 +391,7 @@ bool calcola_zona(Calcolo& c, const Zona& z, const SceltaCalcolo& s, std::string
   Sintesi prima = c.sintesi;
   c.esempio_corr = 0;
   c.ta = c.t_riposo;
+  const std::string chiave = chiave_zona(c, z);
   Ripristino rip(c);
   c.volume = z.volume;
   // The checks every run makes (dt, parameters, band, province, climate), no wall.
@@ -448,7 +451,7 @@ bool calcola_zona(Calcolo& c, const Zona& z, const SceltaCalcolo& s, std::string
   c.sintesi.elementi = energie;
   c.sintesi.nome_parete = z.nome.empty() ? "zona di " + std::to_string(z.elementi.size()) + " elementi" : z.nome;
   c.sintesi.dispersione_progetto_W = p.carico.phi;
-  c.sintesi.chiave = chiave_zona(c, z);
+  c.sintesi.chiave = chiave;
   if ((c.out_bilanci || c.out_orario) && !c.out_critici) {
     apri_grafico(c, 1);
     apri_grafico(c, 2);

@@ -124,6 +124,34 @@ std::string colonna(const std::string& s, std::size_t n) {
 
 }  // namespace
 
+std::string csv_zona(const CaricoProgetto& c, const std::vector<EnergiaElemento>& energie) {
+  const auto testo = [](std::string s) {
+    if (s.find_first_of(";\"") == std::string::npos) return s;
+    std::string q = "\"";
+    for (char ch : s) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return q + "\"";
+  };
+  const bool stagione = energie.size() == c.elementi.size();
+  std::string t = "n;elemento;tipo;confine;U_o_psi;quantita_m2_o_m;b;H_W_K;Phi_W;quota_carico_pct;"
+                  "Q_stagione_kWh;quota_stagione_pct\n";
+  for (std::size_t i = 0; i < c.elementi.size(); ++i) {
+    const CaricoElemento& x = c.elementi[i];
+    t += std::to_string(i + 1) + ";" + testo(x.nome) + ";" + descrizione_tipo(x.tipo) + ";" +
+         parola_confine(x.confine) + ";" + fr_virgola(x.u, 4) + ";" + fr_virgola(x.quantita, 3) +
+         ";" + fr_virgola(x.b, 4) + ";" + fr_virgola(x.h, 3) + ";" + fr_virgola(x.phi, 1) + ";" +
+         fr_virgola(x.quota, 2) + ";" +
+         (stagione ? fr_virgola(energie[i].energia_kWh, 1) + ";" + fr_virgola(energie[i].quota, 2)
+                   : std::string(";")) +
+         "\n";
+  }
+  t += ";ventilazione;;;;;;" + fr_virgola(c.h_ventilazione, 3) + ";" +
+       fr_virgola(c.phi_ventilazione, 1) + ";" +
+       fr_virgola(c.phi != 0 ? 100 * c.phi_ventilazione / c.phi : 0.0, 2) + ";;\n";
+  t += ";totale;;;;;;" + fr_virgola(c.h_trasmissione + c.h_ventilazione, 3) + ";" +
+       fr_virgola(c.phi, 1) + ";100,00;;\n";
+  return t;
+}
+
 std::vector<std::string> righe_carico(const CaricoProgetto& c) {
   std::vector<std::string> r;
   const CondizioniZona& k = c.condizioni;

@@ -1,4 +1,4 @@
-#include "zona/qt/form_zona.h"
+#include "app/form_zona.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -13,7 +13,7 @@
 #include "common/testo.h"
 #include "data/dati.h"
 #include "engine/stato.h"
-#include "zona/riepilogo_zona.h"
+#include "report/riepilogo_zona.h"
 
 namespace quintaro {
 
@@ -88,9 +88,8 @@ TZona::TZona(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, QWidget* genito
   volume = new QLineEdit(this);
   schede = new QTabWidget(this);
   elementi = new QTableWidget(0, n_colonne, schede);
-  elementi->setHorizontalHeaderLabels({"Elemento (archivio delle pareti)", "Etichetta", "Area / lunghezza",
-                                       "", "Confine", "b / θ [°C]", "U [W/m²K] / ψ [W/mK]", "H [W/K]",
-                                       "Φ [W]"});
+  elementi->setHorizontalHeaderLabels({"Elemento (archivio delle pareti)", "Etichetta", "A / l",
+                                       "", "Confine", "b / θ [°C]", "U / ψ", "H [W/K]", "Φ [W]"});
   elementi->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
   elementi->setSelectionBehavior(QAbstractItemView::SelectRows);
   elementi->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -98,8 +97,9 @@ TZona::TZona(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, QWidget* genito
   elementi->horizontalHeaderItem(c_valore)->setToolTip(
       "locale non riscaldato: il fattore b (0…1) del progettista; locale riscaldato adiacente: "
       "la sua temperatura in °C; aria esterna e terreno: nessun valore");
+  elementi->horizontalHeaderItem(c_quantita)->setToolTip("area in m², lunghezza in m per un ponte termico");
   elementi->horizontalHeaderItem(c_u)->setToolTip(
-      "parete opaca: U dagli strati con gli alfa di DATI calcolo; finestra: la K dell'archivio; "
+      "U [W/m²K], ψ [W/mK]; parete opaca: U dagli strati con gli alfa di DATI calcolo; finestra: la K dell'archivio; "
       "ponte termico: ψ digitato qui, o la K di un elemento \"ponte termico\" dell'archivio letta "
       "come ψ");
   carico = new QTableWidget(0, 9, schede);
@@ -117,7 +117,7 @@ TZona::TZona(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, QWidget* genito
   aggiungi_finestra = new QPushButton("Aggiungi finestra", this);
   aggiungi_ponte = new QPushButton("Aggiungi ponte termico", this);
   togli = new QPushButton("Togli elemento", this);
-  parete_singola = new QPushButton("Parete singola di DATI calcolo", this);
+  parete_singola = new QPushButton("Parete singola", this);
   parete_singola->setToolTip("il calcolo torna alla sola parete scelta con \"Scelta parete\", "
                              "di superficie e volume di DATI calcolo");
   conferma = new QPushButton("Conferma", this);

@@ -1,6 +1,6 @@
-#include "zona/riepilogo_zona.h"
+#include "report/riepilogo_zona.h"
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/formato.h"
 #include "engine/parete.h"
 #include "engine/stato.h"
