@@ -27,6 +27,7 @@
 #include "progetto/progetto.h"
 #include "sintesi/sintesi.h"
 #include "sintesi/vista_sintesi.h"
+#include "report/riepilogo_zona.h"
 
 namespace quintaro {
 
@@ -55,6 +56,7 @@ TForm1::TForm1(Calcolo& c, Finestre& finestre, Dialoghi& dialoghi, Messaggi& mes
   BitBtn5 = new QPushButton(this);
   BitBtn11 = new QPushButton(this);
   BitBtn12 = new QPushButton(this);
+  BitBtn13 = new QPushButton(this);
   menu_progetto = new QMenu(BitBtn12);
   azione_nuovo = menu_progetto->addAction("Nuovo progetto");
   azione_apri = menu_progetto->addAction("Apri progetto…");
@@ -81,6 +83,7 @@ TForm1::TForm1(Calcolo& c, Finestre& finestre, Dialoghi& dialoghi, Messaggi& mes
   connect(BitBtn9, &QPushButton::clicked, this, &TForm1::BitBtn9Click);
   connect(BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
   connect(BitBtn11, &QPushButton::clicked, this, &TForm1::BitBtn11Click);
+  connect(BitBtn13, &QPushButton::clicked, this, &TForm1::BitBtn13Click);
   // All the examples at once show their charts while the run goes on, as they always did;
   // any other run keeps them for the report, which opens first and offers them.
   c_.mostra_grafico = [this](const Calcolo& calcolo, int quale) {
@@ -135,6 +138,9 @@ void TForm1::disponi(QSize schermo) {
   // The projects beside the studies: a menu of their commands and the last ones opened.
   BitBtn12->setGeometry(BitBtn11->geometry().right() + 1 + 5, BitBtn10->y(), frazione(1.15, w), h);
   imposta_font(BitBtn12, 14);
+  // The zone beside the projects: what the next "Calcola" computes.
+  BitBtn13->setGeometry(BitBtn12->geometry().right() + 1 + 5, BitBtn10->y(), frazione(0.8, w), h);
+  imposta_font(BitBtn13, 14);
   // The status line wraps (and holds the node-model warning when there is one).
   const int alto_stato = BitBtn10->geometry().bottom() + 1 + 5;
   stato->setGeometry(5, alto_stato, frazione(0.99, W) - 5, std::max(H / 30, H - alto_stato - 2));
@@ -158,8 +164,24 @@ void TForm1::inizia() {
   BitBtn5->setText("Documentazione");
   BitBtn11->setText("Studi");
   BitBtn12->setText("Progetto");
+  BitBtn13->setText("Zona");
   // The answer of the last run, in the area that nothing else writes to.
-  const QString sintesi = html_sintesi(c_);
+  QString sintesi = html_sintesi(c_);
+  // A zone of several elements: its design load heads the area, before any run.
+  if (calcola_una_zona(c_)) {
+    CaricoProgetto carico;
+    std::string errore;
+    QString z = "<p style=\"margin:0\"><b>Carico termico di progetto</b> &mdash; " +
+                QString::fromStdString(testo_zona_breve(*c_.zona, nullptr)).toHtmlEscaped() + "<br>";
+    if (carico_progetto(c_, *c_.zona, carico, errore))
+      z += QString::fromStdString(testo_carico(carico) + "; trasmissione ΣH_T " +
+                                  fr_virgola(carico.h_trasmissione, 2) + " W/K, ventilazione H_V " +
+                                  fr_virgola(carico.h_ventilazione, 2) + " W/K")
+               .toHtmlEscaped();
+    else
+      z += "<span style=\"color:#c80000\">" + QString::fromStdString(errore).toHtmlEscaped() + "</span>";
+    sintesi = z + "</p>" + sintesi;
+  }
   // The summary wraps to the area, so the warning is read whole without scrolling.
   Memo1->setLineWrapMode(sintesi.isEmpty() ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
   if (!sintesi.isEmpty()) Memo1->setHtml(sintesi);
@@ -169,7 +191,7 @@ void TForm1::inizia() {
     if (std::string a = avviso_sottodimensionata(c_.sintesi); !a.empty())
       avvisi.push_back(std::move(a));
   // The open project leads the status line too: not every desktop shows the title bar.
-  std::string testo = testo_stato(c_);
+  std::string testo = testo_stato_zona(c_);
   if (progetto.aperto)
     testo = "Progetto " + (progetto.percorso.empty() ? std::string("senza nome") : progetto.percorso) +
             (progetto.modificato(c_) ? " (modifiche non salvate)" : "") + "   |   " + testo;
@@ -283,6 +305,11 @@ void TForm1::BitBtn11Click() {
   inizia();
 }
 
+void TForm1::BitBtn13Click() {
+  finestre_.zona();
+  inizia();
+}
+
 void TForm1::BitBtn5Click() {
   finestre_.documentazione();
   inizia();
@@ -319,6 +346,7 @@ bool TForm1::nuovo_progetto() {
   imposta_avvio(c_);
   c_.parete_corr = 0;
   c_.parete_fissata.reset();
+  c_.zona.reset();
   c_.righe_intestazione.clear();
   progetto = SessioneProgetto{};
   progetto.aperto = true;
@@ -363,11 +391,19 @@ bool TForm1::apri_senza_chiedere(const std::string& dato) {
   const Differenze diff = differenze(p, d);
   ScegliParete scelta = ScegliParete::progetto;
   std::vector<std::string> avvisi = p.avvisi;
-  if (diff.parete_diversa) {
+  // Walls changed in the archive (the wall's, a zone element's): one question for all.
+  const bool diverse = diff.parete_diversa || !diff.elementi_diversi.empty();
+  if (diverse) {
+    std::string t;
+    for (std::size_t k = diff.parete_mancante ? 1 : 0; k < diff.avvisi_pareti; ++k)
+      t += (t.empty() ? "" : "\n") + diff.avvisi[k];
+    const bool una = diff.elementi_diversi.empty();
     const int r = dialoghi_.scegli(
-        this, diff.avvisi.front() + "\n\nQuale parete usare? La parete del progetto ridà i "
-              "risultati salvati.",
-        {"usa la parete del progetto", "usa la parete dell'archivio"}, 0);
+        this, t + (una ? "\n\nQuale parete usare? La parete del progetto ridà i risultati salvati."
+                       : "\n\nQuali pareti usare? Le pareti del progetto ridanno i risultati salvati."),
+        {una ? "usa la parete del progetto" : "usa le pareti del progetto",
+         una ? "usa la parete dell'archivio" : "usa le pareti dell'archivio"},
+        0);
     if (r == 1) scelta = ScegliParete::archivio;
   }
   bool aggiungi = false;
@@ -379,7 +415,8 @@ bool TForm1::apri_senza_chiedere(const std::string& dato) {
     else
       avvisi.push_back(diff.avvisi.front());
   }
-  for (std::size_t k = diff.parete_diversa || diff.parete_mancante ? 1 : 0; k < diff.avvisi.size(); ++k)
+  for (std::size_t k = diverse ? diff.avvisi_pareti : diff.parete_mancante ? 1 : 0;
+       k < diff.avvisi.size(); ++k)
     avvisi.push_back(diff.avvisi[k]);
   if (!applica(p, c_, scelta, errore)) {
     messaggi_.mostra("Progetto non aperto: " + percorso + ": " + errore);

@@ -52,6 +52,7 @@ class TForm1 : public QWidget {
   QPushButton* BitBtn5;   // "Documentazione"
   QPushButton* BitBtn11;  // "Studi"
   QPushButton* BitBtn12;  // "Progetto": the menu of the project commands
+  QPushButton* BitBtn13;  // "Zona": the heated zone's elements and its design heat load
   QMenu* menu_progetto;
   QAction* azione_nuovo;        // "Nuovo progetto"
   QAction* azione_apri;         // "Apri progetto…"
@@ -77,6 +78,7 @@ class TForm1 : public QWidget {
   void BitBtn9Click();
   void BitBtn5Click();
   void BitBtn11Click();
+  void BitBtn13Click();
   // The project commands. Each asks first about unsaved changes where they would be lost;
   // false when nothing was done (cancelled, refused).
   bool nuovo_progetto();

@@ -227,7 +227,7 @@ const DescrizioneOpzione opzioni[] = {
        o.parete = static_cast<std::uint16_t>(intero(v, 1, max_pareti, "numero di parete"));
      },
      false, "--pareti"},
-    {"--zona", "FILE.csv", modo::calcolo | modo::dimensiona, S::calcolo,
+    {"--zona", "FILE.csv", modo::calcolo | modo::dimensiona | modo::salva, S::calcolo,
      "una zona di più elementi al posto della parete: tabella UTF-8\n"
      "separata da ';' (virgola o punto decimale) con l'intestazione\n"
      "elemento;quantita;confine;valore;etichetta e una riga per\n"
@@ -244,7 +244,7 @@ const DescrizioneOpzione opzioni[] = {
      "della stagione e quote. \"-\": uscita standard (il tabulato solo\n"
      "se chiesto con --report -)",
      [](Opzioni& o, const std::string& v) { o.elementi = v; }},
-    {"--pavimento", "M2", modo::calcolo | modo::dimensiona, S::calcolo,
+    {"--pavimento", "M2", modo::calcolo | modo::dimensiona | modo::salva, S::calcolo,
      "superficie netta del pavimento della zona di --zona, per il\n"
      "carico termico di progetto in W/m²",
      [](Opzioni& o, const std::string& v) {

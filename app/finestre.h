@@ -36,6 +36,8 @@ class Finestre {
   virtual void materiali() = 0;
   // The "Studi" window.
   virtual void studi() = 0;
+  // The "Zona" window: the heated zone's elements, floor area and volume, its design load.
+  virtual void zona() {}
   // The header window of a project: the confirmed header, nullopt when left unchanged.
   virtual std::optional<Intestazione> intestazione(const Intestazione&) { return std::nullopt; }
   // The output choice the output options window starts from (an open project's); nullopt:

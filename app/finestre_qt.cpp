@@ -18,6 +18,7 @@
 #include "report/stampa_unit.h"
 #include "sintesi/vista_sintesi.h"
 #include "viewer/browser_unit.h"
+#include "app/form_zona.h"
 
 namespace quintaro {
 
@@ -47,6 +48,7 @@ void FinestreQt::crea(QWidget* principale) {
   miobrowser = new Tmiobrowser(cartella_manuale(*c_.dati), dialoghi_, principale, &messaggi_);
   form_studi = new TStudi(c_, *this, dialoghi_, messaggi_, principale);
   form_intestazione = new TFormIntestazione(principale);
+  form_zona = new TZona(c_, dialoghi_, messaggi_, principale);
   form_stampa->studi_fatti = [this] { return form_studi->studi_fatti(); };
   // The report's charts: the run's state stays as it was while the report is open.
   form_stampa->mostra_grafico = [this](const GraficoCalcolo& g) {
@@ -107,6 +109,8 @@ void FinestreQt::materiali() {
 }
 
 void FinestreQt::studi() { form_studi->exec(); }
+
+void FinestreQt::zona() { form_zona->exec(); }
 
 std::optional<Intestazione> FinestreQt::intestazione(const Intestazione& i) {
   form_intestazione->imposta(i);

@@ -21,6 +21,7 @@ class TForm_stampa;
 class Tmiobrowser;
 class TStudi;
 class TFormIntestazione;
+class TZona;
 
 class FinestreQt : public Finestre {
  public:
@@ -41,6 +42,7 @@ class FinestreQt : public Finestre {
   void pareti() override;
   void materiali() override;
   void studi() override;
+  void zona() override;
   std::optional<Intestazione> intestazione(const Intestazione& i) override;
   void proponi_uscita(const std::optional<SceltaCalcolo>& s) override;
 
@@ -55,6 +57,7 @@ class FinestreQt : public Finestre {
   Tmiobrowser* miobrowser = nullptr;
   TStudi* form_studi = nullptr;
   TFormIntestazione* form_intestazione = nullptr;
+  TZona* form_zona = nullptr;
 
  private:
   Calcolo& c_;

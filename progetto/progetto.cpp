@@ -16,6 +16,7 @@
 #include "engine/pompa_calore.h"
 #include "engine/stato.h"
 #include "studi/mappa.h"
+#include "zona/zona.h"
 
 namespace quintaro {
 
@@ -130,8 +131,33 @@ bool stesso_progetto(const Progetto& a, const Progetto& b) {
          a.uscita.giorno == b.uscita.giorno && a.uscita.mese == b.uscita.mese &&
          a.uscita.n_giorni == b.uscita.n_giorni && stessa_parete(a.parete, b.parete) &&
          a.impronta_clima == b.impronta_clima && a.impronta_pdc == b.impronta_pdc &&
-         a.studi == b.studi;
+         a.studi == b.studi && a.zona == b.zona;
 }
+
+namespace {
+
+// What a project keeps of each layer's material: what the calculation takes from it.
+std::array<Tmateriale, max_strati_parete + 1> materiali_usati(
+    const Tparete& p, const std::array<Tmateriale, max_strati_parete + 1>& m) {
+  std::array<Tmateriale, max_strati_parete + 1> r{};
+  for (std::uint16_t j = 1; j <= max_strati_parete; ++j)
+    if (p.codice[j] >= 1) {
+      r[j].nome = m[j].nome;
+      r[j].massa_vol = m[j].massa_vol;
+      r[j].calore_spec = m[j].calore_spec;
+    }
+  return r;
+}
+
+PareteFissata parete_elemento(const ElementoZona& e) {
+  PareteFissata f;
+  f.numero = e.numero;
+  f.parete = e.parete;
+  f.materiali = e.materiali;
+  return f;
+}
+
+}  // namespace
 
 Progetto progetto_da(const Calcolo& c, const SceltaCalcolo& uscita, const ImpostazioniStudi& studi,
                      const Intestazione& intestazione) {
@@ -152,6 +178,12 @@ Progetto progetto_da(const Calcolo& c, const SceltaCalcolo& uscita, const Impost
   p.impronta_clima = impronta_clima(d, p.provincia);
   p.impronta_pdc = impronta_pdc(d.pdc);
   p.studi = studi;
+  if (c.zona) {
+    p.zona = *c.zona;
+    // Each layer's material as used (its name, density, specific heat), as the wall's copy.
+    for (ElementoZona& e : p.zona->elementi) e.materiali = materiali_usati(e.parete, e.materiali);
+    p.formato = formato_zona;
+  }
   return p;
 }
 
@@ -218,6 +250,24 @@ Differenze differenze(const Progetto& p, const Dati& d) {
                        "\" dell'archivio non è più quella del progetto: " +
                        cosa_e_cambiato(archivio, p.parete) + ".");
   }
+  if (p.zona)
+    for (std::size_t i = 0; i < p.zona->elementi.size(); ++i) {
+      const ElementoZona& e = p.zona->elementi[i];
+      if (e.numero == 0) continue;  // a thermal bridge typed in place
+      const PareteFissata copia = parete_elemento(e);
+      const std::string chi = "La zona, " + nome_elemento(e, i + 1) + ": la parete " +
+                              std::to_string(e.numero) + " \"" + e.parete.nome + "\"";
+      PareteFissata a;
+      if (!parete_dell_archivio(d, e.numero, a)) {
+        r.elementi_mancanti.push_back(i);
+        r.avvisi.push_back(chi + " non è più nell'archivio: il calcolo usa la copia salvata nel progetto.");
+      } else if (!stessa_parete(a, copia)) {
+        r.elementi_diversi.push_back(i);
+        r.avvisi.push_back(chi + " dell'archivio non è più quella del progetto: " +
+                           cosa_e_cambiato(a, copia) + ".");
+      }
+    }
+  r.avvisi_pareti = r.avvisi.size();
   if (p.provincia >= 1 && p.provincia <= d.n_province && !p.sigla_provincia.empty() &&
       d.province[p.provincia].sigla != p.sigla_provincia)
     r.avvisi.push_back("La provincia " + std::to_string(p.provincia) + " era " +
@@ -274,6 +324,10 @@ bool applica(const Progetto& p, Calcolo& c, ScegliParete scelta, std::string& er
              " del progetto non è nell'archivio: si può usare solo la copia del progetto.";
     return false;
   }
+  if (p.zona && !verifica_zona(*p.zona, errore)) {
+    errore = "Zona del progetto non valida: " + errore;
+    return false;
+  }
   {
     // The output choice checked on a scratch state, so a refusal changes nothing.
     Calcolo prova(d, *c.messaggi);
@@ -290,10 +344,49 @@ bool applica(const Progetto& p, Calcolo& c, ScegliParete scelta, std::string& er
   else
     c.parete_fissata.reset();
   c.righe_intestazione = righe_intestazione(p.intestazione);
+  if (p.zona) {
+    Zona z = *p.zona;
+    // Elements whose archive wall changed take it when the archive's walls are chosen.
+    if (scelta == ScegliParete::archivio)
+      for (std::size_t i : diff.elementi_diversi) {
+        ElementoZona& e = z.elementi[i];
+        PareteFissata a;
+        parete_dell_archivio(d, e.numero, a);
+        e.parete = a.parete;
+        e.materiali = a.materiali;
+      }
+    c.zona = std::make_shared<const Zona>(std::move(z));
+  } else {
+    c.zona.reset();
+  }
   return true;
 }
 
 // ---------------------------------------------------------------- text
+
+namespace {
+
+// A wall as the project keeps it: number, copy, and each layer's material as used.
+Json json_parete(std::uint16_t numero, const Tparete& w,
+                 const std::array<Tmateriale, max_strati_parete + 1>& materiali) {
+  Json strati = Json::array();
+  for (std::uint16_t k = 1; k <= max_strati_parete; ++k) {
+    if (w.codice[k] < 1 && w.materiale[k].empty()) break;
+    const Tmateriale& m = materiali[k];
+    strati.push_back({{"testo", w.materiale[k]},
+                      {"lambda", w.lambda_cond[k]},
+                      {"spessore_mm", w.spessore[k]},
+                      {"resistenza", w.resistenza[k]},
+                      {"materiale", w.codice[k]},
+                      {"nome_materiale", w.codice[k] >= 1 ? m.nome : std::string()},
+                      {"rho", w.codice[k] >= 1 ? m.massa_vol : 0.0},
+                      {"c", w.codice[k] >= 1 ? m.calore_spec : 0.0}});
+  }
+  return {{"numero", numero},   {"nome", w.nome},        {"trasmittanza", w.trasmittanza},
+          {"posizione", w.posizione}, {"tipo", w.tipo_parete}, {"strati", strati}};
+}
+
+}  // namespace
 
 std::string testo_progetto(const Progetto& p) {
   Json j;
@@ -315,23 +408,21 @@ std::string testo_progetto(const Progetto& p) {
   j["uscita"] = {{"tipo", nome_uscita(p.uscita.uscita)},
                  {"giorno", testo_data(p.uscita.giorno, p.uscita.mese)},
                  {"giorni", p.uscita.n_giorni}};
-  const Tparete& w = p.parete.parete;
-  Json strati = Json::array();
-  for (std::uint16_t k = 1; k <= max_strati_parete; ++k) {
-    if (w.codice[k] < 1 && w.materiale[k].empty()) break;
-    const Tmateriale& m = p.parete.materiali[k];
-    strati.push_back({{"testo", w.materiale[k]},
-                      {"lambda", w.lambda_cond[k]},
-                      {"spessore_mm", w.spessore[k]},
-                      {"resistenza", w.resistenza[k]},
-                      {"materiale", w.codice[k]},
-                      {"nome_materiale", w.codice[k] >= 1 ? m.nome : std::string()},
-                      {"rho", w.codice[k] >= 1 ? m.massa_vol : 0.0},
-                      {"c", w.codice[k] >= 1 ? m.calore_spec : 0.0}});
+  j["parete"] = json_parete(p.parete.numero, p.parete.parete, p.parete.materiali);
+  if (p.zona) {
+    Json elementi = Json::array();
+    for (const ElementoZona& e : p.zona->elementi) {
+      Json x = {{"etichetta", e.etichetta}, {"quantita", e.quantita},
+                {"confine", parola_confine(e.confine)}, {"b", e.b},
+                {"t_adiacente_C", e.t_adiacente}, {"psi_W_mK", e.psi}};
+      if (e.numero != 0) x["parete"] = json_parete(e.numero, e.parete, e.materiali);
+      elementi.push_back(std::move(x));
+    }
+    j["zona"] = {{"nome", p.zona->nome},
+                 {"superficie_pavimento_m2", p.zona->superficie_pavimento},
+                 {"volume_m3", p.zona->volume},
+                 {"elementi", std::move(elementi)}};
   }
-  j["parete"] = {{"numero", p.parete.numero},   {"nome", w.nome},
-                 {"trasmittanza", w.trasmittanza}, {"posizione", w.posizione},
-                 {"tipo", w.tipo_parete},        {"strati", strati}};
   j["impronte"] = {{"clima_provincia", p.impronta_clima}, {"pompa_calore", p.impronta_pdc}};
   j["studi"] = {{"ore_limite", p.studi.ore_limite},
                 {"pareti_confronto", p.studi.pareti_confronto},
@@ -440,6 +531,98 @@ std::size_t profondita(std::string_view t) {
   return massimo;
 }
 
+// The wall object `nome` of `padre` (the project's wall, a zone element's): its number,
+// copy and each layer's material as used; `campo` names it in messages.
+bool leggi_parete(Lettore& l, const Json& padre, const std::string& campo, PareteFissata& out) {
+  const Json* o = l.oggetto(padre, campo.substr(campo.rfind('.') + 1), campo,
+                            {"numero", "nome", "trasmittanza", "posizione", "tipo", "strati"});
+  if (!o) return false;
+  double v = 0;
+  Tparete& w = out.parete;
+  if (!l.intero(*o, "numero", campo + ".numero", 1, max_pareti, v)) return false;
+  out.numero = static_cast<std::uint16_t>(v);
+  if (!l.testo(*o, "nome", campo + ".nome", 160, false, w.nome) ||
+      !l.limitato(*o, "trasmittanza", campo + ".trasmittanza", "trasmittanza", w.trasmittanza))
+    return false;
+  if (!l.limitato(*o, "posizione", campo + ".posizione", "posizione", v)) return false;
+  w.posizione = static_cast<std::uint16_t>(v);
+  if (!l.limitato(*o, "tipo", campo + ".tipo", "tipo_parete", v)) return false;
+  w.tipo_parete = static_cast<std::uint16_t>(v);
+  const auto it = o->find("strati");
+  if (it == o->end() || !it->is_array())
+    return l.rifiuta(campo + ".strati", it == o->end() ? "manca" : "deve essere una lista [ ... ]");
+  if (it->size() > max_strati_parete)
+    return l.rifiuta(campo + ".strati", std::to_string(it->size()) + " strati: al più " +
+                                            std::to_string(max_strati_parete));
+  std::uint16_t k = 0;
+  for (const Json& s : *it) {
+    ++k;
+    const std::string c = campo + ".strati[" + std::to_string(k) + "]";
+    if (!s.is_object()) return l.rifiuta(c, "deve essere un oggetto { ... }");
+    l.sconosciuti(s, c, {"testo", "lambda", "spessore_mm", "resistenza", "materiale",
+                         "nome_materiale", "rho", "c"});
+    Tmateriale& m = out.materiali[k];
+    if (!l.testo(s, "testo", c + ".testo", 160, false, w.materiale[k]) ||
+        !l.limitato(s, "lambda", c + ".lambda", "lambda_cond", w.lambda_cond[k]) ||
+        !l.limitato(s, "spessore_mm", c + ".spessore_mm", "spessore", w.spessore[k]) ||
+        !l.limitato(s, "resistenza", c + ".resistenza", "resistenza", w.resistenza[k]) ||
+        !l.limitato(s, "materiale", c + ".materiale", "codice", v))
+      return false;
+    w.codice[k] = static_cast<std::int32_t>(v);
+    if (!l.testo(s, "nome_materiale", c + ".nome_materiale", 50, false, m.nome) ||
+        !l.limitato(s, "rho", c + ".rho", "massa_vol", m.massa_vol) ||
+        !l.limitato(s, "c", c + ".c", "calore_spec", m.calore_spec))
+      return false;
+    if (w.codice[k] < 1 && w.materiale[k].empty()) return l.rifiuta(c, "strato senza testo e senza materiale");
+  }
+  return true;
+}
+
+// The zone of a format-2 project: its name, floor area, volume and elements, each with its
+// quantity, boundary, label and its wall's copy (none for a thermal bridge typed in place).
+bool leggi_zona(Lettore& l, const Json& padre, Zona& z) {
+  const Json* o = l.oggetto(padre, "zona", "zona", {"nome", "superficie_pavimento_m2", "volume_m3", "elementi"});
+  if (!o) return false;
+  if (!l.testo(*o, "nome", "zona.nome", max_nome_zona, false, z.nome) ||
+      !l.numero(*o, "superficie_pavimento_m2", "zona.superficie_pavimento_m2", z.superficie_pavimento) ||
+      !l.numero(*o, "volume_m3", "zona.volume_m3", z.volume))
+    return false;
+  const auto it = o->find("elementi");
+  if (it == o->end() || !it->is_array())
+    return l.rifiuta("zona.elementi", it == o->end() ? "manca" : "deve essere una lista [ ... ]");
+  if (it->empty() || it->size() > max_elementi_zona)
+    return l.rifiuta("zona.elementi", std::to_string(it->size()) + " elementi: da 1 a " +
+                                          std::to_string(max_elementi_zona));
+  std::size_t k = 0;
+  for (const Json& e : *it) {
+    ++k;
+    const std::string c = "zona.elementi[" + std::to_string(k) + "]";
+    if (!e.is_object()) return l.rifiuta(c, "deve essere un oggetto { ... }");
+    l.sconosciuti(e, c, {"etichetta", "quantita", "confine", "b", "t_adiacente_C", "psi_W_mK", "parete"});
+    ElementoZona x;
+    std::string confine;
+    if (!l.testo(e, "etichetta", c + ".etichetta", max_etichetta_elemento, false, x.etichetta) ||
+        !l.numero(e, "quantita", c + ".quantita", x.quantita) ||
+        !l.testo(e, "confine", c + ".confine", 20, false, confine) ||
+        !l.numero(e, "b", c + ".b", x.b) || !l.numero(e, "t_adiacente_C", c + ".t_adiacente_C", x.t_adiacente) ||
+        !l.numero(e, "psi_W_mK", c + ".psi_W_mK", x.psi))
+      return false;
+    if (!confine_da_parola(confine, x.confine))
+      return l.rifiuta(c + ".confine", "\"" + confine + "\" sconosciuto (esterno, non_riscaldato, terreno, adiacente)");
+    if (e.contains("parete")) {
+      PareteFissata w;
+      if (!leggi_parete(l, e, c + ".parete", w)) return false;
+      x.numero = w.numero;
+      x.parete = w.parete;
+      x.materiali = w.materiali;
+    }
+    z.elementi.push_back(std::move(x));
+  }
+  std::string perche;
+  if (!verifica_zona(z, perche)) return l.rifiuta("zona", perche);
+  return true;
+}
+
 }  // namespace
 
 bool leggi_progetto(std::string_view testo, const std::string& file, Progetto& out,
@@ -507,7 +690,7 @@ bool leggi_progetto(std::string_view testo, const std::string& file, Progetto& o
     p.formato = static_cast<int>(v);
   }
   l.sconosciuti(j, "", {"formato", "programma", "intestazione", "provincia", "parametri", "uscita",
-                        "parete", "impronte", "studi"});
+                        "parete", "zona", "impronte", "studi"});
   if (!l.testo(j, "programma", "programma", 40, false, p.programma)) goto fine;
   if (const Json* o = l.oggetto(j, "intestazione", "intestazione",
                                 {"titolo", "committente", "luogo", "progettista", "note"})) {
@@ -594,57 +777,15 @@ bool leggi_progetto(std::string_view testo, const std::string& file, Progetto& o
   } else {
     goto fine;
   }
-  if (const Json* o = l.oggetto(j, "parete", "parete",
-                                {"numero", "nome", "trasmittanza", "posizione", "tipo", "strati"})) {
-    Tparete& w = p.parete.parete;
-    if (!l.intero(*o, "numero", "parete.numero", 1, max_pareti, v)) goto fine;
-    p.parete.numero = static_cast<std::uint16_t>(v);
-    if (!l.testo(*o, "nome", "parete.nome", 160, false, w.nome) ||
-        !l.limitato(*o, "trasmittanza", "parete.trasmittanza", "trasmittanza", w.trasmittanza))
-      goto fine;
-    if (!l.limitato(*o, "posizione", "parete.posizione", "posizione", v)) goto fine;
-    w.posizione = static_cast<std::uint16_t>(v);
-    if (!l.limitato(*o, "tipo", "parete.tipo", "tipo_parete", v)) goto fine;
-    w.tipo_parete = static_cast<std::uint16_t>(v);
-    const auto it = o->find("strati");
-    if (it == o->end() || !it->is_array()) {
-      l.rifiuta("parete.strati", it == o->end() ? "manca" : "deve essere una lista [ ... ]");
-      goto fine;
+  if (!leggi_parete(l, j, "parete", p.parete)) goto fine;
+  if (j.contains("zona")) {
+    if (p.formato < formato_zona) {
+      p.avvisi.push_back(file + ": campo \"zona\" in un progetto di formato " +
+                         std::to_string(p.formato) + " ignorato");
+    } else {
+      p.zona.emplace();
+      if (!leggi_zona(l, j, *p.zona)) goto fine;
     }
-    if (it->size() > max_strati_parete) {
-      l.rifiuta("parete.strati", std::to_string(it->size()) + " strati: al più " +
-                                     std::to_string(max_strati_parete));
-      goto fine;
-    }
-    std::uint16_t k = 0;
-    for (const Json& s : *it) {
-      ++k;
-      const std::string campo = "parete.strati[" + std::to_string(k) + "]";
-      if (!s.is_object()) {
-        l.rifiuta(campo, "deve essere un oggetto { ... }");
-        goto fine;
-      }
-      l.sconosciuti(s, campo, {"testo", "lambda", "spessore_mm", "resistenza", "materiale",
-                               "nome_materiale", "rho", "c"});
-      Tmateriale& m = p.parete.materiali[k];
-      if (!l.testo(s, "testo", campo + ".testo", 160, false, w.materiale[k]) ||
-          !l.limitato(s, "lambda", campo + ".lambda", "lambda_cond", w.lambda_cond[k]) ||
-          !l.limitato(s, "spessore_mm", campo + ".spessore_mm", "spessore", w.spessore[k]) ||
-          !l.limitato(s, "resistenza", campo + ".resistenza", "resistenza", w.resistenza[k]) ||
-          !l.limitato(s, "materiale", campo + ".materiale", "codice", v))
-        goto fine;
-      w.codice[k] = static_cast<std::int32_t>(v);
-      if (!l.testo(s, "nome_materiale", campo + ".nome_materiale", 50, false, m.nome) ||
-          !l.limitato(s, "rho", campo + ".rho", "massa_vol", m.massa_vol) ||
-          !l.limitato(s, "c", campo + ".c", "calore_spec", m.calore_spec))
-        goto fine;
-      if (w.codice[k] < 1 && w.materiale[k].empty()) {
-        l.rifiuta(campo, "strato senza testo e senza materiale");
-        goto fine;
-      }
-    }
-  } else {
-    goto fine;
   }
   if (const Json* o = l.oggetto(j, "impronte", "impronte", {"clima_provincia", "pompa_calore"})) {
     if (!l.testo(*o, "clima_provincia", "impronte.clima_provincia", 64, false, p.impronta_clima) ||

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "common/scrittura.h"
 #include "engine/parete.h"
 #include "progetto/intestazione.h"
+#include "zona/zona.h"
 
 namespace quintaro {
 
@@ -21,7 +23,10 @@ struct Calcolo;
 struct Dati;
 struct TabellePdc;
 
-inline constexpr int formato_progetto = 1;
+// The newest format this version reads. A project of a single wall is written in format 1,
+// which older versions still open; a project of a zone in format 2.
+inline constexpr int formato_progetto = 2;
+inline constexpr int formato_zona = 2;
 inline constexpr const char* estensione_progetto = ".quintaro";
 // A project of 8 layers and long notes is a few kB.
 inline constexpr std::size_t max_byte_progetto = std::size_t{1} << 20;
@@ -37,7 +42,7 @@ struct ImpostazioniStudi {
 };
 
 struct Progetto {
-  int formato = formato_progetto;
+  int formato = 1;
   std::string programma;  // the version that wrote it
   Intestazione intestazione;
   // Every calculation parameter, by its name, in the order of the calculation data window.
@@ -49,6 +54,9 @@ struct Progetto {
   std::string impronta_clima;   // of the province's climate year ("" when it had none)
   std::string impronta_pdc;     // of the heat pump tables ("" when not loaded)
   ImpostazioniStudi studi;
+  // The zone "Calcola" computes, each element with its own copy of its wall (format 2);
+  // none: the single wall `parete` of the parameters' area.
+  std::optional<Zona> zona;
   // Found while reading (unknown fields, defaults taken); never written.
   std::vector<std::string> avvisi;
 };
@@ -75,10 +83,18 @@ bool parete_dell_archivio(const Dati& d, std::uint16_t numero, PareteFissata& ou
 struct Differenze {
   bool parete_diversa = false;   // the archive's wall of that number is not the project's
   bool parete_mancante = false;  // the archive has no wall of that number
+  // The zone's elements whose archive wall is no longer the copy the project keeps, and
+  // those whose wall the archive no longer has (indices into zona->elementi).
+  std::vector<std::size_t> elementi_diversi, elementi_mancanti;
   bool clima_cambiato = false;   // the province's climate year is not the one computed then
   bool pdc_cambiata = false;     // nor the heat pump's tables
   std::vector<std::string> avvisi;
-  bool nessuna() const { return !parete_diversa && !parete_mancante && !clima_cambiato && !pdc_cambiata; }
+  // How many of the first avvisi are about walls (the wall's, then each element's).
+  std::size_t avvisi_pareti = 0;
+  bool nessuna() const {
+    return !parete_diversa && !parete_mancante && elementi_diversi.empty() &&
+           elementi_mancanti.empty() && !clima_cambiato && !pdc_cambiata;
+  }
 };
 Differenze differenze(const Progetto& p, const Dati& d);
 
@@ -87,7 +103,9 @@ enum class ScegliParete { progetto, archivio };
 // choice, wall and header lines of the report. With ScegliParete::progetto the wall is
 // computed from the project's copy whenever the archive's differs or is missing; with
 // archivio from the archive (refused when the archive has no such wall). Checks everything
-// first: on refusal (false, `errore`) the state is unchanged.
+// first: on refusal (false, `errore`) the state is unchanged. The zone's elements follow
+// the same choice: with archivio those whose archive wall changed take it, the others (and
+// those the archive no longer has) keep the project's copy.
 bool applica(const Progetto& p, Calcolo& c, ScegliParete scelta, std::string& errore);
 
 // The lines that head the report of a project: "@Progetto" and the header fields filled in;

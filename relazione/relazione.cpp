@@ -508,6 +508,7 @@ CorsaRelazione registra_corsa(const Calcolo& c) {
     k.esito.modello_inadatto = f.inadatta;
     if (f.inadatta) k.esito.avviso_modello = avviso_modello(f);
   }
+  k.zona = registra_zona(c);
   if (grafici_previsti(c)) {
     const char* nomi[] = {"Andamento della regolazione: azioni del regolatore, temperature ambiente ed esterna",
                           "Andamento dei flussi di energia della parete, temperature ambiente ed esterna",
@@ -544,7 +545,11 @@ Documento relazione(const Dati& d, const IngressoRelazione& in, const SceltaSezi
     if (!h.committente.empty()) v.push_back({"Committente", h.committente});
     if (!h.luogo.empty()) v.push_back({"Luogo", h.luogo});
     if (!h.progettista.empty()) v.push_back({"Progettista", h.progettista});
-    if (k) v.push_back({"Parete", nome_parete(d, k->parete, &k->parete_usata)});
+    if (k && k->zona)
+      v.push_back({"Zona", k->zona->zona.nome.empty() ? std::to_string(k->zona->zona.elementi.size()) + " elementi"
+                                                      : k->zona->zona.nome});
+    else if (k)
+      v.push_back({"Parete", nome_parete(d, k->parete, &k->parete_usata)});
     if (provincia) v.push_back({"Località climatica", nome_prov(d, provincia)});
     v.push_back({"Data", doc.data});
     v.push_back({"Programma", doc.programma + " – simulazione dinamica della stagione di "
@@ -558,7 +563,13 @@ Documento relazione(const Dati& d, const IngressoRelazione& in, const SceltaSezi
   }
   if (scelta.localita && provincia) sezione_localita(doc, d, provincia);
   if (k) {
-    if (scelta.parete) sezione_parete_doc(doc, d, *k);
+    // A zone: its elements and design load in place of the single wall, before the results.
+    if (scelta.parete) {
+      if (k->zona)
+        sezione_zona(doc, *k->zona);
+      else
+        sezione_parete_doc(doc, d, *k);
+    }
     if (scelta.dati) sezione_dati(doc, *k);
     if (scelta.risultati) sezione_risultati(doc, *k);
   }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "data/archivio.h"
 #include "progetto/intestazione.h"
 #include "relazione/documento.h"
+#include "relazione/sezione_zona.h"
 #include "studi/corse.h"
 
 namespace quintaro {
@@ -46,6 +48,8 @@ struct CorsaRelazione {
   std::string uscita;  // the output chosen, as the options window names it
   EsitoStagione esito;
   std::vector<Figura> grafici;
+  // A zone of several elements: its elements, design load and losses (the single wall: none).
+  std::optional<ZonaRelazione> zona;
 };
 
 // The record of the run `c` just made (one wall, after calcola).

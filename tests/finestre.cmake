@@ -7,6 +7,7 @@ add_executable(quintaro_finestre_tests
   ${CMAKE_CURRENT_LIST_DIR}/test_studi_finestra.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_finestre_calcolo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_mappa_finestra.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_zona_finestra.cpp
 )
 target_link_libraries(quintaro_finestre_tests PRIVATE quintaro_finestre Qt6::Test GTest::gtest)
 target_compile_definitions(quintaro_finestre_tests PRIVATE QUINTARO_SORGENTI="${CMAKE_SOURCE_DIR}"

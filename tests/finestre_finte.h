@@ -133,6 +133,7 @@ struct FinestreFinte : Finestre {
   void pareti() override { aperte.push_back("pareti"); }
   void materiali() override { aperte.push_back("materiali"); }
   void studi() override { aperte.push_back("studi"); }
+  void zona() override { aperte.push_back("zona"); }
 };
 
 struct Finestra : ::testing::Test {

@@ -1,5 +1,6 @@
 # Projects: the file, its checks and the same numbers after reopening.
-add_executable(quintaro_progetto_tests ${CMAKE_CURRENT_LIST_DIR}/test_progetto.cpp)
+add_executable(quintaro_progetto_tests ${CMAKE_CURRENT_LIST_DIR}/test_progetto.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_progetto_zona.cpp)
 target_link_libraries(quintaro_progetto_tests PRIVATE quintaro_core GTest::gtest_main)
 target_compile_definitions(quintaro_progetto_tests PRIVATE QUINTARO_SORGENTI="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(quintaro_progetto_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)

@@ -249,7 +249,7 @@ TEST(Progetto, FileGuastiRifiutatiColCampo) {
     std::string testo, attesi[2];
   };
   const Caso casi[] = {
-      {cambia("\"formato\": 1", "\"formato\": 2"), {"formato 2", "Aggiornare Quintaro"}},
+      {cambia("\"formato\": 1", "\"formato\": 3"), {"formato 3", "Aggiornare Quintaro"}},
       {buono.substr(0, buono.size() / 2), {"p.quintaro, riga ", "troncato"}},
       {"", {"p.quintaro, riga 1", "troncato"}},
       {"[1, 2]", {"p.quintaro: non è un progetto", ""}},

@@ -39,6 +39,8 @@
 
 #include "app/scheda_mappa.h"
 #include "app/studi.h"
+#include "app/form_zona.h"
+#include "engine/stato.h"
 #include "archive/form_materiali.h"
 #include "common/scrittura.h"
 #include "common/testo.h"
@@ -904,8 +906,65 @@ int main(int argc, char** argv) {
                      });
                    }});
   quando<QMessageBox>("progetto_chiusura", [](QMessageBox* m) { premi(m, "Resta"); });
+  // The zone: the window on the single wall, then a house of walls, a window, a ceiling under
+  // the attic, a floor on the ground and a thermal bridge; its design load; the main window.
   fai([&p] {
     p.calcolo->superficie = 100;
+    QTimer::singleShot(0, p.principale.BitBtn13, &QPushButton::click);
+  });
+  quando<TZona>("zona", [](TZona* z) {
+    const auto scrivi = [z](int r, int colonna, const QString& t) { z->elementi->item(r, colonna)->setText(t); };
+    // The first archive element whose entry in row r's combo says `cosa`.
+    const auto scegli = [z](int r, const QString& cosa) {
+      QComboBox* b = z->scelta_elemento(r);
+      for (int k = 0; k < b->count(); ++k)
+        if (b->itemText(k).contains(cosa)) {
+          b->setCurrentIndex(k);
+          return;
+        }
+    };
+    z->nome->setText("Casa Rossi, piano terra");
+    z->pavimento->setText("100");
+    z->volume->setText("270");
+    scrivi(0, TZona::c_etichetta, "parete nord");
+    scrivi(0, TZona::c_quantita, "40");
+    z->aggiungi_parete->click();
+    z->scelta_elemento(1)->setCurrentIndex(2);
+    scrivi(1, TZona::c_etichetta, "parete sud");
+    scrivi(1, TZona::c_quantita, "35");
+    z->aggiungi_finestra->click();
+    scrivi(2, TZona::c_etichetta, "finestre sud");
+    scrivi(2, TZona::c_quantita, "6");
+    z->aggiungi_parete->click();
+    scegli(3, "orizz. alto");
+    scrivi(3, TZona::c_etichetta, "solaio verso sottotetto");
+    scrivi(3, TZona::c_quantita, "100");
+    z->scelta_confine(3)->setCurrentIndex(1);
+    scrivi(3, TZona::c_valore, "0,8");
+    z->aggiungi_parete->click();
+    scegli(4, "orizz. basso");
+    scrivi(4, TZona::c_etichetta, "pavimento su terreno");
+    scrivi(4, TZona::c_quantita, "100");
+    z->scelta_confine(4)->setCurrentIndex(2);
+    z->aggiungi_ponte->click();
+    scrivi(5, TZona::c_etichetta, "spigolo solaio");
+    scrivi(5, TZona::c_quantita, "40");
+    scrivi(5, TZona::c_u, "0,08");
+    occupato = true;
+    QTimer::singleShot(300, [z] {
+      cattura("zona_elementi");
+      z->schede->setCurrentIndex(1);
+      QTimer::singleShot(300, [z] {
+        cattura("zona_carico");
+        occupato = false;
+        z->conferma->click();
+      });
+    });
+  });
+  cattura_principale("zona_principale");
+  fai([&p] {
+    p.calcolo->superficie = 100;
+    p.calcolo->zona.reset();
     p.principale.BitBtn1->click();
   });
 

@@ -1,0 +1,295 @@
+// The "Zona" window, driven as a designer drives it: rows added with the buttons, walls and
+// boundaries picked in the combos, numbers typed in the cells, then "Conferma" or "Annulla".
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include "app/base_form.h"
+#include "dati_prova.h"
+#include "finestre_finte.h"
+#include "app/form_zona.h"
+#include "report/riepilogo_zona.h"
+
+using namespace quintaro;
+
+namespace {
+
+// The test data with a window (wall 4, "trasparente", K 2.8) and no thermal bridge in the archive.
+std::unique_ptr<Dati> dati_con_finestra() {
+  auto d = quintaro::test::dati_prova();
+  d->n_pareti = 4;
+  Tparete& f = d->pareti[4];
+  f.nome = "FINESTRA DOPPIO VETRO";
+  f.tipo_parete = tipo_trasparente;
+  f.trasmittanza = 2.8;
+  f.materiale[1] = "VETROCAMERA";
+  f.resistenza[1] = 0.2;
+  return d;
+}
+
+struct FinestraZona : ::testing::Test {
+  std::unique_ptr<Dati> d = dati_con_finestra();
+  MessaggiRaccolti messaggi;
+  DialoghiFinti dialoghi;
+  std::unique_ptr<Calcolo> c = std::make_unique<Calcolo>(*d, messaggi);
+  std::unique_ptr<TZona> z;
+
+  void SetUp() override {
+    c->parete_corr = 1;
+    z = std::make_unique<TZona>(*c, dialoghi, messaggi);
+    z->show();
+  }
+  void scrivi(int r, int colonna, const QString& testo) {
+    z->elementi->item(r, colonna)->setText(testo);
+  }
+  // The design load of the zone the window would confirm, by the core's own routine.
+  CaricoProgetto carico_di(const Zona& zona) {
+    CaricoProgetto k;
+    std::string e;
+    EXPECT_TRUE(carico_progetto(*c, zona, k, e)) << e;
+    return k;
+  }
+};
+
+}  // namespace
+
+TEST(PrincipaleZona, IlPulsanteZonaApreLaFinestraELaRigaDiStatoNominaLaZona) {
+  auto d = dati_con_finestra();
+  MessaggiRaccolti m;
+  DialoghiFinti dialoghi;
+  FinestreFinte finestre;
+  Calcolo c(*d, m);
+  finestre.c = &c;
+  TForm1 f(c, finestre, dialoghi, m);
+  f.show();
+  EXPECT_EQ(f.BitBtn13->text(), "Zona");
+  // In the second row, after "Progetto", above the status line.
+  EXPECT_EQ(f.BitBtn13->y(), f.BitBtn12->y());
+  EXPECT_GT(f.BitBtn13->x(), f.BitBtn12->geometry().right());
+  EXPECT_LT(f.BitBtn13->geometry().bottom(), f.stato->y());
+  f.BitBtn13->click();
+  EXPECT_EQ(finestre.aperte, std::vector<std::string>{"zona"});
+  // The single wall: the status line names the wall, the text area says nothing of a zone.
+  EXPECT_TRUE(f.stato->text().contains("Parete 1 MATTONE 250"));
+  EXPECT_FALSE(f.Memo1->toPlainText().contains("Carico termico di progetto"));
+
+  Zona zona;
+  std::string e;
+  ASSERT_TRUE(zona_di_parete(*d, 1, 40, 250, zona, e));
+  zona.nome = "casa Rossi";
+  ElementoZona fin;
+  ASSERT_TRUE(elemento_da_archivio(*d, 4, fin, e));
+  fin.quantita = 6;
+  zona.elementi.push_back(fin);
+  c.zona = std::make_shared<const Zona>(zona);
+  f.inizia();
+  const QString stato = f.stato->text();
+  EXPECT_TRUE(stato.contains("Zona \"casa Rossi\": 2 elementi (1 opaco, 1 trasparente), carico "
+                             "termico di progetto"))
+      << stato.toStdString();
+  EXPECT_FALSE(stato.contains("Parete 1 MATTONE 250"));
+  EXPECT_TRUE(stato.contains("Provincia 38"));
+  CaricoProgetto k;
+  ASSERT_TRUE(carico_progetto(c, zona, k, e)) << e;
+  const QString memo = f.Memo1->toPlainText();
+  EXPECT_TRUE(memo.contains("Carico termico di progetto"));
+  EXPECT_TRUE(memo.contains(QString::fromStdString("Φ = " + fr_virgola(k.phi, 0) + " W")))
+      << memo.toStdString();
+}
+
+TEST_F(FinestraZona, SiApreSullaPareteSingolaEConfermareSenzaModificheLaLascia) {
+  EXPECT_EQ(z->windowTitle(), "Zona");
+  ASSERT_EQ(z->elementi->rowCount(), 1);
+  EXPECT_EQ(z->scelta_elemento(0)->currentData().toInt(), 1);
+  EXPECT_EQ(z->elementi->item(0, TZona::c_quantita)->text(), "100");
+  EXPECT_EQ(z->volume->text(), "300");
+  // H = U A of the wall, Φ its share at the province's design temperature (−5 °C).
+  Zona attesa;
+  std::string e;
+  ASSERT_TRUE(zona_di_parete(*d, 1, 100, 300, attesa, e));
+  const CaricoProgetto k = carico_di(attesa);
+  EXPECT_EQ(z->elementi->item(0, TZona::c_h)->text().toStdString(), fr_virgola(k.elementi[0].h, 2));
+  EXPECT_EQ(z->elementi->item(0, TZona::c_phi)->text().toStdString(), fr_virgola(k.elementi[0].phi, 0));
+  EXPECT_TRUE(z->totali->text().contains(QString::fromStdString(fr_virgola(k.phi, 0) + " W")));
+  z->conferma->click();
+  EXPECT_EQ(c->zona, nullptr);
+  EXPECT_TRUE(messaggi.testi.empty());
+}
+
+TEST_F(FinestraZona, UnaZonaCompostaDallUtente) {
+  z->nome->setText("casa Rossi");
+  z->pavimento->setText("80");
+  z->volume->setText("240");
+  emit z->volume->textEdited("240");
+  scrivi(0, TZona::c_etichetta, "parete nord");
+  scrivi(0, TZona::c_quantita, "50");
+  // A second wall, the insulated one, toward an unheated space with b 0,5.
+  z->aggiungi_parete->click();
+  ASSERT_EQ(z->elementi->rowCount(), 2);
+  z->scelta_elemento(1)->setCurrentIndex(z->scelta_elemento(1)->findData(2));
+  scrivi(1, TZona::c_quantita, "30,5");
+  z->scelta_confine(1)->setCurrentIndex(1);  // locale non riscaldato
+  EXPECT_TRUE(z->elementi->item(1, TZona::c_valore)->flags() & Qt::ItemIsEditable);
+  scrivi(1, TZona::c_valore, "0,5");
+  // A window from the archive, a thermal bridge typed in place.
+  z->aggiungi_finestra->click();
+  scrivi(2, TZona::c_quantita, "4.2");
+  scrivi(2, TZona::c_etichetta, "finestra soggiorno");
+  z->aggiungi_ponte->click();
+  ASSERT_EQ(z->elementi->rowCount(), 4);
+  EXPECT_EQ(z->elementi->item(3, TZona::c_unita)->text(), "m");
+  scrivi(3, TZona::c_u, "0,1");
+  scrivi(3, TZona::c_quantita, "10");
+  EXPECT_TRUE(messaggi.testi.empty());
+
+  Zona letta;
+  std::string e;
+  ASSERT_TRUE(z->zona_scritta(letta, e)) << e;
+  const CaricoProgetto k = carico_di(letta);
+  // The bridge by hand: H = ψ l = 0,1 · 10 = 1 W/K, Φ = 1 · (20 − (−5)) = 25 W.
+  EXPECT_EQ(z->elementi->item(3, TZona::c_h)->text(), "1,00");
+  EXPECT_EQ(z->elementi->item(3, TZona::c_phi)->text(), "25");
+  // The window: H = 2,8 · 4,2 = 11,76 W/K.
+  EXPECT_EQ(z->elementi->item(2, TZona::c_h)->text(), "11,76");
+  EXPECT_EQ(z->elementi->item(2, TZona::c_u)->text(), "2,800");
+  // Ventilation: 0,25 · 240 · 1,22 · 1004 / 3600 = 20,41 W/K.
+  EXPECT_NEAR(k.h_ventilazione, 0.25 * 240 * 1.22 * 1004 / 3600, 1e-12);
+  EXPECT_TRUE(z->totali->text().contains("ventilazione H_V = 20,41 W/K")) << z->totali->text().toStdString();
+  EXPECT_TRUE(z->totali->text().contains(
+      QString::fromStdString(fr_virgola(k.phi, 0) + " W (" + fr_virgola(k.phi / 80, 1) + " W/m²")))
+      << z->totali->text().toStdString();
+  // The design load's tab: a row per element and the three totals.
+  EXPECT_EQ(z->schede->tabText(1), "Carico termico di progetto");
+  ASSERT_EQ(z->carico->rowCount(), 4 + 3);
+  EXPECT_EQ(z->carico->item(6, 0)->text(), "Carico termico di progetto");
+  EXPECT_EQ(z->carico->item(6, 7)->text().toStdString(), fr_virgola(k.phi, 0));
+  EXPECT_EQ(z->carico->item(1, 5)->text(), "0,500");
+
+  z->conferma->click();
+  ASSERT_NE(c->zona, nullptr);
+  const Zona& s = *c->zona;
+  EXPECT_EQ(s.nome, "casa Rossi");
+  EXPECT_EQ(s.superficie_pavimento, 80);
+  EXPECT_EQ(s.volume, 240);
+  ASSERT_EQ(s.elementi.size(), 4u);
+  EXPECT_EQ(s.elementi[0].etichetta, "parete nord");
+  EXPECT_EQ(s.elementi[0].quantita, 50);
+  EXPECT_EQ(s.elementi[1].numero, 2);
+  EXPECT_EQ(s.elementi[1].quantita, 30.5);
+  EXPECT_EQ(s.elementi[1].confine, Confine::non_riscaldato);
+  EXPECT_EQ(s.elementi[1].b, 0.5);
+  EXPECT_EQ(tipo_elemento(s.elementi[2]), TipoElemento::trasparente);
+  EXPECT_EQ(s.elementi[2].quantita, 4.2);
+  EXPECT_EQ(s.elementi[3].numero, 0);
+  EXPECT_EQ(s.elementi[3].psi, 0.1);
+  // DATI calcolo's single wall is untouched.
+  EXPECT_EQ(c->superficie, 100);
+  EXPECT_EQ(c->volume, 300);
+
+  // Opened again it shows the zone; "Parete singola" and "Conferma" go back to the wall.
+  z->inizia();
+  EXPECT_EQ(z->elementi->rowCount(), 4);
+  EXPECT_EQ(z->nome->text(), "casa Rossi");
+  z->parete_singola->click();
+  EXPECT_EQ(z->elementi->rowCount(), 1);
+  EXPECT_EQ(z->elementi->item(0, TZona::c_quantita)->text(), "100");
+  z->conferma->click();
+  EXPECT_EQ(c->zona, nullptr);
+}
+
+TEST_F(FinestraZona, SenzaElementiDelTipoNellArchivioNonSiAggiunge) {
+  d->pareti[4].tipo_parete = tipo_opaca;  // no window left in the archive
+  z->inizia();
+  z->aggiungi_finestra->click();
+  EXPECT_EQ(z->elementi->rowCount(), 1);
+  ASSERT_EQ(messaggi.testi.size(), 1u);
+  EXPECT_NE(messaggi.testi[0].find("non ha elementi di tipo \"trasparente\""), std::string::npos)
+      << messaggi.testi[0];
+  EXPECT_NE(messaggi.testi[0].find("\"Pareti\""), std::string::npos);
+  // A thermal bridge can always be typed in place, with its ψ.
+  z->aggiungi_ponte->click();
+  EXPECT_EQ(z->elementi->rowCount(), 2);
+  EXPECT_EQ(z->scelta_elemento(1)->currentIndex(), 0);
+  EXPECT_TRUE(z->elementi->item(1, TZona::c_u)->flags() & Qt::ItemIsEditable);
+  // The walls' combo offers the opaque elements only.
+  for (int k = 0; k < z->scelta_elemento(0)->count(); ++k)
+    EXPECT_NE(z->scelta_elemento(0)->itemData(k).toInt(), 0);
+}
+
+TEST_F(FinestraZona, ValoriSbagliatiCancellanoITotaliENonSiConfermano) {
+  struct Caso {
+    int colonna;
+    const char* testo;
+    const char* messaggio;
+  };
+  const Caso casi[] = {
+      {TZona::c_quantita, "cento", "Riga 1: l'area \"cento\" non è un numero."},
+      {TZona::c_quantita, "0", "l'area deve essere maggiore di 0"},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.testo);
+    messaggi.testi.clear();
+    z->inizia();
+    scrivi(0, k.colonna, k.testo);
+    EXPECT_TRUE(z->totali->text().contains("Carico termico non calcolabile"));
+    EXPECT_TRUE(z->elementi->item(0, TZona::c_h)->text().isEmpty());
+    z->conferma->click();
+    ASSERT_EQ(messaggi.testi.size(), 1u);
+    EXPECT_NE(messaggi.testi[0].find(k.messaggio), std::string::npos) << messaggi.testi[0];
+    EXPECT_TRUE(z->isVisible());
+    EXPECT_EQ(c->zona, nullptr);
+  }
+  // b outside 0..1 toward an unheated space.
+  messaggi.testi.clear();
+  z->inizia();
+  z->scelta_confine(0)->setCurrentIndex(1);
+  scrivi(0, TZona::c_valore, "1,5");
+  z->conferma->click();
+  ASSERT_EQ(messaggi.testi.size(), 1u);
+  EXPECT_NE(messaggi.testi[0].find("il fattore b (1.500) deve essere fra 0 e 1"), std::string::npos)
+      << messaggi.testi[0];
+}
+
+TEST_F(FinestraZona, AnnullaDopoUnaModificaChiedeERestaPerDifetto) {
+  scrivi(0, TZona::c_quantita, "60");
+  z->annulla->click();
+  ASSERT_EQ(dialoghi.domande_scelta.size(), 1u);
+  EXPECT_EQ(dialoghi.domande_scelta[0], "La zona è stata modificata.");
+  EXPECT_EQ(dialoghi.predefiniti[0], 2);  // "Resta"
+  EXPECT_TRUE(z->isVisible());
+  // Discarded: the single wall stays.
+  dialoghi.scelte.push_back(1);
+  z->annulla->click();
+  EXPECT_FALSE(z->isVisible());
+  EXPECT_EQ(c->zona, nullptr);
+  // Nothing changed: no question.
+  z->show();
+  z->annulla->click();
+  EXPECT_EQ(dialoghi.domande_scelta.size(), 2u);
+  EXPECT_FALSE(z->isVisible());
+}
+
+TEST_F(FinestraZona, UnaCopiaCheLArchivioNonHaPiuRestaQuellaDellaZona) {
+  Zona zona;
+  std::string e;
+  ASSERT_TRUE(zona_di_parete(*d, 2, 40, 250, zona, e));
+  ElementoZona fin;
+  ASSERT_TRUE(elemento_da_archivio(*d, 4, fin, e));
+  fin.quantita = 6;
+  zona.elementi.push_back(fin);
+  c->zona = std::make_shared<const Zona>(zona);
+  // The archive's wall 2 changes meanwhile.
+  d->pareti[2].spessore[1] = 120;
+  z->inizia();
+  QComboBox* b = z->scelta_elemento(0);
+  EXPECT_TRUE(b->currentText().contains("copia della zona")) << b->currentText().toStdString();
+  z->conferma->click();
+  ASSERT_NE(c->zona, nullptr);
+  EXPECT_EQ(c->zona->elementi[0].parete.spessore[1], 80);
+}
