@@ -3,6 +3,7 @@
 
 #include "app/batch.h"
 #include "archive/caratteristiche.h"
+#include "archive/verifiche_legge.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 
@@ -29,10 +30,12 @@ int modo_caratteristiche(const Dati& d, const Opzioni& o) {
       continue;
     }
     testo += "Parete " + std::to_string(w) + ": " + d.pareti[w].nome + "\n";
-    for (const auto& r :
-         testo_caratteristiche(righe_caratteristiche(d.pareti[w], d, c->alfa_interno,
-                                                     c->alfa_esterno, c->modello_nodi, w)))
-      testo += r + "\n";
+    auto righe = righe_caratteristiche(d.pareti[w], d, c->alfa_interno, c->alfa_esterno,
+                                       c->modello_nodi, w);
+    // The legal checks in the province of --provincia (its climatic zone).
+    for (RigaCaratteristica& x : righe_verifiche_legge(verifiche_legge(d.pareti[w], d, o.provincia)))
+      righe.push_back(std::move(x));
+    for (const auto& r : testo_caratteristiche(righe)) testo += r + "\n";
     testo += "\n";
   }
   std::fputs(testo.c_str(), stdout);

@@ -520,6 +520,7 @@ std::string formato_etichetta(const Grafico& g, double v, bool asse_y) {
     if (s.size() < 8) s.insert(0, 8 - s.size(), ' ');
     else if (s.size() > 8) s = s.substr(s.size() - 8);
   }
+  if (g.documento) std::replace(s.begin(), s.end(), '.', ',');
   return s;
 }
 

@@ -60,6 +60,7 @@ struct Documento {
   std::string testata;    // the running header: project title, or wall and province
   std::string programma;  // "Quintaro 1.2.0"
   std::string data;       // "16/12/2026"
+  std::string autore;     // the designer, from the project header; empty when unknown
   std::vector<Blocco> blocchi;
 };
 

@@ -21,12 +21,18 @@ struct Sintesi {
   double energia_elettrica_kWh = 0;      // "energia elettrica assorbita pdc"
   double cop_stagionale = 0;             // "cop medio"; 0 without electric energy
   std::uint32_t ore = 0, ore_sotto_banda = 0;
+  // Of those, the hours at full output: the heat pump gave all it had and it was not enough.
+  std::uint32_t ore_sotto_banda_piena_potenza = 0;
   double t_min_reg = 0;
   double t_ambiente_minima = 0;  // lowest room temperature at an hour close, °C
   double t_progetto = 0;         // the province's design outdoor temperature, °C
   // Room loss (wall and ventilation, room at 20 °C) and heat pump output, both at t_progetto.
   double dispersione_progetto_W = 0;
   double potenza_pdc_progetto_W = 0;
+  // The size as a catalogue names it, output at A7/W35 (kW); where its output meets the
+  // room's loss (°C); output at the design temperature over the loss there (%).
+  double potenza_A7W35_kW = 0, t_bivalenza = 0, copertura_pct = 0;
+  double t_bilancio_pdc = 0, t_mandata_pdc = 0;  // °C, as the run had them
   // The inputs that produced it, to tell when they have changed since.
   std::string chiave;
 };
@@ -41,16 +47,11 @@ Sintesi sintesi_stagione(const EsitoStagione& e, const Calcolo& base);
 // archived now. Equal keys, equal results.
 std::string chiave_dati(const Calcolo& c, std::uint16_t parete);
 
-// More than this below the band's lower limit the room is not heated, whatever the cause.
-constexpr double scarto_sottodimensionata = 1.0;
-// The heat pump is sized to equal the loss at the balance temperature (t_bilancio_pdc), so
-// below it, at the design temperature too, it gives less than the loss by construction and
-// the room's mass bridges the cold hours. That shortfall is a fault only when the season
-// shows it: at least this share of the hours below the band, in %.
-constexpr double quota_ore_sottodimensionata = 1.0;
-
-// The room more than 1 °C below the band; or the heat pump short of the loss at the design
-// temperature with at least 1 % of the hours below the band.
+// One rule with the sizing study: a heat pump is too small when the room stayed below the
+// band for at least one hour while the heat pump gave its full output (the study's default
+// of 0 hours allowed). Hours below the band with the heat pump modulating are the
+// regulator's (its integral action winding back) and no size changes them.
+constexpr std::uint32_t ore_ammesse_piena_potenza = 0;
 bool sottodimensionata(const Sintesi& s);
 // "pompa di calore sottodimensionata: ..." with the figures that show it, then `rimando`
 // (where to size it); empty when the heat pump covers the room.
