@@ -260,6 +260,8 @@ int scrivi_relazione(const Dati& d, const Opzioni& o, const Calcolo* corsa, cons
   in.corsa = k ? &*k : nullptr;
   in.studi = studi;
   in.provincia = o.provincia;
+  // A project's header heads its document, as in the windows.
+  if (o.progetto) in.intestazione = o.progetto->intestazione;
   std::string errore;
   if (salva_relazione(o.relazione, relazione(d, in, SceltaSezioni{}), errore)) return esito;
   scrivi_uscita(stderr, "quintaro-batch: relazione non scritta: " + errore + "\n");

@@ -174,7 +174,17 @@ void sezione_localita(Documento& doc, const Dati& d, std::uint16_t p) {
   const bool clima = provincia_valida(d, p);
   if (clima) v.push_back({"Gradi giorno dell'anno climatico usato", num(gradi_giorno_anno(d, p), 0)});
   v.push_back({"Temperatura esterna di progetto", num(pr.temperatura_progetto, 1) + " °C"});
-  v.push_back({"Periodo di riscaldamento", periodo_riscaldamento(zona)});
+  // The listing's "Da :1 gennaio a:31 dicembre" said as a sentence.
+  std::string periodo = periodo_riscaldamento(zona);
+  for (const auto& [da, a] : {std::pair<std::string, std::string>{"Da :", "dal "}, {" a:", " al "}})
+    if (const auto i = periodo.find(da); i != std::string::npos) {
+      periodo.replace(i, da.size(), a);
+      // "dall'8", "all'11": the article before a vowel sound.
+      const std::size_t dopo = i + a.size();
+      if (periodo.compare(dopo, 2, "8 ") == 0 || periodo.compare(dopo, 3, "11 ") == 0)
+        periodo.replace(i + a.size() - 1, 1, "l'");
+    }
+  v.push_back({"Periodo di riscaldamento (DPR 412/93)", periodo});
   const int cambiato = d.cartella_dati.empty() ? -1 : file_cambiato(d.cartella_dati, "totalew.txt");
   v.push_back({"Anno climatico orario",
                cambiato == 1   ? "importato dall'utente (quintaro-meteo)"
@@ -582,14 +592,12 @@ CorsaRelazione registra_corsa(const Calcolo& c) {
     const std::string nomi[] = {
         "Andamento della regolazione" + quando +
             ": azioni del regolatore PI (proporzionale, integrale e totale, in % della potenza "
-            "disponibile), temperatura ambiente e temperatura esterna (°C); gli assi verticali a "
-            "sinistra sono, dall'esterno, quelli delle azioni, della temperatura ambiente e della "
-            "temperatura esterna",
+            "disponibile), temperatura ambiente e temperatura esterna (°C); gli assi verticali, da "
+            "sinistra: temperatura esterna (verde), temperatura ambiente (rosso), azioni in % (nero)",
         "Andamento dei flussi di energia della parete" + quando +
             ": energia entrante nella parete dall'esterno e uscente dalla parete in ogni ora o passo di calcolo (kJ), "
-            "temperatura ambiente e temperatura esterna (°C); gli assi verticali a sinistra sono, "
-            "dall'esterno, quelli dell'energia, della temperatura ambiente e della temperatura "
-            "esterna",
+            "temperatura ambiente e temperatura esterna (°C); gli assi verticali, da sinistra: "
+            "temperatura esterna (verde), temperatura ambiente (rosso), energia in kJ (nero)",
         "Distribuzione percentuale delle potenze orarie di riscaldamento su tutta la stagione"};
     k.grafici.push_back(figura_con_legenda(nomi[0], procedura_grafico(c, QualeGrafico::regolazione),
                                            legenda_regolazione));

@@ -81,11 +81,11 @@ void risultati_pompa(Tabella& t, const Sintesi& s) {
 
 void avviso_pompa(Documento& doc, const Sintesi& s) {
   if (!sottodimensionata(s)) return;
-  std::string a = "Pompa di calore sottodimensionata: per " +
-                  std::to_string(s.ore_sotto_banda_piena_potenza) +
-                  " ore la temperatura ambiente è rimasta sotto la banda mentre la pompa di calore "
-                  "dava tutta la sua potenza (" + std::to_string(s.ore_sotto_banda) +
-                  " ore sotto la banda in tutto); la temperatura ambiente scende a " +
+  const auto ore = [](std::uint32_t n) { return std::to_string(n) + (n == 1 ? " ora" : " ore"); };
+  std::string a = "Pompa di calore sottodimensionata: per " + ore(s.ore_sotto_banda_piena_potenza) +
+                  " la temperatura ambiente è rimasta sotto la banda mentre la pompa di calore "
+                  "dava tutta la sua potenza (" + ore(s.ore_sotto_banda) +
+                  " sotto la banda in tutto); la temperatura ambiente scende a " +
                   num(s.t_ambiente_minima, 2) + " °C.";
   if (s.potenza_pdc_progetto_W < s.dispersione_progetto_W)
     a += " Alla temperatura di progetto (" + num(s.t_progetto, 1) + " °C) fornisce " +
@@ -179,7 +179,7 @@ void blocco_firma(Documento& doc, const Intestazione& h, const std::string& data
   Figura f = registra_figura("", w, hh, [](Tela& tl) {
     tl.pulisci(w, hh);
     tl.nome_font("Times New Roman");
-    tl.dimensione_font(20);
+    tl.dimensione_font(36);
     tl.colore_font({90, 90, 90});
     tl.testo(30, 20, "Timbro e firma");
   });

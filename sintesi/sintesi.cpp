@@ -125,10 +125,11 @@ bool sottodimensionata(const Sintesi& s) {
 
 std::string avviso_sottodimensionata(const Sintesi& s, const std::string& rimando) {
   if (!sottodimensionata(s)) return {};
+  const auto ore = [](std::uint32_t n) { return std::to_string(n) + (n == 1 ? " ora" : " ore"); };
   std::string t = "pompa di calore sottodimensionata: ";
-  t += std::to_string(s.ore_sotto_banda_piena_potenza) +
-       " ore sotto la banda a piena potenza (la pompa di calore dava tutta la sua potenza e non "
-       "bastava; " + std::to_string(s.ore_sotto_banda) + " ore sotto la banda in tutto su " +
+  t += ore(s.ore_sotto_banda_piena_potenza) +
+       " sotto la banda a piena potenza (la pompa di calore dava tutta la sua potenza e non "
+       "bastava; " + ore(s.ore_sotto_banda) + " sotto la banda in tutto su " +
        std::to_string(s.ore) + "), la temperatura ambiente scende a " +
        fr(s.t_ambiente_minima, 0, 2) + " °C (banda di regolazione da " + fr(s.t_min_reg, 0, 2) +
        " °C)";

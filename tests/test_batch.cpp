@@ -774,10 +774,11 @@ TEST_F(BatchDimensiona, RiepilogoSullUscitaStandardSenzaIlTabulato) {
   EXPECT_EQ(esegui(opz("--dimensiona --ore-critiche -0 --riepilogo " + out.file("d.csv")), out).stato, 0);
 }
 
-// A heat pump too small for the room is said on standard error, once, with its figures; the
-// defaults say nothing.
+// A heat pump too small for the room is said on standard error, once, with its figures; one
+// that never leaves the room below the band at full output says nothing (in Frosinone the
+// default size, balance at 1 °C, leaves one such hour: the sizing study's rule warns).
 TEST_F(Batch, PompaSottodimensionataSuStandardError) {
-  const Esito normale = esegui(opz("--uscita globali"), out);
+  const Esito normale = esegui(opz("--uscita globali --param t_bilancio_pdc=0.5"), out);
   ASSERT_EQ(normale.stato, 0) << normale.uscita;
   EXPECT_EQ(normale.uscita.find("sottodimensionata"), std::string::npos) << normale.uscita;
   const Esito piccola = esegui(opz("--uscita globali --param t_bilancio_pdc=12"), out);
@@ -788,4 +789,27 @@ TEST_F(Batch, PompaSottodimensionataSuStandardError) {
   EXPECT_EQ(piccola.uscita.find(atteso, p + 1), std::string::npos);
   EXPECT_NE(piccola.uscita.find("W dispersi"), std::string::npos) << piccola.uscita;
   EXPECT_NE(piccola.uscita.find("--dimensiona --parete 1 --provincia 38"), std::string::npos);
+  // The reproducer of the single rule: wall 1 in Belluno with the balance at -6 °C leaves 24
+  // hours below the band at full output, which the sizing study refuses; it warns, with them.
+  const Esito belluno = esegui(opz("--uscita globali --provincia 13 --param t_bilancio_pdc=-6"), out);
+  ASSERT_EQ(belluno.stato, 0) << belluno.uscita;
+  EXPECT_NE(belluno.uscita.find("sottodimensionata: 24 ore sotto la banda a piena potenza"),
+            std::string::npos) << belluno.uscita;
+}
+
+// The heat pump given in kW at A7/W35: the balance temperature that gives it is the one the
+// report prints, stderr says both; outside the possible sizes a refusal with the range; with
+// t_bilancio_pdc too, or where no single wall is computed, a usage error.
+TEST_F(Batch, PotenzaPdcInKw) {
+  const Esito kw = esegui(opz("--uscita globali --param potenza_pdc=3.5 --report " + out.file("kw.txt")), out);
+  ASSERT_EQ(kw.stato, 0) << kw.uscita;
+  EXPECT_NE(kw.uscita.find("pompa di calore di 3.50 kW a A7/W35: temperatura di bilancio"), std::string::npos)
+      << kw.uscita;
+  EXPECT_NE(out.leggi("kw.txt").find("temperatura bilancio pdc              : 2.0"), std::string::npos);
+  const Esito troppo = esegui(opz("--uscita globali --param potenza_pdc=500"), out);
+  EXPECT_EQ(troppo.stato, 1);
+  EXPECT_NE(troppo.uscita.find("le taglie vanno da"), std::string::npos) << troppo.uscita;
+  EXPECT_EQ(esegui(opz("--param potenza_pdc=3 --param t_bilancio_pdc=1"), out).stato, 2);
+  EXPECT_EQ(esegui(opz("--pareti 1-2 --province 1 --param potenza_pdc=3 --riepilogo -"), out).stato, 2);
+  EXPECT_EQ(esegui(opz("--param potenza_pdc=0"), out).stato, 2);
 }

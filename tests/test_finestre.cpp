@@ -813,6 +813,7 @@ TEST_F(Finestra, SintesiNelPrincipaleENelTabulatoConLaVariazione) {
 TEST_F(Finestra, PompaSottodimensionataNellaSintesiENellaRigaDiStato) {
   Programma p(cartella_spedita, messaggi, dialoghi);
   p.principale.show();
+  p.calcolo->t_bilancio_pdc = 0.5;  // never below the band at full output in Frosinone
   calcola_dalla_finestra(p);
   EXPECT_FALSE(p.principale.stato->text().contains("sottodimensionata"));
   EXPECT_FALSE(p.principale.Memo1->toPlainText().contains("sottodimensionata"));

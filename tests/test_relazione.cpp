@@ -274,8 +274,8 @@ TEST(Relazione, CifreComeTabulatoECsv) {
     ASSERT_LT(r, dim.righe.size());
     const std::pair<const char*, const char*> pompa[] = {
         {"Taglia della pompa di calore: potenza a A7/W35", "potenza_A7W35_kW"},
-        {"Potenza della pompa di calore a -5,0 °C (progetto)", "potenza_progetto_kW"},
-        {"Potenza dispersa a -5,0 °C (progetto)", "dispersione_progetto_kW"},
+        {"Potenza della pompa di calore a 0,0 °C (progetto)", "potenza_progetto_kW"},
+        {"Potenza dispersa a 0,0 °C (progetto)", "dispersione_progetto_kW"},
         {"Copertura della dispersione di progetto", "copertura_progetto_pct"},
         {"Temperatura di bivalenza (potenza = dispersione)", "t_bivalenza_C"},
         {"Ore sotto la banda a piena potenza", "ore_critiche_piena_potenza"}};
@@ -454,8 +454,8 @@ TEST(Relazione, AvvisoModelloNodiFontIncorporatiPaginaAutonoma) {
     EXPECT_EQ(html.find("href="), std::string::npos);
     std::size_t svg = 0;
     for (auto p = html.find("<svg"); p != std::string::npos; p = html.find("<svg", p + 1)) ++svg;
-    EXPECT_EQ(svg, 2u + k.grafici.size());  // monthly means, section, the run's charts
-    EXPECT_EQ(html.find("class=\"avviso\"") != std::string::npos, modello == 0);
+    EXPECT_EQ(svg, 3u + k.grafici.size());  // monthly means, section, the run's charts, stamp box
+    EXPECT_EQ(html.find("class=\"avviso\">ATTENZIONE") != std::string::npos, modello == 0);
   }
 }
 
