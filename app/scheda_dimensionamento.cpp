@@ -117,6 +117,7 @@ void SchedaDimensionamento::avvia_studio() {
 void SchedaDimensionamento::studio_finito(bool annullato) {
   tabella->setRowCount(0);
   grafico->imposta({});
+  usa_taglia->setEnabled(false);
   if (annullato || risultato_.annullato) {
     nessun_risultato("Studio annullato: nessun risultato.");
     return;
@@ -134,6 +135,7 @@ void SchedaDimensionamento::studio_finito(bool annullato) {
   for (const TagliaPdc& g : s.taglie) stagioni.push_back(g.stagione);
   grafico->imposta(procedura_dimensionamento(s));
   mostra_risultato(testo, avvisi_modello(stagioni));
+  usa_taglia->setEnabled(aggiornato() && tabella->currentRow() >= 0);
 }
 
 void SchedaDimensionamento::mostra_tabella() {

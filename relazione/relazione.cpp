@@ -147,7 +147,15 @@ Figura grafico_mensile(const std::vector<double>& medie, const std::string& dida
       lo = std::min(lo, medie[static_cast<std::size_t>(m)]);
       hi = std::max(hi, medie[static_cast<std::size_t>(m)]);
     }
-    if (!diagramma(g, "mese", "°C", 0, 1, std::min(0.0, lo), 12, hi)) return;
+    // The months by name, as the table above; the axis runs to 13 so that December has its
+    // label (the last tick carries the unit).
+    g.etichetta_x = [](double v) {
+      static const char* const mesi[] = {"", "gen", "feb", "mar", "apr", "mag", "giu",
+                                         "lug", "ago", "set", "ott", "nov", "dic"};
+      const long m = std::lround(v);
+      return m >= 1 && m <= 12 ? std::string(mesi[m]) : std::string();
+    };
+    if (!diagramma(g, "", "°C", 0, 1, std::min(0.0, lo), 13, hi)) return;
     std::array<double, 13> x{}, y{};
     for (int m = 1; m <= 12; ++m) {
       x[static_cast<std::size_t>(m)] = m;

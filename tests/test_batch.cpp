@@ -631,7 +631,7 @@ const std::vector<ModoProva>& modi_prova() {
       {"--province 1", "", "una serie", "--pareti o --province",
        {"--province", "--pareti", "--parete", "--provincia", "--uscita", "--dt", "--thread",
         "--riepilogo"}},
-      {"--caratteristiche", "", "--caratteristiche", "--caratteristiche", {"--caratteristiche", "--parete", "--pareti"}},
+      {"--caratteristiche", "", "--caratteristiche", "--caratteristiche", {"--caratteristiche", "--parete", "--pareti", "--provincia"}},
       {"--sezione", "--grafici g", "--sezione", "--sezione", {"--sezione", "--parete", "--provincia", "--grafici"}},
       {"--confronta 1,2", "", "--confronta", "--confronta",
        {"--confronta", "--provincia", "--report", "--grafici", "--thread", "--riepilogo"}},
@@ -659,6 +659,11 @@ const std::vector<std::pair<std::string, std::string>>& opzioni_prova() {
 
 bool contiene(const std::string& testo, const std::string& cosa) {
   return testo.find(cosa) != std::string::npos;
+}
+
+// The data folder the build places beside the programs: the shipped walls and climate.
+std::string dati_spediti() {
+  return "--dati '" + (std::filesystem::path(QUINTARO_BATCH).parent_path() / "archivi_pareti").string() + "' ";
 }
 
 }  // namespace
@@ -791,7 +796,7 @@ TEST_F(Batch, PompaSottodimensionataSuStandardError) {
   EXPECT_NE(piccola.uscita.find("--dimensiona --parete 1 --provincia 38"), std::string::npos);
   // The reproducer of the single rule: wall 1 in Belluno with the balance at -6 °C leaves 24
   // hours below the band at full output, which the sizing study refuses; it warns, with them.
-  const Esito belluno = esegui(opz("--uscita globali --provincia 13 --param t_bilancio_pdc=-6"), out);
+  const Esito belluno = esegui(dati_spediti() + "--uscita globali --provincia 13 --param t_bilancio_pdc=-6", out);
   ASSERT_EQ(belluno.stato, 0) << belluno.uscita;
   EXPECT_NE(belluno.uscita.find("sottodimensionata: 24 ore sotto la banda a piena potenza"),
             std::string::npos) << belluno.uscita;
@@ -801,7 +806,7 @@ TEST_F(Batch, PompaSottodimensionataSuStandardError) {
 // report prints, stderr says both; outside the possible sizes a refusal with the range; with
 // t_bilancio_pdc too, or where no single wall is computed, a usage error.
 TEST_F(Batch, PotenzaPdcInKw) {
-  const Esito kw = esegui(opz("--uscita globali --param potenza_pdc=3.5 --report " + out.file("kw.txt")), out);
+  const Esito kw = esegui(dati_spediti() + "--uscita globali --param potenza_pdc=3.5 --report " + out.file("kw.txt"), out);
   ASSERT_EQ(kw.stato, 0) << kw.uscita;
   EXPECT_NE(kw.uscita.find("pompa di calore di 3.50 kW a A7/W35: temperatura di bilancio"), std::string::npos)
       << kw.uscita;
