@@ -30,12 +30,10 @@ int modo_caratteristiche(const Dati& d, const Opzioni& o) {
       continue;
     }
     testo += "Parete " + std::to_string(w) + ": " + d.pareti[w].nome + "\n";
-    auto righe = righe_caratteristiche(d.pareti[w], d, c->alfa_interno, c->alfa_esterno,
-                                       c->modello_nodi, w);
-    // The legal checks in the province of --provincia (its climatic zone).
-    for (RigaCaratteristica& x : righe_verifiche_legge(verifiche_legge(d.pareti[w], d, o.provincia)))
-      righe.push_back(std::move(x));
-    for (const auto& r : testo_caratteristiche(righe)) testo += r + "\n";
+    // With the legal checks in the climatic zone of --provincia.
+    for (const auto& r : testo_caratteristiche(righe_caratteristiche_e_verifiche(
+             d.pareti[w], d, c->alfa_interno, c->alfa_esterno, c->modello_nodi, w, o.provincia)))
+      testo += r + "\n";
     testo += "\n";
   }
   std::fputs(testo.c_str(), stdout);

@@ -26,10 +26,9 @@ PannelloCaratteristiche::PannelloCaratteristiche(QWidget* genitore) : QTableWidg
 
 void PannelloCaratteristiche::mostra(const Tparete& p, std::uint16_t numero, const Dati& d,
                                      const Calcolo& c) {
-  auto righe = righe_caratteristiche(p, d, c.alfa_interno, c.alfa_esterno, c.modello_nodi, numero);
-  // The legal checks in the province of the next run.
-  for (RigaCaratteristica& x : righe_verifiche_legge(verifiche_legge(p, d, c.provincia_corr)))
-    righe.push_back(std::move(x));
+  // With the legal checks in the province of the next run.
+  const auto righe = righe_caratteristiche_e_verifiche(p, d, c.alfa_interno, c.alfa_esterno,
+                                                      c.modello_nodi, numero, c.provincia_corr);
   // Headings span both columns; every other row has none (a one-cell span is refused
   // with a warning, so old spans are cleared rather than narrowed).
   clearSpans();

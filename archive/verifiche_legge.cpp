@@ -97,4 +97,13 @@ std::vector<RigaCaratteristica> righe_verifiche_legge(const VerificheLegge& v, b
   return r;
 }
 
+std::vector<RigaCaratteristica> righe_caratteristiche_e_verifiche(
+    const Tparete& p, const Dati& d, double alfa_interno, double alfa_esterno,
+    std::uint16_t modello_nodi, std::uint16_t w, std::uint16_t provincia) {
+  auto righe = righe_caratteristiche(p, d, alfa_interno, alfa_esterno, modello_nodi, w);
+  for (RigaCaratteristica& x : righe_verifiche_legge(verifiche_legge(p, d, provincia)))
+    righe.push_back(std::move(x));
+  return righe;
+}
+
 }  // namespace quintaro

@@ -54,4 +54,10 @@ VerificheLegge verifiche_legge(const Tparete& p, const Dati& d, std::uint16_t pr
 // numbers take a decimal comma (the document), else a point (the windows and the print).
 std::vector<RigaCaratteristica> righe_verifiche_legge(const VerificheLegge& v, bool virgola = false);
 
+// The lines of the wall editor's panel and of --caratteristiche: the periodic characteristics
+// of wall p (righe_caratteristiche), then its legal checks in province `provincia`.
+std::vector<RigaCaratteristica> righe_caratteristiche_e_verifiche(
+    const Tparete& p, const Dati& d, double alfa_interno, double alfa_esterno,
+    std::uint16_t modello_nodi, std::uint16_t w, std::uint16_t provincia);
+
 }  // namespace quintaro

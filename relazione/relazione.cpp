@@ -191,6 +191,8 @@ void sezione_localita(Documento& doc, const Dati& d, std::uint16_t p) {
       const std::size_t dopo = i + a.size();
       if (periodo.compare(dopo, 2, "8 ") == 0 || periodo.compare(dopo, 3, "11 ") == 0)
         periodo.replace(i + a.size() - 1, 1, "l'");
+      else if (periodo.compare(dopo, 2, "1 ") == 0)
+        periodo.replace(dopo, 1, "1°");  // "dal 1° gennaio"
     }
   v.push_back({"Periodo di riscaldamento (DPR 412/93)", periodo});
   const int cambiato = d.cartella_dati.empty() ? -1 : file_cambiato(d.cartella_dati, "totalew.txt");
