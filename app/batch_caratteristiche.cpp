@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "app/batch.h"
-#include "archive/caratteristiche.h"
-#include "archive/verifiche_legge.h"
+#include "engine/caratteristiche.h"
+#include "engine/verifiche_legge.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 

@@ -6,8 +6,8 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "archive/caratteristiche.h"
-#include "archive/verifiche_legge.h"
+#include "engine/caratteristiche.h"
+#include "engine/verifiche_legge.h"
 #include "data/dati.h"
 #include "engine/stato.h"
 

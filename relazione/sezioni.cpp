@@ -1,6 +1,6 @@
 #include "relazione/sezioni.h"
 
-#include "archive/verifiche_legge.h"
+#include "engine/verifiche_legge.h"
 #include "common/formato.h"
 #include "data/dati.h"
 #include "progetto/intestazione.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "archive/archivio.h"
-#include "archive/caratteristiche.h"
-#include "archive/verifiche_legge.h"
+#include "data/archivio.h"
+#include "engine/caratteristiche.h"
+#include "engine/verifiche_legge.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "data/dati.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/caratteristiche.h"
+#include "engine/caratteristiche.h"
 
 namespace quintaro {
 

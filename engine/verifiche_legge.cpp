@@ -1,6 +1,6 @@
-#include "archive/verifiche_legge.h"
+#include "engine/verifiche_legge.h"
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 #include "common/formato.h"
 #include "common/testo.h"
 #include "data/clima.h"
