@@ -125,8 +125,18 @@ void leggi_param(Opzioni& o, const std::string& p) {
   if (uguale == std::string::npos || !numero(p.substr(uguale + 1), v))
     errore_uso("parametro non valido: \"" + p + "\" (NOME=VALORE, VALORE un numero finito)");
   std::string perche;
-  if (!verifica_parametro(p.substr(0, uguale), v, perche)) errore_uso("--param: " + perche);
-  o.parametri.emplace_back(p.substr(0, uguale), v);
+  const std::string nome = p.substr(0, uguale);
+  if (nome == "potenza_pdc") {
+    // Not a parameter of the state: the size in kW, converted once the wall is known.
+    if (o.potenza_pdc_kW > 0) errore_uso("--param potenza_pdc ripetuto");
+    if (!(v > 0 && v <= 1e6))
+      errore_uso("--param: potenza_pdc (potenza della pompa di calore a A7/W35 [kW]) = " + testo_numero(v) +
+                 ": deve essere maggiore di 0");
+    o.potenza_pdc_kW = v;
+    return;
+  }
+  if (!verifica_parametro(nome, v, perche)) errore_uso("--param: " + perche);
+  o.parametri.emplace_back(nome, v);
 }
 
 void leggi_report(Opzioni& o, const std::string& r) {
@@ -252,8 +262,10 @@ const DescrizioneOpzione opzioni[] = {
          errore_uso("--pavimento non valido: \"" + v + "\" (m², maggiore di 0)");
      }},
     {"--provincia", "N",
-     modo::calcolo | modo::serie | modo::sezione | modo::confronto | modo::dimensiona | modo::salva,
-     S::calcolo, "provincia, numero d'ordine in province.csv (38)",
+     modo::calcolo | modo::serie | modo::sezione | modo::confronto | modo::dimensiona | modo::salva |
+         modo::caratteristiche,
+     S::calcolo, "provincia, numero d'ordine in province.csv (38); con --caratteristiche\n"
+     "la zona climatica delle verifiche di legge",
      [](Opzioni& o, const std::string& v) {
        o.provincia = static_cast<std::uint16_t>(intero(v, 1, max_province, "numero di provincia"));
      },
@@ -282,7 +294,10 @@ const DescrizioneOpzione opzioni[] = {
      "t_max_reg, superficie, volume, ricambi_orari,\n"
      "t_bilancio_pdc, t_mandata_pdc, modello_nodi (0 nodi come in\n"
      "origine, 1 modello raffinato: ogni strato con capacità termica\n"
-     "e nodi a un terzo della profondità di penetrazione)",
+     "e nodi a un terzo della profondità di penetrazione);\n"
+     "potenza_pdc: la taglia della pompa di calore in kW a A7/W35\n"
+     "(esterna 7 °C, mandata 35 °C), convertita nella temperatura di\n"
+     "bilancio per la parete del calcolo (non insieme a t_bilancio_pdc)",
      leggi_param, true},
     {"--caratteristiche", nullptr, modo::caratteristiche, S::calcolo,
      "stampa le caratteristiche periodiche (UNI EN ISO 13786, 24 h)\n"
@@ -414,6 +429,7 @@ const DescrizioneModo modi[] = {
      [](const Opzioni& o, const DescrizioneModo& m) {
        for (const auto& p : o.parametri)
          if (p.first == "dt") rifiuta("--param dt", m);
+       if (o.potenza_pdc_kW > 0) rifiuta("--param potenza_pdc", m);
      }},
     {modo::serie, {"--pareti", "--province"}, true, "una serie (--pareti o --province)",
      "ogni calcolo della serie dà solo i bilanci globali, in una riga del riepilogo (--riepilogo)",

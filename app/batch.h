@@ -38,6 +38,9 @@ struct Opzioni {
   bool dt_dato = false;
   double dt = 240;
   std::vector<std::pair<std::string, double>> parametri;
+  // --param potenza_pdc: the heat pump's size at A7/W35 in kW, turned into t_bilancio_pdc
+  // for the wall of the run; 0 when not given.
+  double potenza_pdc_kW = 0;
   int esempio = 0;  // 12 = tutti
   std::vector<std::string> report;
   std::string righe;

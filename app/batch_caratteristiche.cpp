@@ -3,6 +3,7 @@
 
 #include "app/batch.h"
 #include "engine/caratteristiche.h"
+#include "engine/verifiche_legge.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 
@@ -29,9 +30,9 @@ int modo_caratteristiche(const Dati& d, const Opzioni& o) {
       continue;
     }
     testo += "Parete " + std::to_string(w) + ": " + d.pareti[w].nome + "\n";
-    for (const auto& r :
-         testo_caratteristiche(righe_caratteristiche(d.pareti[w], d, c->alfa_interno,
-                                                     c->alfa_esterno, c->modello_nodi, w)))
+    // With the legal checks in the climatic zone of --provincia.
+    for (const auto& r : testo_caratteristiche(righe_caratteristiche_e_verifiche(
+             d.pareti[w], d, c->alfa_interno, c->alfa_esterno, c->modello_nodi, w, o.provincia)))
       testo += r + "\n";
     testo += "\n";
   }

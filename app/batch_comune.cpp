@@ -7,6 +7,7 @@
 
 #include "sintesi/sintesi.h"
 #include "app/batch.h"
+#include "common/formato.h"
 
 #include <optional>
 
@@ -125,6 +126,10 @@ std::unique_ptr<Calcolo> calcolo_con_parametri(const Dati& d, Messaggi& msg, con
     std::exit(1);
   }
   if (!imposta_parametri(*c, o, errore)) errore_uso(errore);
+  // A size in kW is a balance temperature only for one wall's room.
+  if (o.potenza_pdc_kW > 0)
+    errore_uso("--param potenza_pdc vale solo per il calcolo di una parete (con --parete), per "
+               "--dimensiona e --salva-progetto: qui usare --param t_bilancio_pdc");
   return c;
 }
 
@@ -160,6 +165,16 @@ bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t p
       c.zona = std::make_shared<const Zona>(std::move(z));
     }
     parete = c.parete_corr;
+  }
+  if (o.potenza_pdc_kW > 0) {
+    for (const auto& p : o.parametri)
+      if (p.first == "t_bilancio_pdc")
+        errore_uso("--param potenza_pdc e --param t_bilancio_pdc danno la stessa taglia: usarne uno");
+    if (!imposta_potenza_pdc(c, parete, o.potenza_pdc_kW, errore)) return false;
+    // The stored parameter is the balance temperature: the report shows it, stderr says both.
+    scrivi_uscita(stderr, "quintaro-batch: pompa di calore di " + fr(o.potenza_pdc_kW, 0, 2) +
+                              " kW a A7/W35: temperatura di bilancio " + fr(c.t_bilancio_pdc, 0, 2) +
+                              " °C per la parete " + std::to_string(parete) + "\n");
   }
   if (o.dt_dato && !o.dt_auto) c.dt = o.dt;
   if (o.dt_auto && c.zona) {
@@ -251,8 +266,10 @@ int scrivi_tabulato(Calcolo& c, const Opzioni& o, int esito) {
   }
   const Tabulato t = componi_tabulato(c.righe, ferma_cronometro(c), data_ora_corrente());
   if (!scrivi_report(t, o.report)) esito = 2;
-  if (o.report.empty() && o.righe.empty() && o.riepilogo != "-" &&
-      o.elementi != "-") scrivi_uscita(stdout, testo_tabulato(t));
+  // The listing on stdout only when no output was asked for: a document alone keeps it quiet.
+  if (o.report.empty() && o.righe.empty() && o.riepilogo != "-" && o.elementi != "-" &&
+      o.relazione.empty())
+    scrivi_uscita(stdout, testo_tabulato(t));
   return esito;
 }
 
@@ -303,6 +320,8 @@ int scrivi_relazione(const Dati& d, const Opzioni& o, const Calcolo* corsa, cons
   in.corsa = k ? &*k : nullptr;
   in.studi = studi;
   in.provincia = o.provincia;
+  // A project's header heads its document, as in the windows.
+  if (o.progetto) in.intestazione = o.progetto->intestazione;
   std::string errore;
   if (salva_relazione(o.relazione, relazione(d, in, SceltaSezioni{}), errore)) return esito;
   scrivi_uscita(stderr, "quintaro-batch: relazione non scritta: " + errore + "\n");

@@ -79,6 +79,66 @@ TForm2::TForm2(Calcolo& c, Messaggi& messaggi, QWidget* genitore)
   BitBtn1 = new QPushButton(this);
   BitBtn1->setAutoDefault(false);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+    if (!aggiorno_ && it && it->column() == 1) cella_cambiata(it->row());
+  });
+}
+
+namespace {
+
+const char* const didascalia_potenza = "potenza pompa di calore A7/W35[kW]";
+
+// A typed number, "," or "." as decimal point.
+bool leggi_cella(const QString& testo, double& v) {
+  std::string t = testo.trimmed().toStdString();
+  for (char& ch : t)
+    if (ch == ',') ch = '.';
+  return leggi_numero(t, v);
+}
+
+}  // namespace
+
+QString TForm2::testo_potenza(double t, std::string* perche) {
+  const std::uint16_t w = c_.parete_corr == 0 ? 1 : c_.parete_corr;
+  const double salvata = c_.t_bilancio_pdc;
+  c_.t_bilancio_pdc = t;
+  double kw = 0;
+  std::string e;
+  const bool ok = potenza_pdc_parete(c_, w, kw, e);
+  c_.t_bilancio_pdc = salvata;
+  if (!ok) {
+    if (perche) *perche = e;
+    return {};
+  }
+  return QString::fromStdString(fr(kw, 7, 2));
+}
+
+// Either face of the size typed: the other one follows, so both always show one size.
+void TForm2::cella_cambiata(int riga) {
+  if (riga != riga_bilancio && riga != riga_potenza) return;
+  aggiorno_ = true;
+  double v = 0;
+  QTableWidgetItem* bilancio = StringGrid1->item(riga_bilancio, 1);
+  QTableWidgetItem* potenza = StringGrid1->item(riga_potenza, 1);
+  if (riga == riga_bilancio && bilancio && potenza) {
+    if (leggi_cella(bilancio->text(), v)) {
+      potenza_mostrata_ = testo_potenza(v);
+      potenza->setText(potenza_mostrata_);
+    }
+  } else if (riga == riga_potenza && bilancio && potenza && leggi_cella(potenza->text(), v)) {
+    // The exact balance temperature is set when the window closes (cattura), from the kW.
+    const std::uint16_t w = c_.parete_corr == 0 ? 1 : c_.parete_corr;
+    Calcolo& c = c_;
+    const double salvata = c.t_bilancio_pdc;
+    std::string e;
+    if (imposta_potenza_pdc(c, w, v, e)) {
+      const QString t = QString::fromStdString(fr(c.t_bilancio_pdc, 7, 1));
+      bilancio->setText(t);
+      mostrato_[riga_bilancio] = t;  // not a typed balance temperature: the kW decide
+    }
+    c.t_bilancio_pdc = salvata;
+  }
+  aggiorno_ = false;
 }
 
 void TForm2::disponi(QSize schermo) {
@@ -99,6 +159,7 @@ void TForm2::inizia() {
   setWindowTitle("introduzione dati");
   a_schermo_intero(this, {0, 0}, [this](QSize s) { disponi(s); });
   BitBtn1->setText("&ESCI e SALVA in memoria");
+  aggiorno_ = true;
   StringGrid1->clearContents();
   for (int r = 0; r < righe_griglia; ++r) {
     auto* didascalia = new QTableWidgetItem(r < righe_valori ? righe_dati[r].didascalia : "");
@@ -120,6 +181,30 @@ void TForm2::inizia() {
     StringGrid1->setItem(r, 0, didascalia);
     StringGrid1->setItem(r, 1, cella);
   }
+  // The size in kW, computed from the balance temperature for the wall of "Calcola".
+  {
+    QTableWidgetItem* didascalia = StringGrid1->item(riga_potenza, 0);
+    QTableWidgetItem* cella = StringGrid1->item(riga_potenza, 1);
+    const std::uint16_t w = c_.parete_corr == 0 ? 1 : c_.parete_corr;
+    std::string perche;
+    potenza_mostrata_ = testo_potenza(c_.t_bilancio_pdc, &perche);
+    didascalia->setText(didascalia_potenza);
+    const QString spiegazione = QString::fromStdString(
+        "taglia della pompa di calore: potenza termica a 7 °C esterni e mandata 35 °C (A7/W35) "
+        "[kW], per la parete " + std::to_string(w) + " e l'ambiente di questi dati. Si calcola "
+        "dalla temperatura di bilancio (riga 11) e la calcola: scriverne una cambia l'altra; "
+        "si conserva la temperatura di bilancio.");
+    didascalia->setToolTip(perche.empty() ? spiegazione : spiegazione + " " + QString::fromStdString(perche));
+    cella->setToolTip(didascalia->toolTip());
+    cella->setText(potenza_mostrata_);
+    cella->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const bool calcolabile = !potenza_mostrata_.isEmpty();
+    cella->setFlags(calcolabile ? Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable
+                                : Qt::ItemIsEnabled);
+    didascalia->setBackground(QBrush());
+    cella->setBackground(calcolabile ? QBrush() : palette().button());
+  }
+  aggiorno_ = false;
   StringGrid1->setCurrentCell(1, 1);
 }
 
@@ -149,6 +234,18 @@ void TForm2::cattura() {
     std::string errore;
     if (!imposta_parametro(c_, righe_dati[r].nome, v, errore))
       scartate += "\n- riga " + std::to_string(r) + ": " + errore;
+  }
+  // A size typed in kW: the balance temperature that gives it, with the data just stored.
+  if (const QTableWidgetItem* cella = StringGrid1->item(riga_potenza, 1);
+      cella && (cella->flags() & Qt::ItemIsEditable) && cella->text() != potenza_mostrata_) {
+    double kw = 0;
+    std::string errore;
+    const std::uint16_t w = c_.parete_corr == 0 ? 1 : c_.parete_corr;
+    if (!leggi_cella(cella->text(), kw))
+      scartate += "\n- riga " + std::to_string(riga_potenza) + " \"" + didascalia_potenza + "\": \"" +
+                  cella->text().toStdString() + "\" non è un numero";
+    else if (!imposta_potenza_pdc(c_, w, kw, errore))
+      scartate += "\n- riga " + std::to_string(riga_potenza) + ": " + errore;
   }
   if (!scartate.empty())
     messaggi_.mostra("Valori non accettati: è rimasto il valore precedente." + scartate);

@@ -22,6 +22,9 @@ class TForm2 : public FinestraModale {
 
   static constexpr int righe_griglia = 15;
   static constexpr int righe_valori = 14;  // rows 0..13 hold values
+  // The heat pump's size at A7/W35 in kW: the balance temperature (row 11) seen as a
+  // catalogue gives it, for the wall of "Calcola"; each computed from the other.
+  static constexpr int riga_potenza = 14, riga_bilancio = 11;
 
   void inizia() override;
   void disponi(QSize schermo);
@@ -40,6 +43,11 @@ class TForm2 : public FinestraModale {
   Calcolo& c_;
   Messaggi& messaggi_;
   std::array<QString, righe_valori> mostrato_;  // the texts put in the cells at activation
+  QString potenza_mostrata_;  // the size's text as last computed (not typed)
+  bool aggiorno_ = false;     // a cell being set by the window, not by the user
+  void cella_cambiata(int riga);
+  // The size of balance temperature t with c's data; empty with the reason in `perche`.
+  QString testo_potenza(double t, std::string* perche = nullptr);
 };
 
 }  // namespace quintaro

@@ -1,6 +1,7 @@
 #include "app/programma.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeySequence>
 #include <QShortcut>
@@ -10,6 +11,7 @@
 #include "archive/form_pareti.h"
 #include "app/studi.h"
 #include "report/stampa_unit.h"
+#include "relazione/dialogo_relazione.h"
 #include "common/testo.h"
 
 namespace quintaro {
@@ -42,6 +44,15 @@ Programma::Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& 
   const auto intestazione = [this] { return principale.progetto.intestazione; };
   finestre.form_stampa->intestazione_progetto = intestazione;
   finestre.form_studi->intestazione_progetto = intestazione;
+  // The document goes beside the open project; its dialog opens the manual at its chapter.
+  const auto prepara = [this](DialogoRelazione& r) {
+    r.aiuto = [this] { finestre.documentazione("f-relazione"); };
+    const SessioneProgetto& s = principale.progetto;
+    if (s.aperto && !s.percorso.empty())
+      r.imposta_cartella(QFileInfo(QString::fromStdString(s.percorso)).absolutePath());
+  };
+  finestre.form_stampa->prepara_relazione = prepara;
+  finestre.form_studi->prepara_relazione = prepara;
   form_materiali = new Tmateriali(*dati, *calcolo, dialoghi, messaggi, &principale);
   form_materiali->mostra_tabulato = [this] { finestre.tabulato(); };
   finestre.apri_materiali = [this] { form_materiali->exec(); };

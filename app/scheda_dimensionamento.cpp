@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -32,6 +33,13 @@ SchedaDimensionamento::SchedaDimensionamento(ContestoStudi& contesto, QWidget* g
   ore->setRange(0, 8760);
   aggiungi_controllo(etichetta_ore, 0.16);
   aggiungi_controllo(ore, 0.06);
+  usa_taglia = new QPushButton("usa questa taglia", this);
+  usa_taglia->setAutoDefault(false);
+  usa_taglia->setEnabled(false);
+  usa_taglia->setToolTip(
+      "Porta la taglia della riga scelta nei dati di calcolo (temperatura di bilancio e "
+      "potenza a A7/W35): il prossimo Calcola la usa");
+  aggiungi_controllo(usa_taglia, 0.11);
   // The study's own columns, as its report and CSV have them.
   const TabellaTaglie intestazione = tabella_taglie(Dimensionamento{});
   tabella = new QTableWidget(0, static_cast<int>(intestazione.colonne.size()), this);
@@ -45,6 +53,12 @@ SchedaDimensionamento::SchedaDimensionamento(ContestoStudi& contesto, QWidget* g
   aggiungi_vista(tabella);
   aggiungi_vista(grafico);
   connect(ore, &QSpinBox::valueChanged, this, [this] { verifica_ingressi(); });
+  connect(tabella, &QTableWidget::itemSelectionChanged, this, [this] {
+    const int r = tabella->currentRow();
+    usa_taglia->setEnabled(aggiornato() && risultato_.ok && r >= 0 &&
+                           r < static_cast<int>(risultato_.taglie.size()));
+  });
+  connect(usa_taglia, &QPushButton::clicked, this, &SchedaDimensionamento::usa_taglia_click);
 }
 
 void SchedaDimensionamento::disponi_corpo(const Spazi& s) {
@@ -103,6 +117,7 @@ void SchedaDimensionamento::avvia_studio() {
 void SchedaDimensionamento::studio_finito(bool annullato) {
   tabella->setRowCount(0);
   grafico->imposta({});
+  usa_taglia->setEnabled(false);
   if (annullato || risultato_.annullato) {
     nessun_risultato("Studio annullato: nessun risultato.");
     return;
@@ -113,6 +128,18 @@ void SchedaDimensionamento::studio_finito(bool annullato) {
     k_.messaggi.mostra("Studio non eseguito: " + s.errore);
     return;
   }
+  mostra_tabella();
+  if (s.scelta >= 0) tabella->selectRow(s.scelta);
+  const std::string testo = esito_dimensionamento(s);
+  std::vector<EsitoStagione> stagioni;
+  for (const TagliaPdc& g : s.taglie) stagioni.push_back(g.stagione);
+  grafico->imposta(procedura_dimensionamento(s));
+  mostra_risultato(testo, avvisi_modello(stagioni));
+  usa_taglia->setEnabled(aggiornato() && tabella->currentRow() >= 0);
+}
+
+void SchedaDimensionamento::mostra_tabella() {
+  const Dimensionamento& s = risultato_;
   const TabellaTaglie t = tabella_taglie(s);
   tabella->setRowCount(static_cast<int>(t.righe.size()));
   for (int r = 0; r < tabella->rowCount(); ++r) {
@@ -130,12 +157,24 @@ void SchedaDimensionamento::studio_finito(bool annullato) {
       tabella->setItem(r, k, it);
     }
   }
-  if (s.scelta >= 0) tabella->selectRow(s.scelta);
-  const std::string testo = esito_dimensionamento(s);
-  std::vector<EsitoStagione> stagioni;
-  for (const TagliaPdc& g : s.taglie) stagioni.push_back(g.stagione);
-  grafico->imposta(procedura_dimensionamento(s));
-  mostra_risultato(testo, avvisi_modello(stagioni));
+}
+
+void SchedaDimensionamento::usa_taglia_click() {
+  const int r = tabella->currentRow();
+  if (!aggiornato() || !risultato_.ok || r < 0 || r >= static_cast<int>(risultato_.taglie.size()))
+    return;
+  Dimensionamento& s = risultato_;
+  const TagliaPdc& g = s.taglie[static_cast<std::size_t>(r)];
+  k_.c.t_bilancio_pdc = g.t_bilancio_pdc;
+  // The study's seasons do not depend on today's size: only its mark moves.
+  s.t_bilancio_attuale = g.t_bilancio_pdc;
+  for (TagliaPdc& x : s.taglie) x.attuale = x.t_bilancio_pdc == g.t_bilancio_pdc;
+  mostra_tabella();
+  tabella->selectRow(r);
+  ingressi_aggiornati();
+  cambia_esito("Taglia usata nei dati di calcolo: " + v(g.potenza_A7W35_kW, 2) +
+               " kW a A7/W35 (temperatura di bilancio " + v(g.t_bilancio_pdc, 1) +
+               " °C); il prossimo Calcola la usa. " + esito_dimensionamento(s));
 }
 
 void SchedaDimensionamento::scrivi_righe(Righe& r) {

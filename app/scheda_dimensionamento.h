@@ -5,6 +5,7 @@
 #include "studi/dimensionamento.h"
 
 class QLabel;
+class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
@@ -19,6 +20,9 @@ class SchedaDimensionamento : public SchedaStudio {
   // constructor, its value in ingressi()).
   QLabel* etichetta_ore;   // "Ore ammesse sotto la banda"
   QSpinBox* ore;           // the limit of hours
+  // "usa questa taglia": the selected row's size into the calculation data.
+  QPushButton* usa_taglia;
+  void usa_taglia_click();
 
   // The last study shown (none before the first "Calcola", or after a cancelled one).
   const Dimensionamento* risultato() const { return mostrato_ ? &risultato_ : nullptr; }
@@ -38,6 +42,7 @@ class SchedaDimensionamento : public SchedaStudio {
   Disegno disegno_da_salvare() const override;
 
  private:
+  void mostra_tabella();
   Dimensionamento risultato_;  // written by the worker, read once it has ended
 };
 

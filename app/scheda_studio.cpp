@@ -273,6 +273,12 @@ void SchedaStudio::cambia_esito(const std::string& testo) {
   }
 }
 
+void SchedaStudio::ingressi_aggiornati() {
+  if (!mostrato_ || lavoro_->in_corso()) return;
+  ingressi_risultato_ = ingressi();
+  verifica_ingressi();
+}
+
 void SchedaStudio::verifica_ingressi() {
   if (!mostrato_ || lavoro_->in_corso()) return;
   const std::vector<Ingresso> ora = ingressi();

@@ -191,6 +191,9 @@ class SchedaStudio : public QWidget {
   void cambia_esito(const std::string& testo);
   // After a change of one of the tab's own inputs.
   void verifica_ingressi();
+  // The tab changed an input itself in a way its result already answers (the sizing study's
+  // "usa questa taglia"): the result is kept as current.
+  void ingressi_aggiornati();
 
   // Inputs shared by the tabs.
   Ingresso ingresso_provincia() const;

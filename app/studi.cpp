@@ -73,6 +73,7 @@ StudiRelazione TStudi::studi_fatti() const {
 
 void TStudi::relazione_click() {
   if (!dialogo_relazione) dialogo_relazione = new DialogoRelazione(*k_.c.dati, k_.dialoghi, k_.messaggi, this);
+  if (prepara_relazione) prepara_relazione(*dialogo_relazione);
   dialogo_relazione->imposta(std::nullopt, studi_fatti(), std::nullopt, k_.c.provincia_corr);
   if (intestazione_progetto)
     if (const Intestazione h = intestazione_progetto(); !h.vuota())

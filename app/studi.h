@@ -31,6 +31,8 @@ class TStudi : public FinestraModale {
   StudiRelazione studi_fatti() const;
   // The open project's header, which the document takes (set by whoever owns the project).
   std::function<Intestazione()> intestazione_progetto;
+  // Readies the document dialog each time it opens: its folder (the project's), its help.
+  std::function<void(DialogoRelazione&)> prepara_relazione;
   // The document dialog, made at the first "Relazione" (nullptr before).
   DialogoRelazione* dialogo_relazione = nullptr;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/caratteristiche.h"
+#include "engine/verifiche_legge.h"
 #include "data/dati.h"
 #include "engine/stato.h"
 
@@ -25,8 +26,9 @@ PannelloCaratteristiche::PannelloCaratteristiche(QWidget* genitore) : QTableWidg
 
 void PannelloCaratteristiche::mostra(const Tparete& p, std::uint16_t numero, const Dati& d,
                                      const Calcolo& c) {
-  const auto righe = righe_caratteristiche(p, d, c.alfa_interno, c.alfa_esterno, c.modello_nodi,
-                                           numero);
+  // With the legal checks in the province of the next run.
+  const auto righe = righe_caratteristiche_e_verifiche(p, d, c.alfa_interno, c.alfa_esterno,
+                                                      c.modello_nodi, numero, c.provincia_corr);
   // Headings span both columns; every other row has none (a one-cell span is refused
   // with a warning, so old spans are cleared rather than narrowed).
   clearSpans();
@@ -44,6 +46,7 @@ void PannelloCaratteristiche::mostra(const Tparete& p, std::uint16_t numero, con
     if (x.avviso) {
       // The node model misrepresents this wall: in red, over the whole row.
       e->setForeground(QColor(200, 0, 0));
+      v->setForeground(QColor(200, 0, 0));
       e->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       QFont f = font();
       f.setBold(true);

@@ -18,12 +18,18 @@ struct Sintesi {
   double energia_elettrica_kWh = 0;      // "energia elettrica assorbita pdc"
   double cop_stagionale = 0;             // "cop medio"; 0 without electric energy
   std::uint32_t ore = 0, ore_sotto_banda = 0;
+  // Of those, the hours at full output: the heat pump gave all it had and it was not enough.
+  std::uint32_t ore_sotto_banda_piena_potenza = 0;
   double t_min_reg = 0;
   double t_ambiente_minima = 0;  // lowest room temperature at an hour close, °C
   double t_progetto = 0;         // the province's design outdoor temperature, °C
   // Room loss (wall and ventilation, room at 20 °C) and heat pump output, both at t_progetto.
   double dispersione_progetto_W = 0;
   double potenza_pdc_progetto_W = 0;
+  // The size as a catalogue names it, output at A7/W35 (kW); where its output meets the
+  // room's loss (°C); output at the design temperature over the loss there (%).
+  double potenza_A7W35_kW = 0, t_bivalenza = 0, copertura_pct = 0;
+  double t_bilancio_pdc = 0, t_mandata_pdc = 0;  // °C, as the run had them
   // The inputs that produced it, to tell when they have changed since.
   std::string chiave;
   // A zone's run: its name and number of elements; with more than one, each element's

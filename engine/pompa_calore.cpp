@@ -125,6 +125,54 @@ bool dimensiona_pdc(Calcolo& c, std::string& errore) {
   return true;
 }
 
+double t_bivalenza(const TabellePdc& pdc, double t_mandata, double r, double h) {
+  // The output grows with te and the loss falls, so the difference crosses zero once;
+  // found to 1e-9 K.
+  const auto scarto = [&](double te) {
+    return potenza_tabella(pdc, t_mandata, te) * 1000 * r - h * (20 - te);
+  };
+  double lo = -60, hi = 20;
+  if (scarto(lo) >= 0) return lo;
+  for (int k = 0; k < 80 && hi - lo > 1e-9; ++k) {
+    const double m = (lo + hi) / 2;
+    (scarto(m) < 0 ? lo : hi) = m;
+  }
+  return (lo + hi) / 2;
+}
+
+double potenza_A7W35_kW(const Calcolo& c, double t_bilancio) {
+  const double p = potenza_tabella(c.dati->pdc, c.t_mandata_pdc, t_bilancio);
+  if (!(p > 0)) return 0;
+  // As the run scales it (dimensiona_pdc), then read at A7/W35 as the sizing study does.
+  const double rapporto = potenza_dispersa(c, t_bilancio) / (p * 1000);
+  return potenza_tabella(c.dati->pdc, 35, 7) * rapporto;
+}
+
+bool t_bilancio_per_potenza(const Calcolo& c, double potenza_kW, double& t_bilancio,
+                            std::string& errore) {
+  const Limite& l = *trova_limite("t_bilancio_pdc");
+  double lo = l.minimo, hi = l.massimo;
+  const double p_lo = potenza_A7W35_kW(c, lo), p_hi = potenza_A7W35_kW(c, hi);
+  if (!(std::isfinite(potenza_kW) && potenza_kW <= p_lo && potenza_kW >= p_hi && p_hi > 0)) {
+    errore = "potenza della pompa di calore " + testo_numero(potenza_kW) +
+             " kW (A7/W35): per questo ambiente e questa parete le taglie vanno da " +
+             fr(p_hi, 0, 2) + " kW (bilancio a " + fr(hi, 0, 0) + " °C) a " + fr(p_lo, 0, 2) +
+             " kW (bilancio a " + fr(lo, 0, 0) + " °C)";
+    return false;
+  }
+  // Halved until the two ends are adjacent doubles: the size read back is the one typed.
+  for (int k = 0; k < 200 && hi - lo > 0; ++k) {
+    const double m = lo + (hi - lo) / 2;
+    if (m <= lo || m >= hi) break;
+    (potenza_A7W35_kW(c, m) > potenza_kW ? lo : hi) = m;
+  }
+  t_bilancio = std::fabs(potenza_A7W35_kW(c, lo) - potenza_kW) <=
+                       std::fabs(potenza_A7W35_kW(c, hi) - potenza_kW)
+                   ? lo
+                   : hi;
+  return true;
+}
+
 void stampa_dati_pdc(Calcolo& c) {
   Righe& r = c.righe;
   const TabellePdc& t = c.dati->pdc;

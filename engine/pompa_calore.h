@@ -36,6 +36,21 @@ double potenza_dispersa(double ricambi_orari, double volume, double kappa, doubl
 // Sets potenza_bilancio and rapporto_pdc. Returns false, with `errore`, when the heat pump
 // gives no output at the balance temperature (no data): the ratio would be infinite.
 bool dimensiona_pdc(Calcolo& c, std::string& errore);
+
+// Where the output of the heat pump scaled by `rapporto` meets the loss h × (20 − te), h in
+// W/K: the bivalence temperature, °C (-60 when it covers the loss everywhere above).
+double t_bivalenza(const TabellePdc& t, double t_mandata, double rapporto, double h);
+
+// The heat pump's size as a catalogue gives it: its output at A7/W35 (outdoor 7 °C, supply
+// 35 °C) in kW, once the table is scaled so that at `t_bilancio` and c's supply temperature
+// it equals the room's loss (c.kappa set). The same figure the sizing study shows.
+double potenza_A7W35_kW(const Calcolo& c, double t_bilancio);
+// The other way: the balance temperature whose size gives `potenza_kW` at A7/W35, within the
+// parameter's range. A larger heat pump meets the loss at a lower temperature, so the size
+// falls as the balance temperature rises and one temperature answers. False, with the sizes
+// at the two ends of the range, when the output asked for lies outside them.
+bool t_bilancio_per_potenza(const Calcolo& c, double potenza_kW, double& t_bilancio,
+                            std::string& errore);
 void stampa_dati_pdc(Calcolo& c);
 
 }  // namespace quintaro

@@ -174,7 +174,33 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
   if (s.parete > 0) titolo += " " + std::to_string(s.parete);
   titolo += ": " + s.nome_parete;
   const int px_titolo = pixel_font(punti + 2);
-  t.testo(m, m, taglia(titolo, static_cast<std::size_t>(std::max(10, (W - 2 * m) * 100 / (px_titolo * 60)))));
+  // A long name wraps between words (at most three lines, the last one shortened), never
+  // cut inside a word.
+  std::vector<std::string> righe_titolo(1);
+  {
+    std::size_t i = 0;
+    while (i < titolo.size()) {
+      std::size_t j = titolo.find(' ', i);
+      if (j == std::string::npos) j = titolo.size();
+      const std::string parola = titolo.substr(i, j - i);
+      std::string& r = righe_titolo.back();
+      const std::string prova = r.empty() ? parola : r + " " + parola;
+      if (!r.empty() && largo(prova, px_titolo) > W - 2 * m)
+        righe_titolo.push_back(parola);
+      else
+        r = prova;
+      i = j + 1;
+    }
+  }
+  if (righe_titolo.size() > 3) {
+    righe_titolo.resize(3);
+    righe_titolo.back() += " …";
+  }
+  int y_titolo = m;
+  for (const std::string& r : righe_titolo) {
+    t.testo(m, y_titolo, adatta(r, px_titolo, W - 2 * m, false));
+    y_titolo += arrotonda(px_titolo * 1.25);
+  }
   t.dimensione_font(punti);
   // U says the surface resistances it was computed with; the pieces share a line while
   // they fit the width.
@@ -184,7 +210,7 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
           (s.luogo.empty() ? "" : " (progetto, " + s.luogo + ")") + "    θi = " +
           numero(s.t_interna, 1) + " °C",
       "fRsi = (θsi − θe)/(θi − θe) = " + numero(s.f_rsi, 3)};
-  int alto = m + arrotonda(px_titolo * 1.4);
+  int alto = y_titolo + arrotonda(px_titolo * 0.15);
   std::string in_testa;
   for (const std::string& pezzo : pezzi) {
     if (!in_testa.empty() && largo(in_testa + "    " + pezzo, px) > W - 2 * m) {
@@ -286,11 +312,16 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
   // Air sides: name, air temperature, surface resistance.
   t.testo(x_sin + 4, y1 + 2, "esterno");
   const bool stretto = W < 900;
-  const std::string unita_r = stretto ? "" : " m²K/W";
-  t.testo(x_sin + 4, y1 + 2 + riga, "Rse = " + numero(s.rse, 3) + unita_r);
+  // The surface resistances stay inside their air zone, clear of the wall's faces: without
+  // their unit where the zone is narrow.
+  const auto resistenza = [&](const std::string& nome, double r) {
+    const std::string intera = nome + " = " + numero(r, 3) + " m²K/W";
+    return largo(intera, px) + 8 <= aria ? intera : nome + " = " + numero(r, 3);
+  };
+  t.testo(x_sin + 4, y1 + 2 + riga, resistenza("Rse", s.rse));
   const std::string interno = "interno";
   t.testo(x_des - 4 - largo(interno, px), y1 + 2, interno);
-  const std::string rsi = "Rsi = " + numero(s.rsi, 3) + unita_r;
+  const std::string rsi = resistenza("Rsi", s.rsi);
   t.testo(x_des - 4 - largo(rsi, px), y1 + 2 + riga, rsi);
 
   // Steady profile: air at θe, the drop across Rse, the layers, the drop across Rsi, θi.

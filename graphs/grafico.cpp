@@ -415,7 +415,7 @@ void tacche_x(Grafico& g) {
     const double v = f.x_min + i * f.passo_x;
     const double X = f.x0 + i * f.passo_x * f.scala_x;
     if (i % ogni == 0 && i < n) {
-      const std::string etichetta = formato_etichetta(g, v, false);
+      const std::string etichetta = g.etichetta_x ? g.etichetta_x(v) : formato_etichetta(g, v, false);
       linea(g, X, f.y0, X, f.y0 - cy);
       if (X <= g.larghezza_area - (L + 5) * cx && !tocca_unita_x(g, etichetta, X)) scrivi_testo(g, etichetta, X - cx, f.y0 - 2.25 * cy);
     } else if (i % 2 == 1 || i < n) {
@@ -520,6 +520,7 @@ std::string formato_etichetta(const Grafico& g, double v, bool asse_y) {
     if (s.size() < 8) s.insert(0, 8 - s.size(), ' ');
     else if (s.size() > 8) s = s.substr(s.size() - 8);
   }
+  if (g.documento) std::replace(s.begin(), s.end(), '.', ',');
   return s;
 }
 

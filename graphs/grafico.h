@@ -45,6 +45,11 @@ struct Grafico {
   Tfinestra finestra;
   bool scala_attiva = false;
   ProceduraDisegno procedura_disegno;
+  // Drawn for the calculation document: decimal comma on the axes, every curve its own
+  // colour, the key drawn by the document outside the plot (not the legend text inside).
+  bool documento = false;
+  // Names for the x labels (the months of a year); empty: the numbers.
+  std::function<std::string(double)> etichetta_x;
 
   // Layout
   std::uint8_t assi_sinistra = 0;

@@ -92,12 +92,14 @@ void grafico_andamento(Grafico& g, const Calcolo& c, int grafico_corr) {
     y_da = std::min(minimo_serie(c, 7), minimo_serie(c, 6));
     y_a = std::max(massimo_serie(c, 7), massimo_serie(c, 6));
   }
-  if (!diagramma(g, unita_x, secondo ? "KJ" : "%", 0, 0, y_da, x_a, y_a)) return;
+  if (!diagramma(g, unita_x, secondo ? (g.documento ? "kJ" : "KJ") : "%", 0, 0, y_da, x_a, y_a)) return;
 
   g.scala_attiva = true;
-  double lx = 0, ly = 0;
-  posizione_legenda(g, c.out_orario ? g.finestra.x_max + 1 : 400.0, 0.0, lx, ly);
-  scrivi_testo(g, secondo ? legenda_andamento_2 : legenda_andamento_1, lx, ly);
+  if (!g.documento) {
+    double lx = 0, ly = 0;
+    posizione_legenda(g, c.out_orario ? g.finestra.x_max + 1 : 400.0, 0.0, lx, ly);
+    scrivi_testo(g, secondo ? legenda_andamento_2 : legenda_andamento_1, lx, ly);
+  }
 
   if (secondo) {
     traccia_serie(g, c, 7, 0);
@@ -105,7 +107,7 @@ void grafico_andamento(Grafico& g, const Calcolo& c, int grafico_corr) {
   } else {
     traccia_serie(g, c, 1, 0);
     traccia_serie(g, c, 2, 1);
-    traccia_serie(g, c, 3, 0);
+    traccia_serie(g, c, 3, g.documento ? colore_azione_totale_documento : 0);
   }
   // Temperatures within half a degree are drawn on half a degree: a room held at 20 °C
   // within 0.005 °C must look flat, not like a swing across the chart.
@@ -132,7 +134,7 @@ void grafico_distribuzione(Grafico& g, const Calcolo& c) {
   if (!diagramma(g, "watt", "%", 0, x_da, y_da, x_a, y_a)) return;
   traccia_serie(g, c, 8, 0);
   g.scala_attiva = true;
-  scrivi_testo(g, titolo_distribuzione, x_a / 3, y_a / 3);
+  if (!g.documento) scrivi_testo(g, titolo_distribuzione, x_a / 3, y_a / 3);
 }
 
 ProceduraDisegno procedura_andamento(const Calcolo& c, int grafico_corr) {

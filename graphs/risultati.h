@@ -25,6 +25,26 @@ inline constexpr const char* legenda_andamento_1 =
     "rosso=t amb,nero=az prop,blu=az integrale, verde=testerna";
 inline constexpr const char* legenda_andamento_2 =
     "rosso=t amb,nero=Qentr,blu=Qusc,verde=temp esterna";
+// In the document the total action has a colour of its own (magenta), apart from the
+// proportional one.
+inline constexpr int colore_azione_totale_documento = 5;
+// The curves of the two time-history charts as the document's key names them: colour index
+// and words, in drawing order.
+struct VoceLegenda {
+  int colore;
+  const char* testo;
+};
+inline constexpr VoceLegenda legenda_regolazione[] = {
+    {0, "azione proporzionale (%)"},
+    {1, "azione integrale (%)"},
+    {colore_azione_totale_documento, "azione totale (%)"},
+    {4, "temperatura ambiente (°C)"},
+    {2, "temperatura esterna (°C)"}};
+inline constexpr VoceLegenda legenda_flussi[] = {
+    {0, "energia entrante nella parete dall'esterno (kJ)"},
+    {1, "energia uscente dalla parete (kJ)"},
+    {4, "temperatura ambiente (°C)"},
+    {2, "temperatura esterna (°C)"}};
 // Least span of a temperature axis, °C.
 inline constexpr double ampiezza_minima_temperature = 0.5;
 inline constexpr const char* titolo_distribuzione = "distribuzione % potenze di riscaldamento";

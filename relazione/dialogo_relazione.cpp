@@ -1,6 +1,9 @@
 #include "relazione/dialogo_relazione.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QShortcut>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -85,6 +88,9 @@ DialogoRelazione::DialogoRelazione(const Dati& d, Dialoghi& dialoghi, Messaggi& 
   esito->setWordWrap(true);
   crea = new QPushButton("Crea relazione", this);
   annulla = new QPushButton("Annulla", this);
+  bottone_aiuto = new QPushButton("Aiuto", this);
+  bottone_aiuto->setAutoDefault(false);
+  bottone_aiuto->setToolTip("Apre il manuale al capitolo della relazione di calcolo (F1)");
   // The safe answer is the default: Enter does not write a file.
   crea->setAutoDefault(false);
   sfoglia->setAutoDefault(false);
@@ -97,6 +103,7 @@ DialogoRelazione::DialogoRelazione(const Dati& d, Dialoghi& dialoghi, Messaggi& 
   bottoni->addWidget(esito, 1);
   bottoni->addWidget(crea);
   bottoni->addWidget(annulla);
+  bottoni->addWidget(bottone_aiuto);
   auto* tutto = new QVBoxLayout(this);
   tutto->addLayout(alto, 1);
   tutto->addWidget(uscita);
@@ -106,6 +113,17 @@ DialogoRelazione::DialogoRelazione(const Dati& d, Dialoghi& dialoghi, Messaggi& 
   connect(sfoglia, &QPushButton::clicked, this, &DialogoRelazione::sfoglia_click);
   connect(crea, &QPushButton::clicked, this, &DialogoRelazione::crea_click);
   connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
+  const auto apri_aiuto = [this] {
+    if (aiuto) aiuto();
+  };
+  connect(bottone_aiuto, &QPushButton::clicked, this, apri_aiuto);
+  auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
+  f1->setContext(Qt::WindowShortcut);
+  connect(f1, &QShortcut::activated, this, apri_aiuto);
+  // The user's documents until the program names the project's folder.
+  QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (documenti.isEmpty() || !QDir(documenti).exists()) documenti = QDir::homePath();
+  imposta_cartella(documenti);
   connect(pdf, &QRadioButton::toggled, this, &DialogoRelazione::formato_cambiato);
 }
 
@@ -158,6 +176,18 @@ void DialogoRelazione::imposta_intestazione(const Intestazione& h) {
   note->setPlainText(QString::fromStdString(h.note));
 }
 
+void DialogoRelazione::imposta_cartella(const QString& cartella) {
+  const QString prima = cartella_;
+  cartella_ = cartella;
+  // A name without folder, or one still in the previous default folder, follows the new one;
+  // a folder the user chose stays.
+  const QString t = file->text().trimmed();
+  const QFileInfo f(t);
+  const bool segue = t.isEmpty() || f.isRelative() ||
+                     (!prima.isEmpty() && QDir(f.absolutePath()) == QDir(prima));
+  if (segue) file->setText(QDir(cartella_).filePath(t.isEmpty() ? "relazione.pdf" : f.fileName()));
+}
+
 void DialogoRelazione::formato_cambiato() {
   QString f = file->text();
   const QString da = pdf->isChecked() ? ".html" : ".pdf", a = pdf->isChecked() ? ".pdf" : ".html";
@@ -183,6 +213,8 @@ bool DialogoRelazione::crea_documento() {
     esito->setText("Indicare il file della relazione.");
     return false;
   }
+  // A name without folder goes to the document folder, never to the program's.
+  if (QFileInfo(percorso).isRelative()) percorso = QDir(cartella_).filePath(percorso);
   const bool web = percorso.endsWith(".html", Qt::CaseInsensitive) || percorso.endsWith(".htm", Qt::CaseInsensitive);
   if (!web && !percorso.endsWith(".pdf", Qt::CaseInsensitive)) percorso += html->isChecked() ? ".html" : ".pdf";
   const std::string p = percorso.toStdString();
@@ -200,9 +232,13 @@ bool DialogoRelazione::crea_documento() {
     messaggi_.mostra("Relazione non scritta: " + errore);
     return false;
   }
-  scritto_ = percorso;
-  esito->setText("Relazione scritta in " + percorso);
-  if (apri->isChecked()) dialoghi_.apri_esterno(QUrl::fromLocalFile(QFileInfo(percorso).absoluteFilePath()));
+  scritto_ = QFileInfo(percorso).absoluteFilePath();
+  esito->setText("Relazione scritta in " + scritto_);
+  if (apri->isChecked()) dialoghi_.apri_esterno(QUrl::fromLocalFile(scritto_));
+  // Where it went, with the way to its folder; OK (the default) leaves it.
+  if (dialoghi_.scegli(this, "Relazione scritta in " + scritto_.toStdString(), {"OK", "Apri cartella"},
+                       0) == 1)
+    dialoghi_.apri_esterno(QUrl::fromLocalFile(QFileInfo(scritto_).absolutePath()));
   return true;
 }
 

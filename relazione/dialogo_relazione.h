@@ -3,6 +3,7 @@
 // run and the studies) and by the "Studi" window (the studies).
 #pragma once
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 #include "progetto/intestazione.h"
@@ -39,6 +40,12 @@ class DialogoRelazione : public QDialog {
   bool crea_documento();
   // The last file written, empty before the first.
   const QString& scritto() const { return scritto_; }
+  // The folder a file name without folder goes to: the open project's, else the user's
+  // documents (never the program's folder).
+  void imposta_cartella(const QString& cartella);
+  const QString& cartella() const { return cartella_; }
+  // Opens the manual at the document's chapter (F1 and "Aiuto"); set by the program.
+  std::function<void()> aiuto;
 
   QCheckBox *copertina, *localita, *parete, *dati, *risultati, *studi, *appendice;
   QLineEdit *titolo, *committente, *luogo, *progettista;
@@ -49,6 +56,7 @@ class DialogoRelazione : public QDialog {
   QCheckBox* apri;       // open in the system viewer once written
   QPushButton* crea;     // "Crea relazione"
   QPushButton* annulla;  // "Annulla", the default
+  QPushButton* bottone_aiuto;  // "Aiuto" (F1)
   QLabel* esito;
 
  public slots:
@@ -65,6 +73,7 @@ class DialogoRelazione : public QDialog {
   std::optional<Tabulato> tabulato_;
   std::uint16_t provincia_ = 0;
   QString scritto_;
+  QString cartella_;
 };
 
 }  // namespace quintaro

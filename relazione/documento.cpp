@@ -2,6 +2,16 @@
 
 namespace quintaro {
 
+void virgola_decimale(std::vector<TelaRegistro::Chiamata>& chiamate) {
+  const auto cifra = [](char c) { return c >= '0' && c <= '9'; };
+  for (auto& ch : chiamate) {
+    if (ch.tipo != TelaRegistro::Tipo::testo) continue;
+    std::string& t = ch.testo;
+    for (std::size_t i = 1; i + 1 < t.size(); ++i)
+      if (t[i] == '.' && cifra(t[i - 1]) && cifra(t[i + 1])) t[i] = ',';
+  }
+}
+
 void riproduci(const Figura& f, Tela& t) {
   using T = TelaRegistro::Tipo;
   for (const auto& ch : f.chiamate) {

@@ -60,17 +60,23 @@ struct Documento {
   std::string testata;    // the running header: project title, or wall and province
   std::string programma;  // "Quintaro 1.2.0"
   std::string data;       // "16/12/2026"
+  std::string autore;     // the designer, from the project header; empty when unknown
   std::vector<Blocco> blocchi;
 };
 
 // Draws a figure's recorded calls again on a canvas.
 void riproduci(const Figura& f, Tela& t);
 
-// Records a drawing made on a canvas of larghezza × altezza.
+// The document writes numbers the Italian way: a point between two digits of a drawing's
+// text becomes a decimal comma ("1.136 W/m²K" -> "1,136 W/m²K").
+void virgola_decimale(std::vector<TelaRegistro::Chiamata>& chiamate);
+
+// Records a drawing made on a canvas of larghezza × altezza, its numbers with decimal comma.
 template <class Disegno>
 Figura registra_figura(std::string didascalia, int larghezza, int altezza, Disegno&& disegno) {
   TelaRegistro r;
   disegno(static_cast<Tela&>(r));
+  virgola_decimale(r.chiamate);
   Figura f;
   f.didascalia = std::move(didascalia);
   f.larghezza = larghezza;

@@ -45,7 +45,7 @@ const char* stile =
     "justify-content:space-between;gap:1em}"
     "h1.copertina{font-size:24pt;margin-top:2em}h1{font-size:16pt;margin-top:1.5em}"
     "h2{font-size:13pt}table{border-collapse:collapse;margin:0.6em 0;width:100%}"
-    "th,td{border:1px solid #999;padding:2px 5px;vertical-align:top;overflow-wrap:anywhere}"
+    "th,td{border:1px solid #999;padding:2px 5px;vertical-align:top;overflow-wrap:break-word}"
     "th{background:#e8e8e8;text-align:left}td.n{text-align:right;white-space:nowrap}"
     "table.elenco td{border:none;border-bottom:1px solid #ddd}table.elenco td:first-child"
     "{width:40%;color:#333}tr.ev td{background:#fff3c4;font-weight:bold}"
@@ -95,11 +95,13 @@ std::string html_relazione(const Documento& doc) {
             }
             h += "</tbody></table>\n";
           } else if constexpr (std::is_same_v<T, Figura>) {
-            ++figure;
             const int per_cento = static_cast<int>(v.frazione * 100 + 0.5);
-            h += "<figure style=\"max-width:" + std::to_string(per_cento) + "%\">\n" + svg_figura(v) +
-                 "<figcaption>Figura " + std::to_string(figure) + ". " + x(v.didascalia) +
-                 "</figcaption>\n</figure>\n";
+            h += "<figure style=\"max-width:" + std::to_string(per_cento) + "%\">\n" + svg_figura(v);
+            // A drawing without caption (the stamp box) is no numbered figure.
+            if (!v.didascalia.empty())
+              h += "<figcaption>Figura " + std::to_string(++figure) + ". " + x(v.didascalia) +
+                   "</figcaption>\n";
+            h += "</figure>\n";
           } else if constexpr (std::is_same_v<T, Avviso>) {
             h += "<div class=\"avviso\">" + con_a_capo(v.testo) + "</div>\n";
           } else if constexpr (std::is_same_v<T, SaltoPagina>) {

@@ -3,6 +3,7 @@ add_library(quintaro_relazione STATIC
   ${CMAKE_CURRENT_LIST_DIR}/documento.cpp
   ${CMAKE_CURRENT_LIST_DIR}/relazione.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sezione_zona.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sezioni.cpp
   ${CMAKE_CURRENT_LIST_DIR}/html.cpp
 )
 target_link_libraries(quintaro_relazione PUBLIC quintaro_studi_grafici quintaro_grafici quintaro_core)

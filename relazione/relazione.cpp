@@ -20,6 +20,7 @@
 #include "graphs/grafico.h"
 #include "graphs/grafico_dimensionamento.h"
 #include "graphs/mappa_italia.h"
+#include "graphs/risultati.h"
 #include "report/tabulato.h"
 #include "studi/calcolo_mappa.h"
 #include "studi/confronto.h"
@@ -27,6 +28,7 @@
 #include "graphs/disegno_sezione.h"
 #include "graphs/grafici_confronto.h"
 #include "studi/sezione.h"
+#include "relazione/sezioni.h"
 
 namespace quintaro {
 
@@ -47,8 +49,39 @@ Figura figura_procedura(std::string didascalia, const ProceduraDisegno& p, int l
                         int altezza) {
   return registra_figura(std::move(didascalia), larghezza, altezza, [&](Tela& t) {
     Grafico g(t, larghezza, altezza);
+    g.documento = true;  // decimal comma on the axes
     g.procedura_disegno = p;
     disegna_finestra(g);
+  });
+}
+
+// A run's chart with its key below the plot, never crossed by a curve: a short line in the
+// curve's colour and its name in words, two to a row.
+template <std::size_t N>
+Figura figura_con_legenda(std::string didascalia, const ProceduraDisegno& p,
+                          const VoceLegenda (&voci)[N]) {
+  const int w = larghezza_grafici, h = altezza_grafici;
+  const int riga = 30, colonne = 2;
+  const int righe = static_cast<int>((N + colonne - 1) / colonne);
+  const int alto = h + 16 + righe * riga;
+  return registra_figura(std::move(didascalia), w, alto, [&](Tela& t) {
+    Grafico g(t, w, h);
+    g.documento = true;
+    g.procedura_disegno = p;
+    disegna_finestra(g);
+    t.nome_font("TIMES NEW ROMAN");
+    t.dimensione_font(13);
+    for (std::size_t i = 0; i < N; ++i) {
+      const int x = 60 + static_cast<int>(i % colonne) * (w / 2);
+      const int y = h + 12 + static_cast<int>(i / colonne) * riga;
+      const Colore col = colore_tabella(voci[i].colore).value_or(Colore{});
+      t.colore_penna(col);
+      t.spessore_penna(3);
+      t.muovi(x, y + riga / 2);
+      t.traccia(x + 44, y + riga / 2);
+      t.colore_font({0, 0, 0});
+      t.testo(x + 54, y + riga / 2 - pixel_font(13) / 2 - 2, voci[i].testo);
+    }
   });
 }
 
@@ -114,7 +147,15 @@ Figura grafico_mensile(const std::vector<double>& medie, const std::string& dida
       lo = std::min(lo, medie[static_cast<std::size_t>(m)]);
       hi = std::max(hi, medie[static_cast<std::size_t>(m)]);
     }
-    if (!diagramma(g, "mese", "°C", 0, 1, std::min(0.0, lo), 12, hi)) return;
+    // The months by name, as the table above; the axis runs to 13 so that December has its
+    // label (the last tick carries the unit).
+    g.etichetta_x = [](double v) {
+      static const char* const mesi[] = {"", "gen", "feb", "mar", "apr", "mag", "giu",
+                                         "lug", "ago", "set", "ott", "nov", "dic"};
+      const long m = std::lround(v);
+      return m >= 1 && m <= 12 ? std::string(mesi[m]) : std::string();
+    };
+    if (!diagramma(g, "", "°C", 0, 1, std::min(0.0, lo), 13, hi)) return;
     std::array<double, 13> x{}, y{};
     for (int m = 1; m <= 12; ++m) {
       x[static_cast<std::size_t>(m)] = m;
@@ -141,7 +182,19 @@ void sezione_localita(Documento& doc, const Dati& d, std::uint16_t p) {
   const bool clima = provincia_valida(d, p);
   if (clima) v.push_back({"Gradi giorno dell'anno climatico usato", num(gradi_giorno_anno(d, p), 0)});
   v.push_back({"Temperatura esterna di progetto", num(pr.temperatura_progetto, 1) + " °C"});
-  v.push_back({"Periodo di riscaldamento", periodo_riscaldamento(zona)});
+  // The listing's "Da :1 gennaio a:31 dicembre" said as a sentence.
+  std::string periodo = periodo_riscaldamento(zona);
+  for (const auto& [da, a] : {std::pair<std::string, std::string>{"Da :", "dal "}, {" a:", " al "}})
+    if (const auto i = periodo.find(da); i != std::string::npos) {
+      periodo.replace(i, da.size(), a);
+      // "dall'8", "all'11": the article before a vowel sound.
+      const std::size_t dopo = i + a.size();
+      if (periodo.compare(dopo, 2, "8 ") == 0 || periodo.compare(dopo, 3, "11 ") == 0)
+        periodo.replace(i + a.size() - 1, 1, "l'");
+      else if (periodo.compare(dopo, 2, "1 ") == 0)
+        periodo.replace(dopo, 1, "1°");  // "dal 1° gennaio"
+    }
+  v.push_back({"Periodo di riscaldamento (DPR 412/93)", periodo});
   const int cambiato = d.cartella_dati.empty() ? -1 : file_cambiato(d.cartella_dati, "totalew.txt");
   v.push_back({"Anno climatico orario",
                cambiato == 1   ? "importato dall'utente (quintaro-meteo)"
@@ -260,18 +313,43 @@ void sezione_parete_doc(Documento& doc, const Dati& d, const CorsaRelazione& k) 
   }
 }
 
+// Each parameter named in words for the document, with its unit; the ones the calculation
+// does not use are left out.
+struct VoceDati {
+  const char* nome;
+  const char* testo;
+  const char* unita;
+};
+constexpr VoceDati voci_dati[] = {
+    {"t_riposo", "Temperatura ambiente iniziale", "°C"},
+    {"dt", "Passo di tempo del calcolo Δt", "s"},
+    {"alfa_interno", "Coefficiente liminare interno αi", "W/(m²K)"},
+    {"alfa_esterno", "Coefficiente liminare esterno αe", "W/(m²K)"},
+    {"capacita_ambiente", "Capacità termica dell'ambiente (aria e arredi)", "J/K"},
+    {"t_min_reg", "Limite inferiore della banda di regolazione", "°C"},
+    {"t_max_reg", "Limite superiore della banda di regolazione", "°C"},
+    {"superficie", "Superficie disperdente della parete", "m²"},
+    {"volume", "Volume riscaldato", "m³"},
+    {"ricambi_orari", "Ricambi d'aria", "1/h"},
+    {"t_bilancio_pdc", "Temperatura di bilancio della pompa di calore", "°C"},
+    {"t_mandata_pdc", "Temperatura di mandata della pompa di calore", "°C"},
+    {"modello_nodi", "Modello a nodi (0 come in origine, 1 raffinato)", "–"},
+};
+
 void sezione_dati(Documento& doc, const CorsaRelazione& k) {
   doc.blocchi.push_back(Titolo{1, "Dati di calcolo"});
   doc.blocchi.push_back(Paragrafo{
-      "Soluzione alle differenze finite in regime variabile, formulazione esplicita; uscita: " +
-      k.uscita + ". I valori diversi da quelli predefiniti sono segnati con *."});
+      "Uscita del calcolo: " + k.uscita + ". In evidenza i valori diversi da quelli predefiniti "
+      "del programma (colonna «Predefinito»)."});
   Tabella t;
-  t.intestazione = {"Parametro", "Nome", "Valore", "Unità", "Predefinito"};
-  t.numerica = {false, false, true, false, true};
-  for (const auto& p : k.parametri) {
-    const bool diverso = p.valore != p.predefinito;
-    t.righe.push_back({p.etichetta, p.nome, (diverso ? "* " : "") + testo_parametro(p.valore),
-                       p.unita.empty() ? "–" : p.unita, testo_parametro(p.predefinito)});
+  t.intestazione = {"Dato", "Valore", "Unità", "Predefinito"};
+  t.numerica = {false, true, false, true};
+  for (const VoceDati& v : voci_dati) {
+    const auto p = std::find_if(k.parametri.begin(), k.parametri.end(),
+                                [&](const CorsaRelazione::Parametro& x) { return x.nome == v.nome; });
+    if (p == k.parametri.end()) continue;
+    const bool diverso = p->valore != p->predefinito;
+    t.righe.push_back({v.testo, testo_parametro(p->valore), v.unita, testo_parametro(p->predefinito)});
     t.evidenziata.push_back(diverso);
   }
   doc.blocchi.push_back(std::move(t));
@@ -302,7 +380,9 @@ void sezione_risultati(Documento& doc, const CorsaRelazione& k) {
       {"Temperatura di bilancio della pompa di calore", num(e.t_bilancio_pdc, 1), "°C"},
       {"Potenza dispersa alla temperatura di bilancio", num(e.potenza_bilancio, 1), "W"},
   };
+  risultati_pompa(t, k.sintesi);
   doc.blocchi.push_back(std::move(t));
+  avviso_pompa(doc, k.sintesi);
   for (const Figura& f : k.grafici) doc.blocchi.push_back(f);
 }
 
@@ -499,6 +579,7 @@ CorsaRelazione registra_corsa(const Calcolo& c) {
   k.esito.parete = k.parete;
   k.esito.provincia = k.provincia;
   leggi_esito(c, k.esito);
+  k.sintesi = sintesi_stagione(k.esito, c);
   FedeltaModello f;
   std::string errore;
   if (k.parete >= 1 && k.parete <= d.n_pareti && fedelta_rete(c, d.pareti[k.parete], d, f, errore)) {
@@ -510,12 +591,31 @@ CorsaRelazione registra_corsa(const Calcolo& c) {
   }
   k.zona = registra_zona(c);
   if (grafici_previsti(c)) {
-    const char* nomi[] = {"Andamento della regolazione: azioni del regolatore, temperature ambiente ed esterna",
-                          "Andamento dei flussi di energia della parete, temperature ambiente ed esterna",
-                          "Distribuzione percentuale delle potenze orarie di riscaldamento"};
-    for (int q = 1; q <= 3; ++q)
-      k.grafici.push_back(figura_procedura(nomi[q - 1], procedura_grafico(c, static_cast<QualeGrafico>(q)),
-                                           larghezza_grafici, altezza_grafici));
+    // Which day(s) the first two charts show: the dates chosen for the run.
+    std::string giorni;
+    for (const std::string* g : {&c.data_1, &c.data_2, &c.data_3}) {
+      const std::string t = senza_spazi_finali(*g);
+      if (t.empty() || t.find_first_not_of(' ') == std::string::npos) continue;
+      giorni += (giorni.empty() ? "" : ", ") + t.substr(t.find_first_not_of(' '));
+    }
+    const std::string quando =
+        giorni.empty() ? std::string() : (giorni.find(',') == std::string::npos ? ", giorno " : ", giorni ") + giorni;
+    const std::string nomi[] = {
+        "Andamento della regolazione" + quando +
+            ": azioni del regolatore PI (proporzionale, integrale e totale, in % della potenza "
+            "disponibile), temperatura ambiente e temperatura esterna (°C); gli assi verticali, da "
+            "sinistra: temperatura esterna (verde), temperatura ambiente (rosso), azioni in % (nero)",
+        "Andamento dei flussi di energia della parete" + quando +
+            ": energia entrante nella parete dall'esterno e uscente dalla parete in ogni ora o passo di calcolo (kJ), "
+            "temperatura ambiente e temperatura esterna (°C); gli assi verticali, da sinistra: "
+            "temperatura esterna (verde), temperatura ambiente (rosso), energia in kJ (nero)",
+        "Distribuzione percentuale delle potenze orarie di riscaldamento su tutta la stagione"};
+    k.grafici.push_back(figura_con_legenda(nomi[0], procedura_grafico(c, QualeGrafico::regolazione),
+                                           legenda_regolazione));
+    k.grafici.push_back(figura_con_legenda(nomi[1], procedura_grafico(c, QualeGrafico::flussi),
+                                           legenda_flussi));
+    k.grafici.push_back(figura_procedura(nomi[2], procedura_grafico(c, QualeGrafico::distribuzione),
+                                         larghezza_grafici, altezza_grafici));
   }
   return k;
 }
@@ -525,6 +625,7 @@ Documento relazione(const Dati& d, const IngressoRelazione& in, const SceltaSezi
   doc.titolo = "Relazione di calcolo";
   doc.programma = std::string("Quintaro ") + versione_quintaro;
   doc.data = in.data.empty() ? data_ora_corrente().substr(0, 10) : in.data;
+  doc.autore = in.intestazione.progettista;
   const CorsaRelazione* k = in.corsa;
   std::uint16_t provincia = k ? k->provincia : in.provincia;
   if (!k && in.studi.dimensionamento) provincia = in.studi.dimensionamento->provincia;
@@ -560,6 +661,9 @@ Documento relazione(const Dati& d, const IngressoRelazione& in, const SceltaSezi
       doc.blocchi.push_back(Paragrafo{h.note});
     }
     doc.blocchi.push_back(SaltoPagina{});
+    sezione_norme(doc);
+    sezione_metodo(doc);
+    doc.blocchi.push_back(SaltoPagina{});
   }
   if (scelta.localita && provincia) sezione_localita(doc, d, provincia);
   if (k) {
@@ -580,6 +684,10 @@ Documento relazione(const Dati& d, const IngressoRelazione& in, const SceltaSezi
     if (s.confronto) sezione_confronto(doc, d, *s.confronto);
     if (s.mappa) sezione_mappa(doc, d, *s.mappa, s.dati_mappa);
   }
+  // The checks, what the designer concludes and signs.
+  if (k && scelta.parete) sezione_verifiche_legge(doc, d, k->parete_usata, k->provincia);
+  if (k && scelta.risultati) sezione_conclusioni(doc, d, k->sintesi, k->parete_usata, k->provincia);
+  if (scelta.copertina) blocco_firma(doc, in.intestazione, doc.data);
   if (scelta.appendice && in.tabulato) {
     Monospazio m;
     m.titolo = "Appendice: tabulato completo";

@@ -13,6 +13,7 @@
 #include "progetto/intestazione.h"
 #include "relazione/documento.h"
 #include "relazione/sezione_zona.h"
+#include "sintesi/sintesi.h"
 #include "studi/corse.h"
 
 namespace quintaro {
@@ -47,6 +48,9 @@ struct CorsaRelazione {
   double t_min_reg = 0;
   std::string uscita;  // the output chosen, as the options window names it
   EsitoStagione esito;
+  // The season at a glance: the heat pump's size, its figures at the design temperature and
+  // the under-sizing rule, as the windows show them.
+  Sintesi sintesi;
   std::vector<Figura> grafici;
   // A zone of several elements: its elements, design load and losses (the single wall: none).
   std::optional<ZonaRelazione> zona;

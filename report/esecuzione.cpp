@@ -14,6 +14,7 @@
 #include "data/clima.h"
 #include "data/dati.h"
 #include "engine/parete.h"
+#include "engine/pompa_calore.h"
 #include "engine/stagione.h"
 #include "engine/stato.h"
 #include "sintesi/sintesi.h"
@@ -238,6 +239,22 @@ const Calcolo* prova_parete(Calcolo& c, std::uint16_t w, std::string& errore) {
   prova.t_max_reg = c.t_max_reg;
   prova.reg_ambiente.tempo_integrale = c.reg_ambiente.tempo_integrale;
   return prepara_parete(prova, w, errore) ? &prova : nullptr;
+}
+
+bool potenza_pdc_parete(Calcolo& c, std::uint16_t w, double& potenza_kW, std::string& errore) {
+  const Calcolo* prova = prova_parete(c, w, errore);
+  if (!prova) return false;
+  potenza_kW = potenza_A7W35_kW(*prova, c.t_bilancio_pdc);
+  return true;
+}
+
+bool imposta_potenza_pdc(Calcolo& c, std::uint16_t w, double potenza_kW, std::string& errore) {
+  const Calcolo* prova = prova_parete(c, w, errore);
+  if (!prova) return false;
+  double t = 0;
+  if (!t_bilancio_per_potenza(*prova, potenza_kW, t, errore)) return false;
+  c.t_bilancio_pdc = t;
+  return true;
 }
 
 bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& errore) {

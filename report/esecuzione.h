@@ -55,6 +55,13 @@ void stampa_dati(Calcolo& c);
 // parametro_convergenza, dt_massimo_stabile); nullptr, with the reason, when refused.
 const Calcolo* prova_parete(Calcolo& c, std::uint16_t w, std::string& errore);
 
+// The heat pump's size at A7/W35 (kW) with c's balance temperature, for wall w's room (the
+// wall set up on the trial state for its K); and the balance temperature set from a size.
+// False, with the reason, when the wall cannot be set up or no balance temperature in range
+// gives that size (then nothing changes).
+bool potenza_pdc_parete(Calcolo& c, std::uint16_t w, double& potenza_kW, std::string& errore);
+bool imposta_potenza_pdc(Calcolo& c, std::uint16_t w, double potenza_kW, std::string& errore);
+
 // The wall set-ups are tried on a second state kept in `c`; `c` itself is not changed but
 // for dt_proposto, set when a wall is refused as unstable.
 bool verifica_esecuzione(Calcolo& c, const ListaPareti& pareti, std::string& errore);

@@ -253,6 +253,7 @@ bool TForm_stampa::corsa_singola() const {
 
 void TForm_stampa::BitBtn4Click() {
   if (!dialogo_relazione) dialogo_relazione = new DialogoRelazione(*c_.dati, dialoghi_, messaggi_, this);
+  if (prepara_relazione) prepara_relazione(*dialogo_relazione);
   std::optional<CorsaRelazione> corsa;
   if (corsa_singola()) corsa = registra_corsa(c_);
   dialogo_relazione->imposta(std::move(corsa), studi_fatti ? studi_fatti() : StudiRelazione{},

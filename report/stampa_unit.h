@@ -63,6 +63,8 @@ class TForm_stampa : public FinestraModale {
   std::function<StudiRelazione()> studi_fatti;
   // The open project's header, which the document takes (set by whoever owns the project).
   std::function<Intestazione()> intestazione_progetto;
+  // Readies the document dialog each time it opens: its folder (the project's), its help.
+  std::function<void(DialogoRelazione&)> prepara_relazione;
   // The document dialog, made at the first "Relazione" (nullptr before).
   DialogoRelazione* dialogo_relazione = nullptr;
   // Whether the window shows one wall's run (not a listing, not all the examples at once).

@@ -89,6 +89,7 @@ Sintesi sintesi_stagione(const EsitoStagione& e, const Calcolo& base) {
   s.cop_stagionale = e.energia_elettrica_kWh == 0 ? 0.0 : e.cop_medio;
   s.ore = e.ore;
   s.ore_sotto_banda = e.ore_critiche;
+  s.ore_sotto_banda_piena_potenza = e.ore_critiche_piena_potenza;
   s.t_min_reg = base.t_min_reg;
   s.t_ambiente_minima = e.t_ambiente_minima;
   s.t_progetto = p.temperatura_progetto;
@@ -98,6 +99,15 @@ Sintesi sintesi_stagione(const EsitoStagione& e, const Calcolo& base) {
           : potenza_dispersa(base.ricambi_orari, base.volume, e.kappa, base.superficie, s.t_progetto);
   s.potenza_pdc_progetto_W =
       potenza_tabella(d.pdc, base.t_mandata_pdc, s.t_progetto) * 1000 * e.rapporto_pdc;
+  // Read as the sizing study reads its sizes.
+  s.potenza_A7W35_kW = potenza_tabella(d.pdc, 35, 7) * e.rapporto_pdc;
+  s.copertura_pct = s.dispersione_progetto_W > 0
+                        ? s.potenza_pdc_progetto_W / 1000 / (s.dispersione_progetto_W / 1000) * 100
+                        : 0.0;
+  const double h = base.ricambi_orari * base.volume * 1.22 * 1004 / 3600 + e.kappa * base.superficie;
+  s.t_bivalenza = t_bivalenza(d.pdc, base.t_mandata_pdc, e.rapporto_pdc, h);
+  s.t_bilancio_pdc = e.t_bilancio_pdc;
+  s.t_mandata_pdc = base.t_mandata_pdc;
   return s;
 }
 
@@ -155,29 +165,20 @@ std::vector<std::string> avvisi_sottodimensionata(
   return r;
 }
 
-namespace {
-
-bool troppo_fredda(const Sintesi& s) {
-  return s.t_ambiente_minima < s.t_min_reg - scarto_sottodimensionata;
-}
-
-bool corta_al_progetto(const Sintesi& s) {
-  return s.potenza_pdc_progetto_W < s.dispersione_progetto_W && s.ore > 0 &&
-         100.0 * s.ore_sotto_banda / s.ore >= quota_ore_sottodimensionata;
-}
-
-}  // namespace
-
 bool sottodimensionata(const Sintesi& s) {
-  return s.valida && (troppo_fredda(s) || corta_al_progetto(s));
+  return s.valida && s.ore_sotto_banda_piena_potenza > ore_ammesse_piena_potenza;
 }
 
 std::string avviso_sottodimensionata(const Sintesi& s, const std::string& rimando) {
   if (!sottodimensionata(s)) return {};
+  const auto ore = [](std::uint32_t n) { return std::to_string(n) + (n == 1 ? " ora" : " ore"); };
   std::string t = "pompa di calore sottodimensionata: ";
-  t += "la temperatura ambiente scende a " + fr(s.t_ambiente_minima, 0, 2) +
-       " °C (banda di regolazione da " + fr(s.t_min_reg, 0, 2) + " °C), " +
-       std::to_string(s.ore_sotto_banda) + " ore sotto la banda su " + std::to_string(s.ore);
+  t += ore(s.ore_sotto_banda_piena_potenza) +
+       " sotto la banda a piena potenza (la pompa di calore dava tutta la sua potenza e non "
+       "bastava; " + ore(s.ore_sotto_banda) + " sotto la banda in tutto su " +
+       std::to_string(s.ore) + "), la temperatura ambiente scende a " +
+       fr(s.t_ambiente_minima, 0, 2) + " °C (banda di regolazione da " + fr(s.t_min_reg, 0, 2) +
+       " °C)";
   if (s.potenza_pdc_progetto_W < s.dispersione_progetto_W)
     t += "; a " + fr(s.t_progetto, 0, 1) + " °C esterni (temperatura di progetto) fornisce " +
          fr(s.potenza_pdc_progetto_W, 0, 0) + " W contro " + fr(s.dispersione_progetto_W, 0, 0) +
@@ -210,6 +211,9 @@ std::vector<VoceSintesi> voci_sintesi(const Sintesi& s, const Sintesi* precedent
   voce("dispersione a " + fr(s.t_progetto, 0, 1) + " °C (progetto)",
        fr(s.dispersione_progetto_W, 0, 0) + " W", s.dispersione_progetto_W,
        p ? p->dispersione_progetto_W : 0, 0, " W", true);
+  voce("taglia della pompa di calore (A7/W35)",
+       fr(s.potenza_A7W35_kW, 0, 2) + " kW", s.potenza_A7W35_kW, p ? p->potenza_A7W35_kW : 0, 2,
+       " kW", true);
   voce("potenza della pompa di calore a " + fr(s.t_progetto, 0, 1) + " °C",
        fr(s.potenza_pdc_progetto_W, 0, 0) + " W", s.potenza_pdc_progetto_W,
        p ? p->potenza_pdc_progetto_W : 0, 0, " W", true);

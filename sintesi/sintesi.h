@@ -26,16 +26,11 @@ std::string chiave_dati(const Calcolo& c, std::uint16_t parete);
 // The same for zone z: the parameters, the province and every element as the zone keeps it.
 std::string chiave_zona(const Calcolo& c, const Zona& z);
 
-// More than this below the band's lower limit the room is not heated, whatever the cause.
-constexpr double scarto_sottodimensionata = 1.0;
-// The heat pump is sized to equal the loss at the balance temperature (t_bilancio_pdc), so
-// below it, at the design temperature too, it gives less than the loss by construction and
-// the room's mass bridges the cold hours. That shortfall is a fault only when the season
-// shows it: at least this share of the hours below the band, in %.
-constexpr double quota_ore_sottodimensionata = 1.0;
-
-// The room more than 1 °C below the band; or the heat pump short of the loss at the design
-// temperature with at least 1 % of the hours below the band.
+// One rule with the sizing study: a heat pump is too small when the room stayed below the
+// band for at least one hour while the heat pump gave its full output (the study's default
+// of 0 hours allowed). Hours below the band with the heat pump modulating are the
+// regulator's (its integral action winding back) and no size changes them.
+constexpr std::uint32_t ore_ammesse_piena_potenza = 0;
 bool sottodimensionata(const Sintesi& s);
 // "pompa di calore sottodimensionata: ..." with the figures that show it, then `rimando`
 // (where to size it); empty when the heat pump covers the room.

@@ -31,21 +31,6 @@ bool rispetta(const EsitoStagione& e, std::uint32_t limite) {
   return e.ore_critiche_piena_potenza <= limite;
 }
 
-// Where the output of a heat pump scaled by r meets the loss h (20 - te): the output grows
-// with te and the loss falls, so the difference crosses zero once; found to 1e-9 K.
-double bivalenza(const TabellePdc& pdc, double t_mandata, double r, double h) {
-  const auto scarto = [&](double te) {
-    return potenza_tabella(pdc, t_mandata, te) * 1000 * r - h * (20 - te);
-  };
-  double lo = -60, hi = 20;
-  if (scarto(lo) >= 0) return lo;
-  for (int k = 0; k < 80 && hi - lo > 1e-9; ++k) {
-    const double m = (lo + hi) / 2;
-    (scarto(m) < 0 ? lo : hi) = m;
-  }
-  return (lo + hi) / 2;
-}
-
 // The smallest model whose every given output reaches the chosen size's at the same point.
 void scegli_modello(Dimensionamento& s, const CatalogoPdc& cat) {
   s.catalogo_presente = cat.presente;
@@ -272,7 +257,7 @@ Dimensionamento dimensiona(const Dati& d, const Calcolo& base, const OpzioniDime
     g.copertura_pct = s.dispersione_progetto_kW > 0
                           ? g.potenza_progetto_kW / s.dispersione_progetto_kW * 100
                           : 0.0;
-    g.t_bivalenza = bivalenza(d.pdc, s.t_mandata, r, h);
+    g.t_bivalenza = t_bivalenza(d.pdc, s.t_mandata, r, h);
     g.costo_euro = g.stagione.energia_elettrica_kWh * s.prezzo_kWh;
   }
   if (o.catalogo) scegli_modello(s, *o.catalogo);

@@ -631,7 +631,7 @@ const std::vector<ModoProva>& modi_prova() {
       {"--province 1", "", "una serie", "--pareti o --province",
        {"--province", "--pareti", "--parete", "--provincia", "--uscita", "--dt", "--thread",
         "--riepilogo"}},
-      {"--caratteristiche", "", "--caratteristiche", "--caratteristiche", {"--caratteristiche", "--parete", "--pareti"}},
+      {"--caratteristiche", "", "--caratteristiche", "--caratteristiche", {"--caratteristiche", "--parete", "--pareti", "--provincia"}},
       {"--sezione", "--grafici g", "--sezione", "--sezione", {"--sezione", "--parete", "--provincia", "--grafici"}},
       {"--confronta 1,2", "", "--confronta", "--confronta",
        {"--confronta", "--provincia", "--report", "--grafici", "--thread", "--riepilogo"}},
@@ -659,6 +659,11 @@ const std::vector<std::pair<std::string, std::string>>& opzioni_prova() {
 
 bool contiene(const std::string& testo, const std::string& cosa) {
   return testo.find(cosa) != std::string::npos;
+}
+
+// The data folder the build places beside the programs: the shipped walls and climate.
+std::string dati_spediti() {
+  return "--dati '" + (std::filesystem::path(QUINTARO_BATCH).parent_path() / "archivi_pareti").string() + "' ";
 }
 
 }  // namespace
@@ -774,10 +779,11 @@ TEST_F(BatchDimensiona, RiepilogoSullUscitaStandardSenzaIlTabulato) {
   EXPECT_EQ(esegui(opz("--dimensiona --ore-critiche -0 --riepilogo " + out.file("d.csv")), out).stato, 0);
 }
 
-// A heat pump too small for the room is said on standard error, once, with its figures; the
-// defaults say nothing.
+// A heat pump too small for the room is said on standard error, once, with its figures; one
+// that never leaves the room below the band at full output says nothing (in Frosinone the
+// default size, balance at 1 °C, leaves one such hour: the sizing study's rule warns).
 TEST_F(Batch, PompaSottodimensionataSuStandardError) {
-  const Esito normale = esegui(opz("--uscita globali"), out);
+  const Esito normale = esegui(opz("--uscita globali --param t_bilancio_pdc=0.5"), out);
   ASSERT_EQ(normale.stato, 0) << normale.uscita;
   EXPECT_EQ(normale.uscita.find("sottodimensionata"), std::string::npos) << normale.uscita;
   const Esito piccola = esegui(opz("--uscita globali --param t_bilancio_pdc=12"), out);
@@ -788,6 +794,29 @@ TEST_F(Batch, PompaSottodimensionataSuStandardError) {
   EXPECT_EQ(piccola.uscita.find(atteso, p + 1), std::string::npos);
   EXPECT_NE(piccola.uscita.find("W dispersi"), std::string::npos) << piccola.uscita;
   EXPECT_NE(piccola.uscita.find("--dimensiona --parete 1 --provincia 38"), std::string::npos);
+  // The reproducer of the single rule: wall 1 in Belluno with the balance at -6 °C leaves 24
+  // hours below the band at full output, which the sizing study refuses; it warns, with them.
+  const Esito belluno = esegui(dati_spediti() + "--uscita globali --provincia 13 --param t_bilancio_pdc=-6", out);
+  ASSERT_EQ(belluno.stato, 0) << belluno.uscita;
+  EXPECT_NE(belluno.uscita.find("sottodimensionata: 24 ore sotto la banda a piena potenza"),
+            std::string::npos) << belluno.uscita;
+}
+
+// The heat pump given in kW at A7/W35: the balance temperature that gives it is the one the
+// report prints, stderr says both; outside the possible sizes a refusal with the range; with
+// t_bilancio_pdc too, or where no single wall is computed, a usage error.
+TEST_F(Batch, PotenzaPdcInKw) {
+  const Esito kw = esegui(dati_spediti() + "--uscita globali --param potenza_pdc=3.5 --report " + out.file("kw.txt"), out);
+  ASSERT_EQ(kw.stato, 0) << kw.uscita;
+  EXPECT_NE(kw.uscita.find("pompa di calore di 3.50 kW a A7/W35: temperatura di bilancio"), std::string::npos)
+      << kw.uscita;
+  EXPECT_NE(out.leggi("kw.txt").find("temperatura bilancio pdc              : 2.0"), std::string::npos);
+  const Esito troppo = esegui(opz("--uscita globali --param potenza_pdc=500"), out);
+  EXPECT_EQ(troppo.stato, 1);
+  EXPECT_NE(troppo.uscita.find("le taglie vanno da"), std::string::npos) << troppo.uscita;
+  EXPECT_EQ(esegui(opz("--param potenza_pdc=3 --param t_bilancio_pdc=1"), out).stato, 2);
+  EXPECT_EQ(esegui(opz("--pareti 1-2 --province 1 --param potenza_pdc=3 --riepilogo -"), out).stato, 2);
+  EXPECT_EQ(esegui(opz("--param potenza_pdc=0"), out).stato, 2);
 }
 
 // --zona: one opaque element to outdoor air is --parete with that area, output for output;

@@ -11,6 +11,7 @@
 
 #include "data/archivio.h"
 #include "engine/caratteristiche.h"
+#include "engine/verifiche_legge.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
@@ -330,4 +331,107 @@ TEST(Caratteristiche, PareteArchivioSpedito) {
     EXPECT_NEAR(k.yii, x.yii, 0.0005) << x.parete;
     EXPECT_NEAR(k.sfasamento_yii, x.sfasamento_yii, 0.005) << x.parete;
   }
+}
+
+// --- Legal checks (DM 26/6/2015) ---
+
+// Walls worked by hand, each in every climatic zone. U = 1 / (0.13 + d/λ + 0.04); the
+// surface mass d × ρ. The limits are maxima (U equal to the limit meets it), the summer
+// requirement strict inequalities.
+TEST(VerificheLegge, PareteCalcolataAManoInOgniZona) {
+  struct Parete {
+    const char* nome;
+    StratoPeriodico strato;
+    double u, ms;
+  } pareti[] = {
+      // 0.13 + 0.25 / 0.08 + 0.04 = 3.295 m²K/W; 250 kg/m²
+      {"blocco isolante 250 mm", lastra(0.25, 0.08, 1000, 1000), 1 / 3.295, 250},
+      // 0.13 + 0.15 / 0.035 + 0.04 = 4.4557 m²K/W; 4.5 kg/m²
+      {"pannello isolante 150 mm", lastra(0.15, 0.035, 30, 1400), 1 / (0.17 + 0.15 / 0.035), 4.5},
+      // 0.13 + 0.30 / 0.72 + 0.04 = 0.58667 m²K/W; 540 kg/m²
+      {"mattone pieno 300 mm", lastra(0.30, 0.72, 1800, 840), 1 / (0.17 + 0.30 / 0.72), 540},
+  };
+  struct Zona {
+    const char* zona;
+    double riferimento, riqualificazione;
+  } zone[] = {{"A", 0.43, 0.40}, {"B", 0.43, 0.40}, {"C", 0.34, 0.36},
+              {"D", 0.29, 0.32}, {"E", 0.26, 0.28}, {"F", 0.24, 0.26}};
+  for (const Parete& p : pareti) {
+    const CaratteristichePeriodiche k = caratteristiche_strati({p.strato});
+    ASSERT_NEAR(k.trasmittanza, p.u, 1e-12) << p.nome;
+    ASSERT_NEAR(k.massa_superficiale, p.ms, 1e-9) << p.nome;
+    for (const Zona& z : zone) {
+      const VerificheLegge v = verifiche_legge(k, z.zona);
+      ASSERT_TRUE(v.ok) << v.errore;
+      EXPECT_EQ(v.limiti.u_riferimento, z.riferimento) << z.zona;
+      EXPECT_EQ(v.limiti.u_riqualificazione, z.riqualificazione) << z.zona;
+      EXPECT_EQ(v.u_riferimento_ok, p.u <= z.riferimento) << p.nome << " zona " << z.zona;
+      EXPECT_EQ(v.u_riqualificazione_ok, p.u <= z.riqualificazione) << p.nome << " zona " << z.zona;
+    }
+  }
+  // The hand-worked outcomes, so that a wrong table is caught and not restated: the 250 mm
+  // block (U 0.3035) meets A, B, C and the renovation limit of D; the panel (0.2244) every
+  // zone; the brick (1.7045) none.
+  const CaratteristichePeriodiche blocco = caratteristiche_strati({pareti[0].strato});
+  EXPECT_TRUE(verifiche_legge(blocco, "C").u_riferimento_ok);
+  EXPECT_FALSE(verifiche_legge(blocco, "D").u_riferimento_ok);
+  EXPECT_TRUE(verifiche_legge(blocco, "D").u_riqualificazione_ok);
+  EXPECT_FALSE(verifiche_legge(blocco, "E").u_riqualificazione_ok);
+  EXPECT_TRUE(verifiche_legge(caratteristiche_strati({pareti[1].strato}), "F").u_riferimento_ok);
+  EXPECT_FALSE(verifiche_legge(caratteristiche_strati({pareti[2].strato}), "A").u_riqualificazione_ok);
+  // Summer: the block and the brick by their mass; the light panel fails (|Yie| near U).
+  EXPECT_TRUE(verifiche_legge(blocco, "E").massa_per_ms);
+  const VerificheLegge leggera = verifiche_legge(caratteristiche_strati({pareti[1].strato}), "E");
+  EXPECT_FALSE(leggera.massa_per_ms);
+  EXPECT_GT(leggera.yie, 0.10);
+  EXPECT_FALSE(leggera.massa_ok);
+  EXPECT_FALSE(verifiche_legge(blocco, "G").ok);
+}
+
+TEST(VerificheLegge, LimitiEsattiERequisitoEstivo) {
+  struct Caso {
+    double u, yie, ms;
+    const char* zona;
+    bool riferimento, riqualificazione, estate;
+  } casi[] = {
+      {0.26, 0.20, 100, "E", true, true, false},     // U at the limit meets it
+      {0.2601, 0.09, 100, "E", false, true, true},   // light wall, summer met by |Yie|
+      {0.30, 0.10, 230, "C", true, true, false},     // both summer figures exactly at the limit
+      {0.30, 0.10, 230.5, "C", true, true, true},    // met by the mass
+  };
+  for (const Caso& c : casi) {
+    CaratteristichePeriodiche k;
+    k.trasmittanza = c.u;
+    k.yie = c.yie;
+    k.massa_superficiale = c.ms;
+    const VerificheLegge v = verifiche_legge(k, c.zona);
+    EXPECT_EQ(v.u_riferimento_ok, c.riferimento) << c.u << " " << c.zona;
+    EXPECT_EQ(v.u_riqualificazione_ok, c.riqualificazione) << c.u << " " << c.zona;
+    EXPECT_EQ(v.massa_ok, c.estate) << c.yie << " " << c.ms;
+    // Each line says its figures and its outcome in words; a failed check is a warning.
+    const auto righe = righe_verifiche_legge(v, true);
+    ASSERT_GE(righe.size(), 4u);
+    EXPECT_NE(righe[1].valore.find(fr_virgola(c.u, 3)), std::string::npos) << righe[1].valore;
+    EXPECT_EQ(righe[1].avviso, !c.riferimento);
+    EXPECT_NE(righe[1].valore.find(c.riferimento ? ": rispettata" : ": NON rispettata"),
+              std::string::npos);
+    EXPECT_NE(righe[3].valore.find("Ms " + fr_virgola(c.ms, 0)), std::string::npos) << righe[3].valore;
+    EXPECT_NE(righe.back().etichetta.find("conferma"), std::string::npos);
+  }
+}
+
+// A shipped wall in a province: the zone from its degree-days, U and mass the panel's.
+TEST(VerificheLegge, PareteDellArchivioNellaProvincia) {
+  const auto d = test::dati_spediti();
+  CaratteristichePeriodiche k;
+  std::string e;
+  ASSERT_TRUE(caratteristiche_periodiche(d->pareti[1], *d, k, e)) << e;
+  const VerificheLegge belluno = verifiche_legge(d->pareti[1], *d, 13);
+  ASSERT_TRUE(belluno.ok) << belluno.errore;
+  EXPECT_EQ(belluno.zona, "F");
+  EXPECT_EQ(belluno.gradi_giorno, 3043);
+  EXPECT_EQ(belluno.provincia, "Belluno");
+  EXPECT_EQ(belluno.u, k.trasmittanza);
+  EXPECT_FALSE(belluno.u_riferimento_ok);  // an uninsulated wall
+  EXPECT_FALSE(verifiche_legge(d->pareti[1], *d, 0).ok);
 }

@@ -21,6 +21,7 @@
 #include "report/esecuzione.h"
 #include "data/archivio.h"
 #include "engine/caratteristiche.h"
+#include "engine/verifiche_legge.h"
 #include "archive/form_pareti.h"
 #include "archive/pannello_sezione.h"
 #include "engine/trasmittanza.h"
@@ -276,8 +277,9 @@ TEST_F(Editor, PannelloCaratteristichePeriodiche) {
         return k->caratteristiche->item(r, 1)->text().toStdString();
     return std::string();
   };
-  const auto attese = righe_caratteristiche(d->pareti[1], *d, c->alfa_interno, c->alfa_esterno,
-                                            c->modello_nodi, 1);
+  const auto attese = righe_caratteristiche_e_verifiche(d->pareti[1], *d, c->alfa_interno,
+                                                        c->alfa_esterno, c->modello_nodi, 1,
+                                                        c->provincia_corr);
   ASSERT_GT(attese.size(), 5u);
   ASSERT_EQ(k->caratteristiche->rowCount(), static_cast<int>(attese.size()));
   for (std::size_t r = 0; r < attese.size(); ++r)
@@ -530,8 +532,9 @@ TEST_F(Editor, PannelloSegueLaGriglia) {
     std::vector<std::string> v;
     Tparete p;
     EXPECT_TRUE(k->parete_dalla_griglia(p, true));
-    for (const auto& r : righe_caratteristiche(p, *d, c->alfa_interno, c->alfa_esterno,
-                                             c->modello_nodi, k->parete_edit))
+    for (const auto& r : righe_caratteristiche_e_verifiche(p, *d, c->alfa_interno, c->alfa_esterno,
+                                                         c->modello_nodi, k->parete_edit,
+                                                         c->provincia_corr))
       v.push_back(r.valore);
     return v;
   };
@@ -561,8 +564,9 @@ TEST_F(Editor, TuttoCioCheSiVedeSegueLaGriglia) {
     std::vector<std::string> v;
     Tparete p;
     EXPECT_TRUE(k->parete_dalla_griglia(p, true));
-    for (const auto& r : righe_caratteristiche(p, *d, c->alfa_interno, c->alfa_esterno,
-                                             c->modello_nodi, k->parete_edit))
+    for (const auto& r : righe_caratteristiche_e_verifiche(p, *d, c->alfa_interno, c->alfa_esterno,
+                                                         c->modello_nodi, k->parete_edit,
+                                                         c->provincia_corr))
       v.push_back(r.valore);
     return v;
   };

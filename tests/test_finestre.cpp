@@ -327,7 +327,7 @@ TEST_F(Finestra, DatiCalcoloModelloNodiZeroOUno) {
   f.show();
   EXPECT_EQ(f.StringGrid1->item(13, 0)->text(), "modello nodi (0 origine, 1 raffinato)");
   EXPECT_EQ(f.StringGrid1->item(13, 1)->text().trimmed(), "0");
-  EXPECT_FALSE(f.StringGrid1->item(14, 1)->flags() & Qt::ItemIsEditable);
+  EXPECT_EQ(f.StringGrid1->item(14, 0)->text(), "potenza pompa di calore A7/W35[kW]");
   f.StringGrid1->item(13, 1)->setText("1");
   f.BitBtn1->click();
   EXPECT_EQ(c->modello_nodi, 1);
@@ -370,6 +370,43 @@ TEST_F(Finestra, DatiCalcoloSpiegaLeUnitaBrevi) {
     EXPECT_NE(t.find(x.contiene), std::string::npos) << t;
     EXPECT_NE(t.find("ammesso da"), std::string::npos) << t;
   }
+}
+
+// The heat pump in kW at A7/W35 beside its balance temperature: typing either shows the
+// other; a size typed in kW sets the balance temperature that gives it, with the room data
+// typed in the same window.
+TEST_F(Finestra, DatiCalcoloTagliaInKw) {
+  TForm2 f(*c, messaggi);
+  f.show();
+  double kw = 0;
+  std::string e;
+  ASSERT_TRUE(potenza_pdc_parete(*c, 1, kw, e)) << e;
+  EXPECT_EQ(f.StringGrid1->item(14, 1)->text().trimmed().toStdString(), fr(kw, 0, 2));
+  ASSERT_TRUE(f.StringGrid1->item(14, 1)->flags() & Qt::ItemIsEditable);
+  // The balance temperature typed: the kW follow.
+  f.StringGrid1->item(11, 1)->setText("-2");
+  Calcolo prova(*c->dati, messaggi);
+  prova.t_bilancio_pdc = -2;
+  ASSERT_TRUE(potenza_pdc_parete(prova, 1, kw, e)) << e;
+  EXPECT_EQ(f.StringGrid1->item(14, 1)->text().trimmed().toStdString(), fr(kw, 0, 2));
+  // The kW typed (decimal comma), with a larger wall area in the same visit: the balance
+  // temperature is the one giving 9 kW for 120 m².
+  f.StringGrid1->item(8, 1)->setText("120");
+  f.StringGrid1->item(14, 1)->setText("9,0");
+  EXPECT_NE(f.StringGrid1->item(11, 1)->text().trimmed(), "-2.0");
+  f.BitBtn1->click();
+  EXPECT_TRUE(messaggi.testi.empty()) << (messaggi.testi.empty() ? "" : messaggi.testi[0]);
+  EXPECT_EQ(c->superficie, 120.0);
+  ASSERT_TRUE(potenza_pdc_parete(*c, 1, kw, e)) << e;
+  EXPECT_NEAR(kw, 9.0, 1e-9);
+  // A size no balance temperature gives: refused, the balance temperature kept.
+  const double t = c->t_bilancio_pdc;
+  f.show();
+  f.StringGrid1->item(14, 1)->setText("5000");
+  f.BitBtn1->click();
+  EXPECT_EQ(c->t_bilancio_pdc, t);
+  ASSERT_EQ(messaggi.testi.size(), 1u);
+  EXPECT_NE(messaggi.testi[0].find("riga 14"), std::string::npos) << messaggi.testi[0];
 }
 
 TEST_F(Finestra, DatiCalcoloAccettaUnDtCheIlCalcoloRifiutera) {
@@ -776,6 +813,7 @@ TEST_F(Finestra, SintesiNelPrincipaleENelTabulatoConLaVariazione) {
 TEST_F(Finestra, PompaSottodimensionataNellaSintesiENellaRigaDiStato) {
   Programma p(cartella_spedita, messaggi, dialoghi);
   p.principale.show();
+  p.calcolo->t_bilancio_pdc = 0.5;  // never below the band at full output in Frosinone
   calcola_dalla_finestra(p);
   EXPECT_FALSE(p.principale.stato->text().contains("sottodimensionata"));
   EXPECT_FALSE(p.principale.Memo1->toPlainText().contains("sottodimensionata"));

@@ -219,27 +219,35 @@ TEST(Relazione, CifreComeTabulatoECsv) {
     SCOPED_TRACE(voce);
     EXPECT_TRUE(stesso_numero(dopo(doc, voce), dopo(car, voce)));
   }
-  // Calculation data, the changed one marked.
+  // Calculation data, each named in words; the changed one beside its default.
   const std::pair<const char*, const char*> parametri[] = {
-      {"t_riposo", "temperatura ambiente iniziale  [°C] :"},
-      {"t_min_reg", "temperatura  minima regolazione[°C] :"},
-      {"t_max_reg", "temperatura massima regolazione[°C] :"},
-      {"alfa_interno", "ALFA interno[w/mq°C]:"},
-      {"alfa_esterno", "alfa esterno:"},
-      {"superficie", "Superfice disperdente[mq]            :"},
-      {"volume", "Volume riscaldato    [mc]            :"},
-      {"ricambi_orari", "numero ricambi orari                 :"},
-      {"t_bilancio_pdc", "temperatura bilancio pdc              :"}};
+      {"Temperatura ambiente iniziale", "temperatura ambiente iniziale  [°C] :"},
+      {"Limite inferiore della banda di regolazione", "temperatura  minima regolazione[°C] :"},
+      {"Limite superiore della banda di regolazione", "temperatura massima regolazione[°C] :"},
+      {"Coefficiente liminare interno αi", "ALFA interno[w/mq°C]:"},
+      {"Coefficiente liminare esterno αe", "alfa esterno:"},
+      {"Superficie disperdente della parete", "Superfice disperdente[mq]            :"},
+      {"Volume riscaldato", "Volume riscaldato    [mc]            :"},
+      {"Ricambi d'aria", "numero ricambi orari                 :"},
+      {"Temperatura di bilancio della pompa di calore", "temperatura bilancio pdc              :"}};
   for (const auto& [nome, etichetta] : parametri) {
     SCOPED_TRACE(nome);
     EXPECT_TRUE(stesso_numero(dopo(doc, std::string(nome) + " "), dopo(tab, etichetta)));
   }
-  EXPECT_DOUBLE_EQ(valore(dopo(doc, "capacita_ambiente ")), 1000 * valore(dopo(tab, "capacità termica ambiente[kj/°C]")));
-  EXPECT_DOUBLE_EQ(valore(dopo(doc, "dt ")), valore(dopo(tab, "intervallo di tempo di\\ calcolo [sec] :")));
-  for (const std::string& r : righe(doc)) {
-    if (r.find(" superficie ") != std::string::npos) EXPECT_NE(r.find("* 50"), std::string::npos) << r;
-    if (r.find(" volume ") != std::string::npos) EXPECT_EQ(r.find('*'), std::string::npos) << r;
-  }
+  EXPECT_DOUBLE_EQ(valore(dopo(doc, "Capacità termica dell'ambiente (aria e arredi)")),
+                   1000 * valore(dopo(tab, "capacità termica ambiente[kj/°C]")));
+  EXPECT_DOUBLE_EQ(valore(dopo(doc, "Passo di tempo del calcolo Δt")),
+                   valore(dopo(tab, "intervallo di tempo di\\ calcolo [sec] :")));
+  for (const std::string& r : righe(doc))
+    if (r.find("Superficie disperdente della parete") != std::string::npos) {
+      const auto n = numeri(r);
+      ASSERT_EQ(n.size(), 2u) << r;
+      EXPECT_EQ(n[0], "50");
+      EXPECT_EQ(n[1], "100");
+    }
+  // No internal names nor listing words.
+  for (const char* artefatto : {"t_riposo", "superficie ", "Superfice", "numero iterazioni", "* 50"})
+    EXPECT_EQ(doc.find(artefatto), std::string::npos) << artefatto;
   // Results.
   const std::pair<const char*, const char*> risultati[] = {
       {"Energia entrante nella parete dall'esterno", "Q entrante[kwh] ="},
@@ -258,6 +266,23 @@ TEST(Relazione, CifreComeTabulatoECsv) {
   for (const auto& [voce, etichetta] : risultati) {
     SCOPED_TRACE(voce);
     EXPECT_TRUE(stesso_numero(dopo(doc, voce), dopo(tab, etichetta)));
+  }
+  // The heat pump of the run: the figures the sizing study gives today's size (1 °C).
+  {
+    std::size_t r = 0;
+    while (r < dim.righe.size() && dim.campo(r, "t_bilancio_pdc_C") != "1,0") ++r;
+    ASSERT_LT(r, dim.righe.size());
+    const std::pair<const char*, const char*> pompa[] = {
+        {"Taglia della pompa di calore: potenza a A7/W35", "potenza_A7W35_kW"},
+        {"Potenza della pompa di calore a 0,0 °C (progetto)", "potenza_progetto_kW"},
+        {"Potenza dispersa a 0,0 °C (progetto)", "dispersione_progetto_kW"},
+        {"Copertura della dispersione di progetto", "copertura_progetto_pct"},
+        {"Temperatura di bivalenza (potenza = dispersione)", "t_bivalenza_C"},
+        {"Ore sotto la banda a piena potenza", "ore_critiche_piena_potenza"}};
+    for (const auto& [voce, campo] : pompa) {
+      SCOPED_TRACE(voce);
+      EXPECT_TRUE(stesso_numero(dopo(doc, voce), dim.campo(r, campo)));
+    }
   }
   EXPECT_TRUE(stesso_numero(dopo(doc, "Temperatura ambiente minima"), conf.campo(0, "t_ambiente_minima_C")));
   EXPECT_TRUE(stesso_numero(dopo(doc, "Potenza oraria di riscaldamento massima"), conf.campo(0, "potenza_massima_W")));
@@ -429,8 +454,8 @@ TEST(Relazione, AvvisoModelloNodiFontIncorporatiPaginaAutonoma) {
     EXPECT_EQ(html.find("href="), std::string::npos);
     std::size_t svg = 0;
     for (auto p = html.find("<svg"); p != std::string::npos; p = html.find("<svg", p + 1)) ++svg;
-    EXPECT_EQ(svg, 2u + k.grafici.size());  // monthly means, section, the run's charts
-    EXPECT_EQ(html.find("class=\"avviso\"") != std::string::npos, modello == 0);
+    EXPECT_EQ(svg, 3u + k.grafici.size());  // monthly means, section, the run's charts, stamp box
+    EXPECT_EQ(html.find("class=\"avviso\">ATTENZIONE") != std::string::npos, modello == 0);
   }
 }
 
@@ -450,6 +475,11 @@ TEST(Relazione, Batch) {
   EXPECT_NE(html.find("Dimensionamento della pompa di calore"), std::string::npos);
   EXPECT_NE(html.find("<svg"), std::string::npos);
   EXPECT_EQ(html.find("Risultati della stagione"), std::string::npos);  // no run of its own
+  // A document alone: nothing on stdout (the listing only with --report).
+  EXPECT_EQ(esegui(batch + dati + " --parete 1 --uscita globali --relazione '" + dir.file("q.pdf") +
+                   "' 2>/dev/null"),
+            "");
+  EXPECT_TRUE(file_esiste(dir.file("q.pdf")));
   const int rc = std::system((batch + dati + " --parete 1 --relazione '" + dir.file("r.doc") + "' 2>/dev/null").c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 2);
   EXPECT_FALSE(file_esiste(dir.file("r.doc")));

@@ -131,3 +131,34 @@ TEST_F(RelazioneFinestra, DagliStudiSenzaCalcoloSoloLocalitaEStudi) {
   EXPECT_NE(h.find("Località e clima"), std::string::npos);
   EXPECT_EQ(h.find("La parete"), std::string::npos);
 }
+
+// Where the document goes: a bare name into the folder the program gives (the project's),
+// never the program's own; once written, the path is said with "Apri cartella" (OK the
+// default); F1 and "Aiuto" open the manual's chapter.
+TEST_F(RelazioneFinestra, CartellaDelProgettoPercorsoEApriCartella) {
+  calcola_parete(1);
+  TForm_stampa t(*c, dialoghi, messaggi);
+  int aiuti = 0;
+  t.prepara_relazione = [&](DialogoRelazione& r) {
+    r.aiuto = [&] { ++aiuti; };
+    r.imposta_cartella(QString::fromStdString(dir.file("progetto")));
+  };
+  std::filesystem::create_directories(dir.file("progetto"));
+  t.show();
+  t.BitBtn4->click();
+  DialogoRelazione* r = t.dialogo_relazione;
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->file->text().toStdString(), dir.file("progetto") + "/relazione.pdf");
+  r->bottone_aiuto->click();
+  EXPECT_EQ(aiuti, 1);
+  r->file->setText("casa.pdf");  // no folder: the project's
+  dialoghi.scelte = {1};         // "Apri cartella"
+  r->crea->click();
+  const std::string f = dir.file("progetto") + "/casa.pdf";
+  ASSERT_TRUE(file_esiste(f));
+  ASSERT_FALSE(dialoghi.domande_scelta.empty());
+  EXPECT_NE(dialoghi.domande_scelta.back().find(f), std::string::npos) << dialoghi.domande_scelta.back();
+  EXPECT_EQ(dialoghi.predefiniti.back(), 0);
+  ASSERT_EQ(dialoghi.esterni.size(), 1u);
+  EXPECT_EQ(dialoghi.esterni[0].toLocalFile().toStdString(), dir.file("progetto"));
+}

@@ -9,6 +9,7 @@
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "dati_prova.h"
+#include "parete_prova.h"
 #include "engine/stato.h"
 #include "sintesi/sintesi.h"
 #include "studi/corse.h"
@@ -140,21 +141,26 @@ TEST(Sintesi, AvvisoPompaSottodimensionata) {
   EXPECT_EQ(a.rfind("pompa di calore sottodimensionata: ", 0), 0u) << a;
   EXPECT_NE(a.find(fr(p.sintesi.t_ambiente_minima, 0, 2) + " °C"), std::string::npos) << a;
   EXPECT_NE(a.find("Studi, Dimensionamento"), std::string::npos) << a;
-  // Each cause alone is enough: the room more than 1 °C below the band, or the heat pump
-  // short at the design temperature with 1 % of the hours below the band.
+  EXPECT_NE(a.find(std::to_string(p.sintesi.ore_sotto_banda_piena_potenza) +
+                   " ore sotto la banda a piena potenza"),
+            std::string::npos) << a;
+  // One rule with the sizing study: an hour below the band at full output is enough, and
+  // hours below the band while the heat pump modulates (the regulator's) never are, however
+  // cold the room or short the heat pump at the design temperature.
   struct Caso {
+    std::uint32_t piena_potenza, ore_sotto;
     double sotto_banda, scarto_potenza_W;
-    std::uint32_t ore_sotto;
     bool atteso;
-  } casi[] = {{1.01, 10, 0, true},    {0.99, 10, 0, false},  {0.5, -1, 40, true},
-              {0.5, -1, 39, false},   {0.5, 10, 4000, false}, {0.5, 0, 400, false}};
+  } casi[] = {{1, 1, 0.1, 10, true},     {0, 400, 2.0, -500, false},
+              {0, 4000, 0.5, -1, false}, {24, 31, 1.2, -300, true}};
   for (const Caso& k : casi) {
     Sintesi x = c.sintesi;
     x.ore = 4000;
+    x.ore_sotto_banda_piena_potenza = k.piena_potenza;
+    x.ore_sotto_banda = k.ore_sotto;
     x.t_ambiente_minima = x.t_min_reg - k.sotto_banda;
     x.potenza_pdc_progetto_W = x.dispersione_progetto_W + k.scarto_potenza_W;
-    x.ore_sotto_banda = k.ore_sotto;
-    EXPECT_EQ(sottodimensionata(x), k.atteso) << k.sotto_banda << " " << k.scarto_potenza_W;
+    EXPECT_EQ(sottodimensionata(x), k.atteso) << k.piena_potenza << " " << k.ore_sotto;
     if (k.atteso && k.scarto_potenza_W < 0) {
       EXPECT_NE(avviso_sottodimensionata(x).find(fr(x.dispersione_progetto_W, 0, 0) + " W dispersi"),
                 std::string::npos);
@@ -195,4 +201,70 @@ TEST(Sintesi, AvvisiSottodimensionataDegliStudi) {
   Calcolo base(*d, m);
   EXPECT_EQ(avvisi_sottodimensionata(stagioni, base, [](const Sintesi&) { return "rimando"; }),
             attesi);
+}
+
+// The heat pump's size in kW at A7/W35 and the balance temperature are one figure seen two
+// ways: each gives the other back, and the kW are those the sizing study shows for a size.
+TEST(Sintesi, TagliaInKwEBilancioSonoLaStessaTaglia) {
+  auto d = test::dati_spediti();
+  MessaggiRaccolti m;
+  SceltaCalcolo s;
+  s.uscita = Uscita::bilanci_globali;
+  std::string e;
+  struct Caso {
+    std::uint16_t parete, provincia;
+    double t_bilancio, t_mandata;
+  } casi[] = {{1, 38, 1.0, 35}, {2, 13, -6.0, 35}, {1, 13, -3.7, 45}, {16, 7, 5.5, 55}};
+  for (const Caso& k : casi) {
+    Calcolo c(*d, m);
+    c.parete_corr = k.parete;
+    c.provincia_corr = k.provincia;
+    c.t_mandata_pdc = k.t_mandata;
+    c.t_bilancio_pdc = k.t_bilancio;
+    double kw = 0;
+    ASSERT_TRUE(potenza_pdc_parete(c, k.parete, kw, e)) << e;
+    ASSERT_GT(kw, 0);
+    Calcolo r(*d, m);
+    r.parete_corr = k.parete;
+    r.provincia_corr = k.provincia;
+    r.t_mandata_pdc = k.t_mandata;
+    ASSERT_TRUE(imposta_potenza_pdc(r, k.parete, kw, e)) << e;
+    EXPECT_NEAR(r.t_bilancio_pdc, k.t_bilancio, 1e-9) << k.parete << " " << k.provincia;
+    // The season of that balance temperature reports the same size.
+    if (k.parete != 16) {
+      ASSERT_TRUE(calcola(c, s, e)) << e;
+      EXPECT_NEAR(c.sintesi.potenza_A7W35_kW, kw, 1e-12);
+    }
+  }
+  // Outside the sizes the range of balance temperatures gives: refused, nothing changed,
+  // the message says the range in kW.
+  Calcolo c(*d, m);
+  for (double kw : {0.01, 1e5}) {
+    EXPECT_FALSE(imposta_potenza_pdc(c, 1, kw, e));
+    EXPECT_NE(e.find("le taglie vanno da"), std::string::npos) << e;
+    EXPECT_EQ(c.t_bilancio_pdc, 1.0);
+  }
+}
+
+// Wall 1 in Belluno (13) with the balance at -6 °C: the room falls below the band with the
+// heat pump at full output, which the sizing study refuses; the warning says so and how
+// many hours.
+TEST(Sintesi, AvvisoConLoStessoCriterioDelloStudio) {
+  auto d = test::dati_spediti();
+  MessaggiRaccolti m;
+  SceltaCalcolo s;
+  s.uscita = Uscita::bilanci_globali;
+  std::string e;
+  Calcolo c(*d, m);
+  c.provincia_corr = 13;
+  c.t_bilancio_pdc = -6;
+  ASSERT_TRUE(calcola(c, s, e)) << e;
+  EsitoStagione x;
+  leggi_esito(c, x);
+  ASSERT_GT(x.ore_critiche_piena_potenza, 0u);
+  EXPECT_EQ(c.sintesi.ore_sotto_banda_piena_potenza, x.ore_critiche_piena_potenza);
+  ASSERT_TRUE(sottodimensionata(c.sintesi));
+  const std::string a = avviso_sottodimensionata(c.sintesi);
+  EXPECT_NE(a.find(std::to_string(x.ore_critiche_piena_potenza) + " ore sotto la banda a piena potenza"),
+            std::string::npos) << a;
 }

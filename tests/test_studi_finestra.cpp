@@ -116,6 +116,35 @@ TEST_F(FinestraStudi, CalcolaMostraTabellaSceltaEStampaESalva) {
   EXPECT_TRUE(messaggi.testi.empty());
 }
 
+// "usa questa taglia": the chosen size goes into the calculation data, the result stays
+// current and marks it as today's.
+TEST_F(FinestraStudi, UsaQuestaTagliaNeiDatiDiCalcolo) {
+  EXPECT_FALSE(scheda->usa_taglia->isEnabled());
+  calcola(0);
+  const Dimensionamento* s = scheda->risultato();
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(s->ok) << s->errore;
+  ASSERT_GE(s->scelta, 0);
+  ASSERT_TRUE(scheda->usa_taglia->isEnabled());
+  const TagliaPdc scelta = s->taglie[static_cast<std::size_t>(s->scelta)];
+  ASSERT_NE(scelta.t_bilancio_pdc, c->t_bilancio_pdc);
+  scheda->tabella->selectRow(s->scelta);
+  scheda->usa_taglia->click();
+  EXPECT_EQ(c->t_bilancio_pdc, scelta.t_bilancio_pdc);
+  EXPECT_TRUE(scheda->aggiornato());
+  const int ultima = scheda->tabella->columnCount() - 1;
+  EXPECT_TRUE(scheda->tabella->item(s->scelta, ultima)->text().contains("attuale"))
+      << scheda->tabella->item(s->scelta, ultima)->text().toStdString();
+  EXPECT_TRUE(scheda->esito->text().contains("Taglia usata nei dati di calcolo")) << scheda->esito->text().toStdString();
+  // Another input changed afterwards: the result is out of date and gives no size.
+  c->superficie = 77;
+  studi->dati->click();
+  const double t = c->t_bilancio_pdc;
+  scheda->tabella->selectRow(0);
+  scheda->usa_taglia->click();
+  EXPECT_EQ(c->t_bilancio_pdc, t);
+}
+
 TEST_F(FinestraStudi, AnnullaNonLasciaMezziRisultati) {
   calcola(0);
   ASSERT_NE(scheda->risultato(), nullptr);

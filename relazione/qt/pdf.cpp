@@ -190,12 +190,14 @@ class Impaginatore {
 
   void blocco(const Figura& fig) {
     if (fig.larghezza <= 0 || fig.altezza <= 0) return;
-    ++figure_;
+    // A drawing without caption (the stamp box) is no numbered figure.
+    const bool numerata = !fig.didascalia.empty();
+    if (numerata) ++figure_;
     const QFont fc = carattere(8.5);
     const QFontMetricsF m(fc, dev_);
     const QString didascalia = QStringLiteral("Figura %1. ").arg(figure_) + q(fig.didascalia);
     double w = larghezza() * std::clamp(fig.frazione, 0.2, 1.0);
-    const QStringList rr = a_capo(didascalia, m, w);
+    const QStringList rr = numerata ? a_capo(didascalia, m, w) : QStringList();
     const double hc = rr.size() * m.lineSpacing() + mm(2);
     double h = w * fig.altezza / fig.larghezza;
     const double disponibile = fondo() - mm(margine_alto) - hc - mm(4);
@@ -395,7 +397,8 @@ void disegna_cornice(QPainter& p, QPaintDevice* dev, const Documento& doc, const
   p.setPen(QColor(70, 70, 70));
   const QString destra = q(doc.programma + " – " + doc.data);
   const double wd = m.horizontalAdvance(destra);
-  const QString testata = m.elidedText(q(doc.testata), Qt::ElideRight, w - wd - mm(6));
+  // Elided in the middle: the wall name gives way, the province at the end stays.
+  const QString testata = m.elidedText(q(doc.testata), Qt::ElideMiddle, w - wd - mm(6));
   const double y = mm(10);
   p.drawText(QRectF(x, y, w - wd - mm(6), m.lineSpacing()), static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), testata);
   p.drawText(QRectF(x, y, w, m.lineSpacing()), static_cast<int>(Qt::AlignRight | Qt::AlignVCenter), destra);
@@ -410,6 +413,26 @@ bool scrivi(const Documento& doc, QPdfWriter& w, std::string& errore) {
   w.setResolution(dpi);
   w.setTitle(q(doc.titolo + " – " + doc.testata));
   w.setCreator(q(doc.programma));
+  // The author (the designer) has no field of its own in this writer: the document's XMP
+  // metadata carries it, with the title and the program.
+  {
+    const auto xml = [](const std::string& t) {
+      return q(t).toHtmlEscaped().toUtf8();
+    };
+    QByteArray x =
+        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+        "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+        "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+        "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
+        "xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>\n"
+        "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>" + xml(doc.titolo + " – " + doc.testata) +
+        "</rdf:li></rdf:Alt></dc:title>\n";
+    if (!doc.autore.empty())
+      x += "<dc:creator><rdf:Seq><rdf:li>" + xml(doc.autore) + "</rdf:li></rdf:Seq></dc:creator>\n";
+    x += "<xmp:CreatorTool>" + xml(doc.programma) + "</xmp:CreatorTool>\n"
+         "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end='w'?>";
+    w.setDocumentXmpMetadata(x);
+  }
   w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
   Impaginatore imp(&w, doc);
   imp.impagina();
