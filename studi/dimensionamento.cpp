@@ -97,6 +97,7 @@ Dimensionamento dimensiona(const Dati& d, const Calcolo& base, const OpzioniDime
   s.t_bilancio_attuale = base.t_bilancio_pdc;
   s.t_mandata = o.t_mandata >= 0 ? o.t_mandata : base.t_mandata_pdc;
   s.prezzo_kWh = o.prezzo_kWh;
+  s.caso = caso_studio(base, s.parete, s.provincia);
 
   // Refused before any season, with the words of a run with the same data.
   {
@@ -330,7 +331,10 @@ DimensionamentoMandate dimensiona_mandate(const Dati& d, const Calcolo& base,
 void righe_dimensionamento(Righe& r, const Dati& d, const Dimensionamento& s) {
   linea_trattini(r, 80);
   scrivi_riga(r, "@Dimensionamento della pompa di calore sulla stagione");
-  if (s.parete >= 1 && s.parete <= d.n_pareti)
+  if (s.caso.parete.numero == s.parete && s.parete > 0)
+    scrivi_riga(r, "parete:" + fi(s.parete, 3) + " " + s.caso.parete.parete.nome +
+                       (s.caso.copia_progetto ? " (copia del progetto)" : ""));
+  else if (s.parete >= 1 && s.parete <= d.n_pareti)
     scrivi_riga(r, "parete:" + fi(s.parete, 3) + " " + d.pareti[s.parete].nome);
   if (s.provincia >= 1 && s.provincia <= d.n_province) {
     const Tprovincia& p = d.province[s.provincia];

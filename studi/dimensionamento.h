@@ -46,6 +46,7 @@ struct Dimensionamento {
   std::string errore;  // why the study was refused, as a run with these data says it
   double dt_proposto = 0;  // the dt that would be accepted, when refused for its dt
   std::uint16_t parete = 0, provincia = 0;
+  CasoStudio caso;  // the wall as computed, the province and the data
   double dt = 0;
   std::uint32_t ore_limite = 0;
   double t_progetto = 0;               // the province's design temperature, °C
