@@ -31,6 +31,9 @@ class TStudi : public FinestraModale {
   StudiRelazione studi_fatti() const;
   // The open project's header, which the document takes (set by whoever owns the project).
   std::function<Intestazione()> intestazione_progetto;
+  // The project's settings of the studies: read into the tabs whenever the window opens,
+  // written back at every change of a tab's setting (nullptr, or unset: none kept).
+  std::function<ImpostazioniStudi*()> impostazioni_progetto;
   // The document dialog, made at the first "Relazione" (nullptr before).
   DialogoRelazione* dialogo_relazione = nullptr;
 
@@ -52,6 +55,7 @@ class TStudi : public FinestraModale {
  private:
   void aggiorna();
   ContestoStudi k_;
+  bool leggendo_ = false;  // the project's settings are going into the tabs
 };
 
 }  // namespace quintaro
