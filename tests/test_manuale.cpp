@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/trasmittanza.h"
+#include "engine/trasmittanza.h"
 #include "common/testo.h"
 #include "common/versione.h"
 #include "data/clima.h"

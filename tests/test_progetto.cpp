@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/limiti.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
