@@ -707,7 +707,11 @@ bool apri_progetto(const std::string& percorso, Progetto& out, Impronta& letta, 
 }
 
 Scrittura salva_progetto(const std::string& percorso, const Progetto& p, Impronta& letta) {
+#ifdef _WIN32
+  const std::size_t barra = percorso.find_last_of("/\\");  // Windows takes either separator
+#else
   const std::size_t barra = percorso.rfind('/');
+#endif
   const std::string cartella = barra == std::string::npos ? "./" : percorso.substr(0, barra + 1);
   const std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
   const BloccoCartella blocco(cartella);
