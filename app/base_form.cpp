@@ -228,15 +228,21 @@ bool TForm1::esegui_con_offerta(const std::function<bool(std::string&)>& esegui)
   return false;
 }
 
+void TForm1::rileggi_archivi() {
+  if (!archivio) return;
+  const std::string detto = rileggi_archivi_cambiati(*archivio, messaggi_);
+  if (!detto.empty()) messaggi_.mostra(detto);
+}
+
 void TForm1::calcola() {
+  rileggi_archivi();
   const auto scelta = finestre_.opzioni_uscita();
   if (scelta) {
     const SceltaCalcolo s = *scelta;
-    if (progetto.aperto) {
-      // The project keeps the output of its last run.
-      progetto.uscita = s;
-      finestre_.proponi_uscita(s);
-    }
+    // The project keeps the output of its last run, also the one saved for the first time
+    // after it.
+    progetto.uscita = s;
+    if (progetto.aperto) finestre_.proponi_uscita(s);
     grafici_.clear();
     if (esegui_con_offerta([&](std::string& e) { return quintaro::calcola(c_, s, e); }))
       finestre_.tabulato_calcolo(grafici_in_ordine());
@@ -246,6 +252,7 @@ void TForm1::calcola() {
 }
 
 void TForm1::BitBtn10Click() {
+  rileggi_archivi();
   c_.esempio_corr = 0;
   finestre_.scelta(3);
   const std::uint16_t esempio = c_.esempio_corr;
@@ -286,21 +293,25 @@ void TForm1::BitBtn6Click() {
 }
 
 void TForm1::BitBtn7Click() {
+  rileggi_archivi();
   finestre_.scelta(2);
   inizia();
 }
 
 void TForm1::BitBtn8Click() {
+  rileggi_archivi();
   finestre_.pareti();
   inizia();
 }
 
 void TForm1::BitBtn9Click() {
+  rileggi_archivi();
   finestre_.materiali();
   inizia();
 }
 
 void TForm1::BitBtn11Click() {
+  rileggi_archivi();
   finestre_.studi();
   inizia();
 }
@@ -418,6 +429,14 @@ bool TForm1::apri_senza_chiedere(const std::string& dato) {
   for (std::size_t k = diverse ? diff.avvisi_pareti : diff.parete_mancante ? 1 : 0;
        k < diff.avvisi.size(); ++k)
     avvisi.push_back(diff.avvisi[k]);
+  // The fingerprints of today's data differ from the file's: the project shows "*", and
+  // says why.
+  if (diff.clima_cambiato || diff.pdc_cambiata)
+    avvisi.push_back(std::string("Il progetto è segnato come modificato (*): salvandolo registra i dati ") +
+                     (diff.clima_cambiato && diff.pdc_cambiata ? "climatici e della pompa di calore"
+                      : diff.clima_cambiato                    ? "climatici"
+                                                               : "della pompa di calore") +
+                     " di oggi.");
   if (!applica(p, c_, scelta, errore)) {
     messaggi_.mostra("Progetto non aperto: " + percorso + ": " + errore);
     inizia();

@@ -95,6 +95,11 @@ class TForm1 : public QWidget {
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
+ public:
+  // Before a run and when a window of the archives opens: the walls' and materials' files
+  // another program changed since are read again, and the user is told which changed.
+  void rileggi_archivi();
+
  private:
   // Runs `esegui`; a refusal shows its message, an unstable wall offers its stable dt.
   bool esegui_con_offerta(const std::function<bool(std::string&)>& esegui);

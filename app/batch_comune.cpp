@@ -198,9 +198,9 @@ bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t p
 void avvisa_modello(const Calcolo& c, std::uint16_t w) {
   FedeltaModello f;
   std::string e;
-  if (w >= 1 && w <= c.dati->n_pareti &&
-      fedelta_modello(c.dati->pareti[w], w, *c.dati, c.modello_nodi, c.alfa_interno,
-                      c.alfa_esterno, f, e) &&
+  // The wall as the run computes it (an open project's copy, when it is in use).
+  const Tparete* p = parete_in_uso(c, w);
+  if (p && fedelta_modello(*p, w, *c.dati, c.modello_nodi, c.alfa_interno, c.alfa_esterno, f, e) &&
       f.inadatta)
     scrivi_uscita(stderr, "quintaro-batch: attenzione: parete " + std::to_string(w) + ": " +
                               avviso_modello(f) + "\n");

@@ -53,6 +53,8 @@ Programma::Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& 
   };
   finestre.form_stampa->prepara_relazione = prepara;
   finestre.form_studi->prepara_relazione = prepara;
+  // The studies' settings are the project's (kept without a project too, for its first save).
+  finestre.form_studi->impostazioni_progetto = [this] { return &principale.progetto.studi; };
   form_materiali = new Tmateriali(*dati, *calcolo, dialoghi, messaggi, &principale);
   form_materiali->mostra_tabulato = [this] { finestre.tabulato(); };
   finestre.apri_materiali = [this] { form_materiali->exec(); };

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -51,6 +52,7 @@ SchedaConfronto::SchedaConfronto(ContestoStudi& contesto, QWidget* genitore)
   aggiungi_vista(grafico);
   colonna_sinistra(0.22);
   connect(disegno, &QComboBox::currentIndexChanged, this, &SchedaConfronto::mostra_disegno);
+  connect(pareti, &QListWidget::itemChanged, this, [this] { emit impostazioni_cambiate(); });
 }
 
 void SchedaConfronto::disponi_corpo(const Spazi& s) {
@@ -107,6 +109,7 @@ std::string SchedaConfronto::intestazione() {
     }
   }
   if (nessuna && c.parete_corr >= 1 && c.parete_corr <= d.n_pareti) scelte[c.parete_corr] = true;
+  const QSignalBlocker quieto(pareti);  // the list rebuilt is not a change of the checks
   pareti->clear();
   for (std::uint16_t w = 1; w <= d.n_pareti; ++w) {
     if (d.pareti[w].nome.empty()) continue;
@@ -251,6 +254,29 @@ SchedaStudio::Disegno SchedaConfronto::disegno_da_salvare() const {
            std::to_string(risultato_.provincia) + "_sezione.png";
   };
   return {p, i == 0 ? "confronto_energie.png" : i == 1 ? "confronto_flussi.png" : parete()};
+}
+
+void SchedaConfronto::leggi_impostazioni(const ImpostazioniStudi& i) {
+  if (i.pareti_confronto.empty()) return;  // none saved: the checks stay as they are
+  for (int k = 0; k < pareti->count(); ++k) {
+    QListWidgetItem* it = pareti->item(k);
+    const auto w = static_cast<std::uint16_t>(it->data(Qt::UserRole).toUInt());
+    const bool scelta = std::find(i.pareti_confronto.begin(), i.pareti_confronto.end(), w) !=
+                        i.pareti_confronto.end();
+    it->setCheckState(scelta ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void SchedaConfronto::scrivi_impostazioni(ImpostazioniStudi& i) const {
+  std::vector<std::uint16_t> scelte;
+  for (int k = 0; k < pareti->count(); ++k)
+    if (pareti->item(k)->checkState() == Qt::Checked)
+      scelte.push_back(static_cast<std::uint16_t>(pareti->item(k)->data(Qt::UserRole).toUInt()));
+  // A project keeps a list the comparison accepts, or none.
+  if (scelte.size() >= min_pareti_confronto && scelte.size() <= max_pareti_confronto)
+    i.pareti_confronto = std::move(scelte);
+  else
+    i.pareti_confronto.clear();
 }
 
 }  // namespace quintaro

@@ -39,6 +39,10 @@ class SchedaConfronto : public SchedaStudio {
  protected:
   // Province and room; the list follows the archive.
   std::string intestazione() override;
+ public:
+  void leggi_impostazioni(const ImpostazioniStudi& i) override;
+  void scrivi_impostazioni(ImpostazioniStudi& i) const override;
+ protected:
   void avvia_studio() override;
   // The province, the data and the walls compared.
   std::vector<Ingresso> ingressi() const override;

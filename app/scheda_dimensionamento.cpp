@@ -52,7 +52,10 @@ SchedaDimensionamento::SchedaDimensionamento(ContestoStudi& contesto, QWidget* g
   grafico = new VistaGrafico(this);
   aggiungi_vista(tabella);
   aggiungi_vista(grafico);
-  connect(ore, &QSpinBox::valueChanged, this, [this] { verifica_ingressi(); });
+  connect(ore, &QSpinBox::valueChanged, this, [this] {
+    verifica_ingressi();
+    emit impostazioni_cambiate();
+  });
   connect(tabella, &QTableWidget::itemSelectionChanged, this, [this] {
     const int r = tabella->currentRow();
     usa_taglia->setEnabled(aggiornato() && risultato_.ok && r >= 0 &&
@@ -187,6 +190,14 @@ SchedaStudio::Disegno SchedaDimensionamento::disegno_da_salvare() const {
   return {procedura_dimensionamento(s), "parete" + std::string(s.parete < 10 ? "0" : "") +
                                             std::to_string(s.parete) + "_p" +
                                             std::to_string(s.provincia) + "_dimensionamento.png"};
+}
+
+void SchedaDimensionamento::leggi_impostazioni(const ImpostazioniStudi& i) {
+  ore->setValue(static_cast<int>(std::min<std::uint32_t>(i.ore_limite, 8760)));
+}
+
+void SchedaDimensionamento::scrivi_impostazioni(ImpostazioniStudi& i) const {
+  i.ore_limite = static_cast<std::uint32_t>(ore->value());
 }
 
 }  // namespace quintaro

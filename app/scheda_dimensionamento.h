@@ -32,6 +32,10 @@ class SchedaDimensionamento : public SchedaStudio {
  protected:
   // The room and heat pump data; the wall, province and data the result depends on.
   std::string intestazione() override;
+ public:
+  void leggi_impostazioni(const ImpostazioniStudi& i) override;
+  void scrivi_impostazioni(ImpostazioniStudi& i) const override;
+ protected:
   std::vector<Ingresso> ingressi() const override;
   // The study at the wall's own stable dt; its table, chart and report lines.
   void avvia_studio() override;

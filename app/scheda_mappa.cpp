@@ -132,6 +132,7 @@ SchedaMappa::SchedaMappa(ContestoStudi& contesto, QWidget* genitore)
   tabella->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);  // province order
   tabella->setSortingEnabled(true);
   connect(grandezza, &QComboBox::currentIndexChanged, this, &SchedaMappa::grandezza_cambiata);
+  connect(grandezza, &QComboBox::currentIndexChanged, this, [this] { emit impostazioni_cambiate(); });
   connect(mappa, &VistaMappa::scelta, this, &SchedaMappa::scegli_provincia);
   connect(mappa, &VistaMappa::sopra, this, [this](int i) {
     if (!mostrato_ || i < 0 || i >= static_cast<int>(risultato_.mappa.valori.size())) {
@@ -269,6 +270,18 @@ SchedaStudio::Disegno SchedaMappa::disegno_da_salvare() const {
   if (!mostrato_) return {};
   return {procedura_mappa(dati_mappa_, std::make_shared<const Mappa>(risultato_.mappa)),
           "mappa_italia.png", 1600, 1200};
+}
+
+void SchedaMappa::leggi_impostazioni(const ImpostazioniStudi& i) {
+  const auto& g = grandezze_mappa();
+  for (std::size_t k = 0; k < g.size(); ++k)
+    if (i.grandezza_mappa == g[k].nome) grandezza->setCurrentIndex(static_cast<int>(k));
+}
+
+void SchedaMappa::scrivi_impostazioni(ImpostazioniStudi& i) const {
+  const int k = grandezza->currentIndex();
+  const auto& g = grandezze_mappa();
+  if (k >= 0 && static_cast<std::size_t>(k) < g.size()) i.grandezza_mappa = g[static_cast<std::size_t>(k)].nome;
 }
 
 }  // namespace quintaro

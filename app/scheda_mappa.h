@@ -73,6 +73,10 @@ class SchedaMappa : public SchedaStudio {
   std::string intestazione() override;
   // The wall and the data: the map covers every province.
   std::vector<Ingresso> ingressi() const override;
+ public:
+  void leggi_impostazioni(const ImpostazioniStudi& i) override;
+  void scrivi_impostazioni(ImpostazioniStudi& i) const override;
+ protected:
   void avvia_studio() override;
   void studio_finito(bool annullato) override;
   // The map, 1600 × 1200.

@@ -13,6 +13,7 @@
 #include "app/interfaccia.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
+#include "engine/parete.h"
 #include "engine/stato.h"
 #include "graphs/qt/file_grafici.h"
 #include "graphs/qt/tela_qt.h"
@@ -345,19 +346,19 @@ Ingresso SchedaStudio::ingresso_provincia() const {
 }
 
 Ingresso SchedaStudio::ingresso_parete(std::uint16_t w) const {
-  const Dati& d = *k_.c.dati;
   std::string v = std::to_string(w);
-  if (w >= 1 && w <= d.n_pareti && w < d.pareti.size()) {
-    const Tparete& p = d.pareti[w];
+  // The wall as the study computes it: an open project's copy, or the archive's.
+  PareteFissata f;
+  if (parete_calcolata(k_.c, w, f)) {
+    const Tparete& p = f.parete;
     v += "|" + p.nome + "|" + std::to_string(p.posizione) + "|" + std::to_string(p.tipo_parete) +
          "|" + p.difetto;
     for (std::size_t k = 1; k < p.materiale.size(); ++k) {
       v += "|" + p.materiale[k] + ";" + esatto(p.spessore[k]) + ";" + esatto(p.lambda_cond[k]) +
            ";" + esatto(p.resistenza[k]) + ";" + std::to_string(p.codice[k]);
       // A material changed in the materials window changes the wall made of it.
-      const auto m = p.codice[k];
-      if (m >= 1 && m <= d.n_materiali && static_cast<std::size_t>(m) < d.materiali.size()) {
-        const Tmateriale& t = d.materiali[static_cast<std::size_t>(m)];
+      if (p.codice[k] >= 1) {
+        const Tmateriale& t = f.materiali[k];
         v += ";" + esatto(t.lambda) + ";" + esatto(t.calore_spec) + ";" + esatto(t.massa_vol) +
              ";" + t.difetto;
       }

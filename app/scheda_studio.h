@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "graphs/grafico.h"
+#include "progetto/progetto.h"
 #include "studi/corse.h"
 
 class QLabel;
@@ -128,6 +129,10 @@ class SchedaStudio : public QWidget {
   LavoroStudio* lavoro() { return lavoro_; }
   // A result is shown and its inputs are still the current ones.
   bool aggiornato() const { return mostrato_ && !non_aggiornato_; }
+  // The project's setting of this study (hours allowed, walls compared, map quantity)
+  // into the tab's controls, and the controls' back into the settings.
+  virtual void leggi_impostazioni(const ImpostazioniStudi&) {}
+  virtual void scrivi_impostazioni(ImpostazioniStudi&) const {}
 
   QLabel* dati;        // the inputs the study uses
   QPushButton* calcola;
@@ -136,6 +141,10 @@ class SchedaStudio : public QWidget {
   PannelloAvanzamento* avanzamento;
   QLabel* esito;       // what was computed, or why not, or that it is out of date
   QLabel* avvisi;      // the node-model warnings of the result, whole
+
+ signals:
+  // The user changed a control that is a project's setting.
+  void impostazioni_cambiate();
 
  public slots:
   void calcola_click();

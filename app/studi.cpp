@@ -38,6 +38,12 @@ TStudi::TStudi(Calcolo& c, Finestre& finestre, Dialoghi& dialoghi, Messaggi& mes
   for (QPushButton* b : {localita, parete, dati, relazione, esci}) b->setAutoDefault(false);
   elenco = crea_schede(k_, schede);
   for (SchedaStudio* s : elenco) schede->addTab(s, s->titolo());
+  for (SchedaStudio* s : elenco)
+    connect(s, &SchedaStudio::impostazioni_cambiate, this, [this] {
+      ImpostazioniStudi* i = impostazioni_progetto ? impostazioni_progetto() : nullptr;
+      if (!i || leggendo_) return;
+      for (SchedaStudio* t : elenco) t->scrivi_impostazioni(*i);
+    });
   // A province chosen on the map is the current one: the status line and the tabs follow.
   for (SchedaStudio* s : elenco)
     if (auto* m = qobject_cast<SchedaMappa*>(s))
@@ -61,13 +67,23 @@ TStudi::TStudi(Calcolo& c, Finestre& finestre, Dialoghi& dialoghi, Messaggi& mes
 StudiRelazione TStudi::studi_fatti() const {
   StudiRelazione s;
   for (SchedaStudio* k : elenco) {
-    if (auto* d = qobject_cast<SchedaDimensionamento*>(k)) s.dimensionamento = d->risultato();
-    if (auto* c = qobject_cast<SchedaConfronto*>(k)) s.confronto = c->risultato();
+    // A result whose inputs changed since ("Risultato non aggiornato") is said so.
+    if (auto* d = qobject_cast<SchedaDimensionamento*>(k)) {
+      s.dimensionamento = d->risultato();
+      s.dimensionamento_vecchio = s.dimensionamento && !d->aggiornato();
+    }
+    if (auto* c = qobject_cast<SchedaConfronto*>(k)) {
+      s.confronto = c->risultato();
+      s.confronto_vecchio = s.confronto && !c->aggiornato();
+    }
     if (auto* m = qobject_cast<SchedaMappa*>(k)) {
       s.mappa = m->risultato();
+      s.mappa_vecchia = s.mappa && !m->aggiornato();
       if (s.mappa) s.dati_mappa = m->dati_mappa();
     }
   }
+  const std::uint16_t w = k_.c.parete_corr ? k_.c.parete_corr : 1;
+  s.attuale = std::make_shared<const CasoStudio>(caso_studio(k_.c, w, k_.c.provincia_corr));
   return s;
 }
 
@@ -108,7 +124,11 @@ void TStudi::disponi(QSize schermo) {
 
 void TStudi::aggiorna() {
   stato->setText(QString::fromStdString(testo_stato(k_.c)));
+  // Controls refreshed from the state are not the user's changes of a setting.
+  const bool prima = leggendo_;
+  leggendo_ = true;
   for (SchedaStudio* s : elenco) s->inizia();
+  leggendo_ = prima;
 }
 
 void TStudi::inizia() {
@@ -120,6 +140,11 @@ void TStudi::inizia() {
   relazione->setText("Relazione");
   esci->setText("Esci");
   aggiorna();
+  if (ImpostazioniStudi* i = impostazioni_progetto ? impostazioni_progetto() : nullptr) {
+    leggendo_ = true;
+    for (SchedaStudio* s : elenco) s->leggi_impostazioni(*i);
+    leggendo_ = false;
+  }
 }
 
 void TStudi::done(int r) {

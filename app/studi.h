@@ -33,6 +33,9 @@ class TStudi : public FinestraModale {
   std::function<Intestazione()> intestazione_progetto;
   // Readies the document dialog each time it opens: its folder (the project's), its help.
   std::function<void(DialogoRelazione&)> prepara_relazione;
+  // The project's settings of the studies: read into the tabs whenever the window opens,
+  // written back at every change of a tab's setting (nullptr, or unset: none kept).
+  std::function<ImpostazioniStudi*()> impostazioni_progetto;
   // The document dialog, made at the first "Relazione" (nullptr before).
   DialogoRelazione* dialogo_relazione = nullptr;
 
@@ -54,6 +57,7 @@ class TStudi : public FinestraModale {
  private:
   void aggiorna();
   ContestoStudi k_;
+  bool leggendo_ = false;  // the project's settings are going into the tabs
 };
 
 }  // namespace quintaro

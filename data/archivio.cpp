@@ -227,6 +227,67 @@ void leggi_archivio(Dati& d, const std::string& nome_file, Messaggi& m, std::siz
 
 }  // namespace
 
+namespace {
+
+// The numbers in 1..n whose element differs between the two lists, as "2, 5".
+template <class T>
+std::string cambiati(const std::vector<T>& prima, std::size_t n_prima, const std::vector<T>& dopo,
+                     std::size_t n_dopo) {
+  std::string s;
+  for (std::size_t w = 1; w <= std::max(n_prima, n_dopo); ++w) {
+    const bool a = w <= n_prima, b = w <= n_dopo;
+    if (a != b || (a && !(prima[w] == dopo[w]))) s += (s.empty() ? "" : ", ") + std::to_string(w);
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string rileggi_archivi_cambiati(Dati& d, Messaggi& m) {
+  if (d.cartella_dati.empty()) return {};
+  std::string detto;
+  {
+    const std::string percorso = d.cartella_dati + "pareti_nuove.csv";
+    std::string testo, errore;
+    Impronta ora;
+    if (leggi_file_limitato(percorso, max_byte_pareti, testo, errore, &ora) == Lettura::letto &&
+        !(ora == d.impronta_pareti)) {
+      const std::vector<Tparete> prima = d.pareti;
+      const std::size_t n_prima = d.n_pareti;
+      for (Tparete& p : d.pareti) p = Tparete{};
+      ProblemiFile prob(percorso);
+      leggi_testo_pareti(d, testo, prob);
+      prob.invia(m);
+      d.impronta_pareti = ora;
+      const std::string w = cambiati(prima, n_prima, d.pareti, d.n_pareti);
+      if (!w.empty())
+        detto += "L'archivio delle pareti è stato cambiato da un altro programma ed è stato "
+                 "riletto: pareti cambiate " + w + ".";
+    }
+  }
+  {
+    const std::string percorso = d.cartella_dati + "materiali.csv";
+    std::string testo, errore;
+    Impronta ora;
+    if (leggi_file_limitato(percorso, max_byte_materiali, testo, errore, &ora) == Lettura::letto &&
+        !(ora == d.impronta_materiali)) {
+      const std::vector<Tmateriale> prima = d.materiali;
+      const std::size_t n_prima = d.n_materiali;
+      for (Tmateriale& x : d.materiali) x = Tmateriale{};
+      ProblemiFile prob(percorso);
+      leggi_testo_materiali(d, testo, prob);
+      prob.invia(m);
+      d.impronta_materiali = ora;
+      const std::string w = cambiati(prima, n_prima, d.materiali, d.n_materiali);
+      if (!w.empty())
+        detto += std::string(detto.empty() ? "" : "\n") +
+                 "L'archivio dei materiali è stato cambiato da un altro programma ed è stato "
+                 "riletto: materiali cambiati " + w + ".";
+    }
+  }
+  return detto;
+}
+
 void leggi_pareti(Dati& d, const std::string& nome_file, Messaggi& m) {
   leggi_archivio(d, nome_file, m, max_byte_pareti, d.impronta_pareti, leggi_testo_pareti);
 }
@@ -283,6 +344,15 @@ void leggi_materiali(Dati& d, const std::string& nome_file, Messaggi& m) {
                  leggi_testo_materiali);
 }
 
+std::string come_riletto(const std::string& s, std::size_t n) {
+  return taglia(da_cp1252(a_cp1252(maiuscolo(s))), n);
+}
+
+void come_nel_file(Tparete& p) {
+  p.nome = come_riletto(p.nome, 159);
+  for (std::string& m : p.materiale) m = come_riletto(m, 50);
+}
+
 namespace {
 
 std::string testo_di(const std::vector<Tparete>& pareti, std::uint16_t n) {
@@ -315,10 +385,6 @@ std::string senza_percorso(const std::string& motivo, const std::string& file) {
   return motivo;
 }
 
-// A text as the file gives it back: upper case, through Windows-1252, cut to `n` characters.
-std::string come_riletto(const std::string& s, std::size_t n) {
-  return taglia(da_cp1252(a_cp1252(maiuscolo(s))), n);
-}
 
 // The walls as the next load will read them must be the walls in memory, field by field:
 // name, K, position, type and every layer (text, conductivity, thickness, resistance,

@@ -60,6 +60,13 @@ void metti_pareti(Dati& d, const ElencoPareti& e);
 void leggi_pareti(Dati& d, const std::string& nome_file, Messaggi& m);
 void leggi_materiali(Dati& d, const std::string& nome_file, Messaggi& m);
 
+// The walls' and materials' files as another program left them: a file that is no longer
+// the one this program read or wrote last (its impronta) is read again, and replaces the
+// program's archive (which holds nothing unsaved: the editors change copies of it, and
+// merge on saving). Returns what changed, for the user ("" when nothing); problems of the
+// lines go through `m` as at start-up.
+std::string rileggi_archivi_cambiati(Dati& d, Messaggi& m);
+
 // Writes walls 1..n_pareti to "pareti_nuove.csv" of the data folder by the data folder's
 // writer rule (common/scrittura.h): under the folder's lock, only while the file is still
 // the one read (d.impronta_pareti), keeping the previous file as "pareti_nuove.csv.bak",
@@ -79,6 +86,11 @@ Scrittura salva_pareti(const std::string& cartella, ElencoPareti& e, bool confer
 // and resistances that three decimals would change are written with as many decimals as
 // read back to the same value; every other number keeps (6, 3).
 std::string testo_pareti(const Dati& d);
+// A text as the walls' file gives it back: upper case, through Windows-1252, cut to `n`
+// characters (a wall's name 159, a layer's text 50).
+std::string come_riletto(const std::string& s, std::size_t n);
+// A wall's name and layer texts as the walls' file gives them back.
+void come_nel_file(Tparete& p);
 std::string testo_pareti(const ElencoPareti& e);
 // The walls of a "pareti_nuove.csv" text (lines as in the file, Windows-1252) into `d`;
 // problems go to `prob` with their line numbers. leggi_pareti reads a file through it.

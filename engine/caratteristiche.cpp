@@ -107,8 +107,13 @@ CaratteristichePeriodiche caratteristiche_strati(const std::vector<StratoPeriodi
   return r;
 }
 
-bool strati_periodici(const Tparete& p, const Dati& d, std::vector<StratoPeriodico>& strati,
-                      std::string& errore) {
+namespace {
+
+// The layers of wall p, each coded layer with the material `materiale(j)` gives (nullptr,
+// with the reason in `manca`, when there is none).
+template <class Materiale>
+bool strati_con(const Tparete& p, Materiale&& materiale, std::vector<StratoPeriodico>& strati,
+                std::string& errore) {
   strati.clear();
   if (!p.difetto.empty()) {
     errore = "La parete \"" + p.nome + "\" non è utilizzabile: " + p.difetto + ".";
@@ -143,13 +148,13 @@ bool strati_periodici(const Tparete& p, const Dati& d, std::vector<StratoPeriodi
       strati.push_back(s);
       continue;
     }
-    if (p.codice[j] > d.n_materiali) {
-      errore = quale + " usa il materiale " + std::to_string(p.codice[j]) +
-               ", che non esiste nell'archivio dei materiali (" +
-               std::to_string(d.n_materiali) + " materiali).";
+    std::string manca;
+    const Tmateriale* mp = materiale(j, manca);
+    if (!mp) {
+      errore = quale + " usa il materiale " + std::to_string(p.codice[j]) + ", che " + manca + ".";
       return false;
     }
-    const Tmateriale& m = d.materiali[static_cast<std::size_t>(p.codice[j])];
+    const Tmateriale& m = *mp;
     if (!m.difetto.empty()) {
       errore = quale + " usa il materiale " + std::to_string(p.codice[j]) +
                ", che non è utilizzabile: " + m.difetto + ".";
@@ -183,10 +188,43 @@ bool strati_periodici(const Tparete& p, const Dati& d, std::vector<StratoPeriodi
   return true;
 }
 
+}  // namespace
+
+bool strati_periodici(const Tparete& p, const Dati& d, std::vector<StratoPeriodico>& strati,
+                      std::string& errore) {
+  return strati_con(
+      p,
+      [&](int j, std::string& manca) -> const Tmateriale* {
+        if (p.codice[j] <= d.n_materiali) return &d.materiali[static_cast<std::size_t>(p.codice[j])];
+        manca = "non esiste nell'archivio dei materiali (" + std::to_string(d.n_materiali) +
+                " materiali)";
+        return nullptr;
+      },
+      strati, errore);
+}
+
+bool strati_periodici(const PareteFissata& p, std::vector<StratoPeriodico>& strati,
+                      std::string& errore) {
+  return strati_con(
+      p.parete,
+      [&](int j, std::string&) -> const Tmateriale* {
+        return &p.materiali[static_cast<std::size_t>(j)];
+      },
+      strati, errore);
+}
+
 bool caratteristiche_periodiche(const Tparete& p, const Dati& d, CaratteristichePeriodiche& out,
                                 std::string& errore) {
   std::vector<StratoPeriodico> strati;
   if (!strati_periodici(p, d, strati, errore)) return false;
+  out = caratteristiche_strati(strati);
+  return true;
+}
+
+bool caratteristiche_periodiche(const PareteFissata& p, CaratteristichePeriodiche& out,
+                                std::string& errore) {
+  std::vector<StratoPeriodico> strati;
+  if (!strati_periodici(p, strati, errore)) return false;
   out = caratteristiche_strati(strati);
   return true;
 }
@@ -208,10 +246,31 @@ bool fedelta_modello(const Tparete& p, std::uint16_t w, const Dati& d, std::uint
   return fedelta_rete(*c, p, d, out, errore);
 }
 
+namespace {
+
+FedeltaModello fedelta_strati(const Calcolo& c, const std::vector<StratoPeriodico>& strati);
+
+}  // namespace
+
 bool fedelta_rete(const Calcolo& c, const Tparete& p, const Dati& d, FedeltaModello& out,
                   std::string& errore) {
   std::vector<StratoPeriodico> strati;
   if (!strati_periodici(p, d, strati, errore)) return false;
+  out = fedelta_strati(c, strati);
+  return true;
+}
+
+bool fedelta_rete(const Calcolo& c, const PareteFissata& p, FedeltaModello& out,
+                  std::string& errore) {
+  std::vector<StratoPeriodico> strati;
+  if (!strati_periodici(p, strati, errore)) return false;
+  out = fedelta_strati(c, strati);
+  return true;
+}
+
+namespace {
+
+FedeltaModello fedelta_strati(const Calcolo& c, const std::vector<StratoPeriodico>& strati) {
   const CaratteristichePeriodiche norma =
       caratteristiche_strati(strati, 1 / c.alfa_interno, 1 / c.alfa_esterno);
   const std::complex<double> rete = yie_rete(c);
@@ -233,9 +292,10 @@ bool fedelta_rete(const Calcolo& c, const Tparete& p, const Dati& d, FedeltaMode
   // Only the error the room feels decides: a wall whose |Yie| is close to U may be off by
   // few percent of |Yie| and still by a quarter of U.
   f.inadatta = f.scarto_periodico > scarto_periodico_ammesso;
-  out = f;
-  return true;
+  return f;
 }
+
+}  // namespace
 
 std::string avviso_modello(const FedeltaModello& f) {
   std::string s = "Il modello nodi " + std::to_string(f.modello_nodi) +

@@ -9,6 +9,7 @@
 namespace quintaro {
 
 struct Dati;
+struct PareteFissata;
 struct Tparete;
 
 // Surface resistances of the standard for a wall between heated room and outdoors.
@@ -57,9 +58,14 @@ CaratteristichePeriodiche caratteristiche_strati(const std::vector<StratoPeriodi
 // False, with an Italian message, for a wall that cannot be computed.
 bool strati_periodici(const Tparete& p, const Dati& d, std::vector<StratoPeriodico>& strati,
                       std::string& errore);
+// The same for a wall as computed, each layer with the material it was computed with.
+bool strati_periodici(const PareteFissata& p, std::vector<StratoPeriodico>& strati,
+                      std::string& errore);
 
 // The characteristics of an archived wall with the standard's surface resistances.
 bool caratteristiche_periodiche(const Tparete& p, const Dati& d, CaratteristichePeriodiche& out,
+                                std::string& errore);
+bool caratteristiche_periodiche(const PareteFissata& p, CaratteristichePeriodiche& out,
                                 std::string& errore);
 
 // How well the node network of a node model renders the wall's 24-hour response: its
@@ -93,6 +99,8 @@ bool fedelta_modello(const Tparete& p, std::uint16_t w, const Dati& d, std::uint
 // and surface coefficients; p is the wall c was set up from.
 struct Calcolo;
 bool fedelta_rete(const Calcolo& c, const Tparete& p, const Dati& d, FedeltaModello& out,
+                  std::string& errore);
+bool fedelta_rete(const Calcolo& c, const PareteFissata& p, FedeltaModello& out,
                   std::string& errore);
 // The warning for a misrepresented wall, one line.
 std::string avviso_modello(const FedeltaModello& f);

@@ -53,6 +53,33 @@ const Tparete* parete_in_uso(const Calcolo& c, std::uint16_t w) {
   return nullptr;
 }
 
+bool parete_archivio(const Dati& d, std::uint16_t w, PareteFissata& out) {
+  if (w < 1 || w > d.n_pareti) return false;
+  out = PareteFissata{};
+  out.numero = w;
+  out.parete = d.pareti[w];
+  for (std::size_t j = 1; j <= max_strati_parete; ++j) {
+    const std::int32_t k = out.parete.codice[j];
+    if (k < 1) continue;
+    if (k <= d.n_materiali) {
+      out.materiali[j] = d.materiali[static_cast<std::size_t>(k)];
+      out.materiali[j].lambda = 0;  // the layer's own conductivity is the one used
+    } else {
+      out.materiali[j].difetto = "non esiste nell'archivio dei materiali (" +
+                                 std::to_string(d.n_materiali) + " materiali)";
+    }
+  }
+  return true;
+}
+
+bool parete_calcolata(const Calcolo& c, std::uint16_t w, PareteFissata& out) {
+  if (c.parete_fissata && c.parete_fissata->numero == w) {
+    out = *c.parete_fissata;
+    return true;
+  }
+  return parete_archivio(*c.dati, w, out);
+}
+
 bool leggi_strati(Calcolo& c, std::uint16_t w, std::string& errore) {
   if (c.parete_fissata && c.parete_fissata->numero == w)
     return leggi_strati_parete(c, c.parete_fissata->parete, w, errore,

@@ -9,6 +9,7 @@
 namespace quintaro {
 
 struct Calcolo;
+struct Dati;
 struct Tstrato;
 
 // A wall computed from its own copy instead of the archive (the wall a project was saved
@@ -23,6 +24,14 @@ struct PareteFissata {
 // The wall the calculation uses for number w: the fixed copy when it stands for w, else the
 // archive's wall; nullptr when neither exists.
 const Tparete* parete_in_uso(const Calcolo& c, std::uint16_t w);
+
+// The archive's wall w with, layer by layer, the material of the materials archive (density
+// and specific heat; the layer's own conductivity is the one used). A layer whose material
+// the archive lacks gets a material with that defect. False when the archive has no wall w.
+bool parete_archivio(const Dati& d, std::uint16_t w, PareteFissata& out);
+// Wall w as a run of c computes it: the fixed copy when it stands for w, else the archive's
+// (parete_archivio). What the document, the studies and the checks of a run describe.
+bool parete_calcolata(const Calcolo& c, std::uint16_t w, PareteFissata& out);
 
 // Sets wall w up: layers, nodes, node and layer tables, K, design heat loss and heat pump
 // ratio. Returns false with an Italian message in `errore` (and sets nothing up) for a wall

@@ -88,24 +88,17 @@ std::string impronta_pdc(const TabellePdc& t) {
 }
 
 bool parete_dell_archivio(const Dati& d, std::uint16_t numero, PareteFissata& out) {
-  if (numero < 1 || numero > d.n_pareti) return false;
-  out = PareteFissata{};
-  out.numero = numero;
-  out.parete = d.pareti[numero];
+  if (!parete_archivio(d, numero, out)) return false;
   out.parete.difetto.clear();
-  for (std::uint16_t j = 1; j <= max_strati_parete; ++j) {
-    const std::int32_t k = out.parete.codice[j];
-    if (k >= 1 && k <= d.n_materiali) {
-      out.materiali[j] = d.materiali[static_cast<std::size_t>(k)];
-      out.materiali[j].lambda = 0;  // the layer's own conductivity is the one used
-      out.materiali[j].difetto.clear();
-    }
-  }
+  for (Tmateriale& m : out.materiali) m.difetto.clear();
   return true;
 }
 
 bool stessa_parete(const PareteFissata& a, const PareteFissata& b) {
-  const Tparete &p = a.parete, &q = b.parete;
+  // Compared as the walls' file stores them (upper case), whatever the editor holds.
+  Tparete p = a.parete, q = b.parete;
+  come_nel_file(p);
+  come_nel_file(q);
   if (a.numero != b.numero || p.nome != q.nome || p.trasmittanza != q.trasmittanza ||
       p.posizione != q.posizione || p.tipo_parete != q.tipo_parete)
     return false;
@@ -175,6 +168,9 @@ Progetto progetto_da(const Calcolo& c, const SceltaCalcolo& uscita, const Impost
     p.parete = *c.parete_fissata;
   else if (!parete_dell_archivio(d, w, p.parete))
     p.parete.numero = w;
+  // One rule for the capitals: the name and layer texts as the walls' file stores them, so
+  // that a wall typed in this session is the archive's wall when the project is reopened.
+  come_nel_file(p.parete.parete);
   p.impronta_clima = impronta_clima(d, p.provincia);
   p.impronta_pdc = impronta_pdc(d.pdc);
   p.studi = studi;
@@ -406,7 +402,7 @@ std::string testo_progetto(const Progetto& p) {
   }
   j["parametri"] = par;
   j["uscita"] = {{"tipo", nome_uscita(p.uscita.uscita)},
-                 {"giorno", testo_data(p.uscita.giorno, p.uscita.mese)},
+                 {"giorno", std::to_string(p.uscita.giorno) + "/" + std::to_string(p.uscita.mese)},
                  {"giorni", p.uscita.n_giorni}};
   j["parete"] = json_parete(p.parete.numero, p.parete.parete, p.parete.materiali);
   if (p.zona) {

@@ -43,9 +43,18 @@ DialogoRelazione::DialogoRelazione(const Dati& d, Dialoghi& dialoghi, Messaggi& 
   risultati = new QCheckBox("Risultati e grafici", sezioni);
   studi = new QCheckBox("Studi (dimensionamento, confronto, mappa)", sezioni);
   appendice = new QCheckBox("Appendice: tabulato completo", sezioni);
-  for (QCheckBox* b : {copertina, localita, parete, dati, risultati, studi, appendice}) {
+  studio_dimensionamento = new QCheckBox("Dimensionamento", sezioni);
+  studio_confronto = new QCheckBox("Confronto pareti", sezioni);
+  studio_mappa = new QCheckBox("Mappa d'Italia", sezioni);
+  for (QCheckBox* b : {copertina, localita, parete, dati, risultati, studi, studio_dimensionamento,
+                       studio_confronto, studio_mappa, appendice}) {
     b->setChecked(b != appendice);
     vs->addWidget(b);
+  }
+  for (QCheckBox* b : {studio_dimensionamento, studio_confronto, studio_mappa}) {
+    b->setContentsMargins(24, 0, 0, 0);
+    b->setEnabled(false);
+    connect(studi, &QCheckBox::toggled, b, [this, b] { b->setEnabled(studi->isChecked() && b->property("presente").toBool()); });
   }
   vs->addStretch();
 
@@ -138,9 +147,33 @@ void DialogoRelazione::imposta(std::optional<CorsaRelazione> corsa, StudiRelazio
     b->setEnabled(c);
     b->setChecked(c);
   }
+  IngressoRelazione in;
+  in.corsa = corsa_ ? &*corsa_ : nullptr;
+  in.studi = studi_;
+  const SceltaSezioni predefinita = scelta_predefinita(d_, in);
+  const struct {
+    QCheckBox* b;
+    QualeStudio q;
+    const char* nome;
+    bool scelto;
+  } voci[] = {{studio_dimensionamento, QualeStudio::dimensionamento, "Dimensionamento",
+               predefinita.dimensionamento},
+              {studio_confronto, QualeStudio::confronto, "Confronto pareti", predefinita.confronto},
+              {studio_mappa, QualeStudio::mappa, "Mappa d'Italia", predefinita.mappa}};
+  for (const auto& v : voci) {
+    const GiudizioStudio g = giudica_studio(d_, in, v.q);
+    std::string testo = v.nome;
+    if (g.altro_caso) testo += " (altro caso: " + taglia(g.differenze.front(), 60) + ")";
+    if (g.vecchio) testo += " (non aggiornato)";
+    v.b->setText(QString::fromStdString(testo));
+    v.b->setToolTip(QString::fromStdString(testo));
+    v.b->setProperty("presente", g.presente);
+    v.b->setChecked(v.scelto);
+  }
   const bool st = studi_.dimensionamento || studi_.confronto || studi_.mappa;
+  studi->setChecked(predefinita.studi);
   studi->setEnabled(st);
-  studi->setChecked(st);
+  for (const auto& v : voci) v.b->setEnabled(studi->isChecked() && v.b->property("presente").toBool());
   appendice->setEnabled(tabulato_.has_value());
   if (!tabulato_) appendice->setChecked(false);
   esito->setText(c ? QString() : "Nessun calcolo da descrivere: la relazione riporta gli studi.");
@@ -154,6 +187,9 @@ SceltaSezioni DialogoRelazione::scelta() const {
   s.dati = dati->isChecked() && dati->isEnabled();
   s.risultati = risultati->isChecked() && risultati->isEnabled();
   s.studi = studi->isChecked() && studi->isEnabled();
+  s.dimensionamento = studio_dimensionamento->isChecked() && studio_dimensionamento->isEnabled();
+  s.confronto = studio_confronto->isChecked() && studio_confronto->isEnabled();
+  s.mappa = studio_mappa->isChecked() && studio_mappa->isEnabled();
   s.appendice = appendice->isChecked() && appendice->isEnabled();
   return s;
 }

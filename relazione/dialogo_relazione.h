@@ -48,6 +48,9 @@ class DialogoRelazione : public QDialog {
   std::function<void()> aiuto;
 
   QCheckBox *copertina, *localita, *parete, *dati, *risultati, *studi, *appendice;
+  // Each study, under "studi": ticked by default only when of the run's own case and not
+  // out of date; its text says which case.
+  QCheckBox *studio_dimensionamento, *studio_confronto, *studio_mappa;
   QLineEdit *titolo, *committente, *luogo, *progettista;
   QPlainTextEdit* note;
   QRadioButton *pdf, *html;

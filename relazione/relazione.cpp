@@ -224,8 +224,9 @@ void sezione_localita(Documento& doc, const Dati& d, std::uint16_t p) {
 
 void sezione_parete_doc(Documento& doc, const Dati& d, const CorsaRelazione& k) {
   doc.blocchi.push_back(Titolo{1, "La parete"});
-  const Tparete& p = k.parete_usata;
-  doc.blocchi.push_back(elenco({{"Parete", std::to_string(k.parete)},
+  const Tparete& p = k.parete_usata.parete;
+  doc.blocchi.push_back(elenco({{"Parete", std::to_string(k.parete) +
+                                               (k.copia_progetto ? " (copia del progetto)" : "")},
                                 {"Nome", senza_spazi_finali(p.nome)}}));
   Tabella t;
   t.intestazione = {"Strato (esterno per primo)", "Spessore mm", "λ W/(m·K)", "ρ kg/m³",
@@ -237,13 +238,20 @@ void sezione_parete_doc(Documento& doc, const Dati& d, const CorsaRelazione& k) 
     const double r = resistenza_strato(p.lambda_cond[i], p.spessore[i], p.resistenza[i]);
     somma += r;
     std::string rho = "–", c = "–";
-    const auto cod = p.codice[i];
-    if (cod >= 1 && cod <= d.n_materiali) {
-      rho = num(d.materiali[static_cast<std::size_t>(cod)].massa_vol, 0);
-      c = num(d.materiali[static_cast<std::size_t>(cod)].calore_spec, 0);
+    const Tmateriale& m = k.parete_usata.materiali[i];
+    if (p.codice[i] >= 1 && m.difetto.empty()) {
+      rho = num(m.massa_vol, 0);
+      c = num(m.calore_spec, 0);
     }
-    t.righe.push_back({senza_spazi_finali(p.materiale[i]), num(p.spessore[i], 1),
-                       num(p.lambda_cond[i], 3), rho, c, num(r, 3)});
+    // A layer without thickness is given by its conductance (an air gap) or its typed
+    // resistance, as the section drawing's legend says it.
+    std::string spessore = num(p.spessore[i], 1), lambda = num(p.lambda_cond[i], 3);
+    if (p.spessore[i] == 0) {
+      spessore = "senza spessore";
+      lambda = p.lambda_cond[i] > 0 ? "conduttanza " + num(p.lambda_cond[i], 3) + " W/(m²K)"
+                                    : "R digitata";
+    }
+    t.righe.push_back({senza_spazi_finali(p.materiale[i]), spessore, lambda, rho, c, num(r, 3)});
   }
   doc.blocchi.push_back(std::move(t));
   std::vector<std::pair<std::string, std::string>> v = {
@@ -253,15 +261,15 @@ void sezione_parete_doc(Documento& doc, const Dati& d, const CorsaRelazione& k) 
            num(1 / k.alfa_esterno, 3) + " m²K/W)"}};
   CaratteristichePeriodiche cp;
   std::string errore;
-  const bool periodiche = caratteristiche_periodiche(p, d, cp, errore);
+  const bool periodiche = caratteristiche_periodiche(k.parete_usata, cp, errore);
   if (periodiche) v.push_back({"Trasmittanza U (Rsi 0,13, Rse 0,04)", num(cp.trasmittanza, 3) + " W/(m²K)"});
   doc.blocchi.push_back(elenco(std::move(v)));
 
   Sezione s;
   std::string e_sez;
   if (k.provincia >= 1 && k.provincia <= d.n_province &&
-      sezione_parete(p, d, d.province[k.provincia].temperatura_progetto, 20.0, 1 / k.alfa_esterno,
-                     1 / k.alfa_interno, s, e_sez)) {
+      sezione_parete(k.parete_usata, d.province[k.provincia].temperatura_progetto, 20.0,
+                     1 / k.alfa_esterno, 1 / k.alfa_interno, s, e_sez)) {
     s.parete = k.parete;
     s.luogo = nome_provincia(d.province[k.provincia]);
     doc.blocchi.push_back(Paragrafo{
@@ -386,8 +394,89 @@ void sezione_risultati(Documento& doc, const CorsaRelazione& k) {
   for (const Figura& f : k.grafici) doc.blocchi.push_back(f);
 }
 
-void sezione_dimensionamento(Documento& doc, const Dati& d, const Dimensionamento& s) {
+// ---------------------------------------------------------------- the case of each study
+
+// The run's case: its wall as computed, province and data.
+CasoStudio caso_corsa(const CorsaRelazione& k) {
+  CasoStudio c;
+  c.parete = k.parete_usata;
+  c.copia_progetto = k.copia_progetto;
+  c.provincia = k.provincia;
+  for (const auto& p : k.parametri) c.parametri.emplace_back(p.nome, p.valore);
+  return c;
+}
+
+bool stessa_parete_usata(const PareteFissata& a, const PareteFissata& b) {
+  const Tparete &p = a.parete, &q = b.parete;
+  if (a.numero != b.numero || p.nome != q.nome) return false;
+  for (std::size_t j = 1; j <= max_strati_parete; ++j) {
+    if (p.materiale[j] != q.materiale[j] || p.spessore[j] != q.spessore[j] ||
+        p.lambda_cond[j] != q.lambda_cond[j] || p.resistenza[j] != q.resistenza[j] ||
+        p.codice[j] != q.codice[j])
+      return false;
+    if (p.codice[j] >= 1 && (a.materiali[j].massa_vol != b.materiali[j].massa_vol ||
+                             a.materiali[j].calore_spec != b.materiali[j].calore_spec))
+      return false;
+  }
+  return true;
+}
+
+std::string testo_parete_usata(const PareteFissata& p, bool copia) {
+  const std::string nome = senza_spazi_finali(p.parete.nome);
+  return "parete " + std::to_string(p.numero) + (nome.empty() ? "" : " – " + nome) +
+         (copia ? " (copia del progetto)" : "");
+}
+
+// What of case `s` differs from `r` ("parete ...", "provincia ...", a parameter), in words:
+// `come` says what r is ("nella relazione", "ora"). Parameters in `propri` are the study's
+// own choice and not compared; the wall and the province only when asked.
+std::vector<std::string> differenze_caso(const Dati& d, const CasoStudio& s, const CasoStudio& r,
+                                         const std::string& come, bool parete, bool provincia,
+                                         std::initializer_list<std::string_view> propri) {
+  std::vector<std::string> v;
+  if (parete && !stessa_parete_usata(s.parete, r.parete))
+    v.push_back(testo_parete_usata(s.parete, s.copia_progetto) +
+                (s.parete.numero == r.parete.numero ? ", diversa da quella " + come
+                                                    : " (" + come + " la " +
+                                                          testo_parete_usata(r.parete, r.copia_progetto) + ")"));
+  if (provincia && s.provincia != r.provincia)
+    v.push_back(nome_prov(d, s.provincia) + " (" + come + " " + nome_prov(d, r.provincia) + ")");
+  for (const auto& [nome, valore] : s.parametri) {
+    if (std::find(propri.begin(), propri.end(), nome) != propri.end()) continue;
+    for (const auto& [n2, v2] : r.parametri)
+      if (n2 == nome && v2 != valore)
+        v.push_back(nome + " " + testo_parametro(valore) + " (" + come + " " + testo_parametro(v2) + ")");
+  }
+  return v;
+}
+
+std::string elenco_virgole(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& x : v) s += (s.empty() ? "" : "; ") + x;
+  return s;
+}
+
+// The paragraph that says what the study was computed with, and its warnings.
+void caso_dello_studio(Documento& doc, const GiudizioStudio& g, const std::string& calcolato) {
+  doc.blocchi.push_back(Paragrafo{"Calcolato per: " + calcolato + "."});
+  if (g.altro_caso)
+    doc.blocchi.push_back(Avviso{"Studio di un altro caso, non di quello della relazione: " +
+                                 elenco_virgole(g.differenze) + "."});
+  if (g.vecchio)
+    doc.blocchi.push_back(Avviso{
+        "Risultato non aggiornato: i dati sono cambiati dopo lo studio" +
+        (g.cambiati.empty() ? std::string(".") : ": " + elenco_virgole(g.cambiati) + ".")});
+}
+
+void sezione_dimensionamento(Documento& doc, const Dati& d, const Dimensionamento& s,
+                             const GiudizioStudio& giudizio, const CorsaRelazione* corsa) {
   doc.blocchi.push_back(Titolo{2, "Dimensionamento della pompa di calore"});
+  caso_dello_studio(doc, giudizio,
+                    testo_parete_usata(s.caso.parete, s.caso.copia_progetto) + ", " +
+                        nome_prov(d, s.provincia) + "; temperatura di mandata " +
+                        num(s.t_mandata, 1) + " °C; al più " + std::to_string(s.ore_limite) +
+                        " ore sotto la banda a piena potenza; energia elettrica a " +
+                        num(s.prezzo_kWh, 2) + " €/kWh");
   if (!s.ok) {
     doc.blocchi.push_back(Avviso{"Studio non eseguito: " + s.errore});
     return;
@@ -396,19 +485,23 @@ void sezione_dimensionamento(Documento& doc, const Dati& d, const Dimensionament
   if (s.scelta < 0) {
     risposta = "nessuna taglia provata basta: anche la più grande (temperatura di bilancio " +
                num(s.taglie.front().t_bilancio_pdc, 1) + " °C) lascia " +
-               std::to_string(s.taglie.front().stagione.ore_critiche) + " ore sotto la banda.";
+               std::to_string(s.taglie.front().stagione.ore_critiche_piena_potenza) +
+               " ore sotto la banda a piena potenza.";
   } else {
     const TagliaPdc& g = s.taglie[static_cast<std::size_t>(s.scelta)];
     risposta = "basta la taglia con temperatura di bilancio " + num(g.t_bilancio_pdc, 1) +
                " °C: " + num(g.potenza_A7W35_kW, 2) + " kW a A7/W35, " +
                num(g.potenza_A2W35_kW, 2) + " kW a A2/W35, " + num(g.potenza_Am7W35_kW, 2) +
-               " kW a A-7/W35, con " + std::to_string(g.stagione.ore_critiche) +
-               " ore sotto la banda e COP stagionale " + num(g.stagione.cop_medio, 3) + ".";
+               " kW a A-7/W35, con " + std::to_string(g.stagione.ore_critiche_piena_potenza) +
+               " ore sotto la banda a piena potenza e " +
+               std::to_string(g.stagione.ore_critiche_regolazione) +
+               " per la regolazione, COP stagionale " + num(g.stagione.cop_medio, 3) + ".";
   }
   doc.blocchi.push_back(Paragrafo{
       "Domanda: qual è la pompa di calore più piccola che tiene l'ambiente nella banda per "
-      "tutta la stagione (al più " + std::to_string(s.ore_limite) + " ore sotto la banda), per la " +
-      nome_parete(d, s.parete, nullptr) + " a " + nome_prov(d, s.provincia) +
+      "tutta la stagione (al più " + std::to_string(s.ore_limite) +
+      " ore sotto la banda a piena potenza), per la " +
+      testo_parete_usata(s.caso.parete, s.caso.copia_progetto) + " a " + nome_prov(d, s.provincia) +
       "? Risposta: " + risposta});
   doc.blocchi.push_back(elenco(
       {{"Temperatura esterna di progetto", num(s.t_progetto, 1) + " °C"},
@@ -418,16 +511,30 @@ void sezione_dimensionamento(Documento& doc, const Dati& d, const Dimensionament
   for (const TagliaPdc& g : s.taglie) stagioni.push_back(g.stagione);
   for (const std::string& a : avvisi_modello(stagioni)) doc.blocchi.push_back(Avviso{"ATTENZIONE: " + a});
   Tabella t;
-  t.intestazione = {"t bilancio °C", "A7/W35 kW", "A2/W35 kW", "A-7/W35 kW", "Ore sotto banda",
+  t.intestazione = {"t bilancio °C", "A7/W35 kW", "A2/W35 kW", "A-7/W35 kW",
+                    "Ore sotto banda a piena potenza", "Ore sotto banda per la regolazione",
                     "ta min °C", "Q risc. kWh", "E elettr. kWh", "COP", "Nota"};
-  t.numerica = {true, true, true, true, true, true, true, true, true, false};
+  t.numerica = {true, true, true, true, true, true, true, true, true, true, false};
+  // "attuale" is the size of the run the document describes, when it is one of the study's
+  // (same case, same supply temperature); without a run, the size of the data then.
+  const auto attuale = [&](const TagliaPdc& g) {
+    if (giudizio.vecchio || giudizio.altro_caso) return false;
+    if (!corsa) return g.attuale;
+    double t_bil = 0, t_man = 0;
+    for (const auto& p : corsa->parametri) {
+      if (p.nome == "t_bilancio_pdc") t_bil = p.valore;
+      if (p.nome == "t_mandata_pdc") t_man = p.valore;
+    }
+    return t_man == s.t_mandata && std::abs(t_bil - g.t_bilancio_pdc) < 1e-9;
+  };
   for (const TagliaPdc& g : s.taglie) {
     const EsitoStagione& e = g.stagione;
     t.righe.push_back({num(g.t_bilancio_pdc, 1), num(g.potenza_A7W35_kW, 3),
                        num(g.potenza_A2W35_kW, 3), num(g.potenza_Am7W35_kW, 3),
-                       std::to_string(e.ore_critiche), num(e.t_ambiente_minima, 2),
+                       std::to_string(e.ore_critiche_piena_potenza),
+                       std::to_string(e.ore_critiche_regolazione), num(e.t_ambiente_minima, 2),
                        num(e.q_riscaldamento_kWh, 1), num(e.energia_elettrica_kWh, 1),
-                       num(e.cop_medio, 3), g.scelta ? "scelta" : g.attuale ? "attuale" : ""});
+                       num(e.cop_medio, 3), g.scelta ? "scelta" : attuale(g) ? "attuale" : ""});
     t.evidenziata.push_back(g.scelta);
   }
   doc.blocchi.push_back(std::move(t));
@@ -436,8 +543,18 @@ void sezione_dimensionamento(Documento& doc, const Dati& d, const Dimensionament
                                          altezza_grafici));
 }
 
-void sezione_confronto(Documento& doc, const Dati& d, const Confronto& c) {
+void sezione_confronto(Documento& doc, const Dati& d, const Confronto& c,
+                       const GiudizioStudio& giudizio) {
   doc.blocchi.push_back(Titolo{2, "Confronto pareti"});
+  {
+    std::string pareti_usate;
+    for (const ColonnaConfronto& col : c.colonne)
+      pareti_usate += (pareti_usate.empty() ? "" : ", ") +
+                      testo_parete_usata(col.parete_usata, col.copia_progetto);
+    caso_dello_studio(doc, giudizio,
+                      pareti_usate + "; " + nome_prov(d, c.provincia) +
+                          "; ogni parete al proprio dt stabile massimo");
+  }
   std::string pareti;
   const ColonnaConfronto* meno = nullptr;
   const ColonnaConfronto* piu = nullptr;
@@ -485,8 +602,11 @@ void sezione_confronto(Documento& doc, const Dati& d, const Confronto& c) {
 }
 
 void sezione_mappa(Documento& doc, const Dati& d, const StudioMappa& s,
-                   const std::shared_ptr<const DatiMappa>& dm) {
+                   const std::shared_ptr<const DatiMappa>& dm, const GiudizioStudio& giudizio) {
   doc.blocchi.push_back(Titolo{2, "Mappa d'Italia"});
+  caso_dello_studio(doc, giudizio,
+                    testo_parete_usata(s.caso.parete, s.caso.copia_progetto) +
+                        " in ogni provincia, al proprio dt stabile massimo");
   const DescrizioneGrandezza& g = descrizione(s.mappa.grandezza);
   const EstremiMappa e = estremi(s.mappa);
   std::string risposta = "nessuna provincia ha un valore.";
@@ -502,7 +622,7 @@ void sezione_mappa(Documento& doc, const Dati& d, const StudioMappa& s,
   std::string cosa = g.titolo;
   if (!cosa.empty() && cosa[0] >= 'A' && cosa[0] <= 'Z') cosa[0] = static_cast<char>(cosa[0] - 'A' + 'a');
   doc.blocchi.push_back(Paragrafo{"Domanda: quanto vale " + cosa + " per la " +
-                                  nome_parete(d, s.parete, nullptr) +
+                                  testo_parete_usata(s.caso.parete, s.caso.copia_progetto) +
                                   " in ogni provincia? Risposta: " + risposta});
   for (const std::string& a : avvisi_modello(s.stagioni)) doc.blocchi.push_back(Avviso{"ATTENZIONE: " + a});
   if (dm) {
@@ -557,7 +677,8 @@ CorsaRelazione registra_corsa(const Calcolo& c) {
   CorsaRelazione k;
   k.parete = c.parete_calcolo ? c.parete_calcolo : c.parete_corr;
   k.provincia = c.provincia_corr;
-  if (k.parete >= 1 && k.parete <= d.n_pareti) k.parete_usata = d.pareti[k.parete];
+  k.copia_progetto = c.parete_fissata && c.parete_fissata->numero == k.parete;
+  const bool parete_ok = parete_calcolata(c, k.parete, k.parete_usata);
   MessaggiRaccolti msg;
   auto predefinito = std::make_unique<Calcolo>(d, msg);
   imposta_avvio(*predefinito);
@@ -582,7 +703,7 @@ CorsaRelazione registra_corsa(const Calcolo& c) {
   k.sintesi = sintesi_stagione(k.esito, c);
   FedeltaModello f;
   std::string errore;
-  if (k.parete >= 1 && k.parete <= d.n_pareti && fedelta_rete(c, d.pareti[k.parete], d, f, errore)) {
+  if (parete_ok && fedelta_rete(c, k.parete_usata, f, errore)) {
     k.esito.fedelta_ok = true;
     k.esito.scarto_yie_rete = f.scarto_yie;
     k.esito.scarto_sfasamento_rete = f.scarto_sfasamento;
@@ -620,6 +741,72 @@ CorsaRelazione registra_corsa(const Calcolo& c) {
   return k;
 }
 
+GiudizioStudio giudica_studio(const Dati& d, const IngressoRelazione& in, QualeStudio q) {
+  GiudizioStudio g;
+  const StudiRelazione& s = in.studi;
+  const CasoStudio* caso = nullptr;
+  // What each study chose itself, and what it compares.
+  std::initializer_list<std::string_view> propri = {"dt"};
+  bool parete = true, provincia = true;
+  switch (q) {
+    case QualeStudio::dimensionamento:
+      if (!s.dimensionamento) return g;
+      caso = &s.dimensionamento->caso;
+      g.vecchio = s.dimensionamento_vecchio;
+      propri = {"t_bilancio_pdc", "t_mandata_pdc"};
+      break;
+    case QualeStudio::confronto:
+      if (!s.confronto) return g;
+      caso = &s.confronto->caso;
+      g.vecchio = s.confronto_vecchio;
+      parete = false;  // its walls are its columns
+      break;
+    case QualeStudio::mappa:
+      if (!s.mappa) return g;
+      caso = &s.mappa->caso;
+      g.vecchio = s.mappa_vecchia;
+      provincia = false;
+      break;
+  }
+  g.presente = true;
+  if (in.corsa) {
+    const CasoStudio r = caso_corsa(*in.corsa);
+    g.differenze = differenze_caso(d, *caso, r, "nella relazione", parete, provincia, propri);
+    if (q == QualeStudio::confronto) {
+      // The run's wall, as computed, is one of the columns.
+      bool trovata = false;
+      for (const ColonnaConfronto& col : s.confronto->colonne)
+        trovata |= stessa_parete_usata(col.parete_usata, r.parete);
+      if (!trovata)
+        g.differenze.insert(g.differenze.begin(),
+                            "la " + testo_parete_usata(r.parete, r.copia_progetto) +
+                                " della relazione non è fra le pareti confrontate");
+    }
+    g.altro_caso = !g.differenze.empty();
+  }
+  // Out of date: as the window marks it, or its case is no longer the state's.
+  if (s.attuale) {
+    g.cambiati = differenze_caso(d, *caso, *s.attuale, "ora", parete, provincia, propri);
+    g.vecchio = g.vecchio || !g.cambiati.empty();
+  }
+  return g;
+}
+
+SceltaSezioni scelta_predefinita(const Dati& d, const IngressoRelazione& in) {
+  SceltaSezioni c;
+  const auto di_questo_caso = [&](QualeStudio q) {
+    const GiudizioStudio g = giudica_studio(d, in, q);
+    return g.presente && !g.altro_caso && !g.vecchio;
+  };
+  c.dimensionamento = di_questo_caso(QualeStudio::dimensionamento);
+  c.confronto = di_questo_caso(QualeStudio::confronto);
+  c.mappa = di_questo_caso(QualeStudio::mappa);
+  c.studi = c.dimensionamento || c.confronto || c.mappa;
+  c.parete = c.dati = c.risultati = in.corsa != nullptr;
+  c.appendice = false;
+  return c;
+}
+
 Documento relazione(const Dati& d, const IngressoRelazione& in, const SceltaSezioni& scelta) {
   Documento doc;
   doc.titolo = "Relazione di calcolo";
@@ -633,7 +820,7 @@ Documento relazione(const Dati& d, const IngressoRelazione& in, const SceltaSezi
   if (!in.intestazione.titolo.empty()) {
     doc.testata = in.intestazione.titolo;
   } else if (k) {
-    doc.testata = nome_parete(d, k->parete, &k->parete_usata) + " – " + nome_prov(d, provincia);
+    doc.testata = nome_parete(d, k->parete, &k->parete_usata.parete) + " – " + nome_prov(d, provincia);
   } else {
     doc.testata = provincia ? nome_prov(d, provincia) : doc.titolo;
   }
@@ -650,7 +837,7 @@ Documento relazione(const Dati& d, const IngressoRelazione& in, const SceltaSezi
       v.push_back({"Zona", k->zona->zona.nome.empty() ? std::to_string(k->zona->zona.elementi.size()) + " elementi"
                                                       : k->zona->zona.nome});
     else if (k)
-      v.push_back({"Parete", nome_parete(d, k->parete, &k->parete_usata)});
+      v.push_back({"Parete", nome_parete(d, k->parete, &k->parete_usata.parete)});
     if (provincia) v.push_back({"Località climatica", nome_prov(d, provincia)});
     v.push_back({"Data", doc.data});
     v.push_back({"Programma", doc.programma + " – simulazione dinamica della stagione di "
@@ -678,11 +865,16 @@ Documento relazione(const Dati& d, const IngressoRelazione& in, const SceltaSezi
     if (scelta.risultati) sezione_risultati(doc, *k);
   }
   const StudiRelazione& s = in.studi;
-  if (scelta.studi && (s.dimensionamento || s.confronto || s.mappa)) {
+  const bool dim = scelta.dimensionamento && s.dimensionamento;
+  const bool conf = scelta.confronto && s.confronto;
+  const bool map = scelta.mappa && s.mappa;
+  if (scelta.studi && (dim || conf || map)) {
     doc.blocchi.push_back(Titolo{1, "Studi"});
-    if (s.dimensionamento) sezione_dimensionamento(doc, d, *s.dimensionamento);
-    if (s.confronto) sezione_confronto(doc, d, *s.confronto);
-    if (s.mappa) sezione_mappa(doc, d, *s.mappa, s.dati_mappa);
+    if (dim)
+      sezione_dimensionamento(doc, d, *s.dimensionamento,
+                              giudica_studio(d, in, QualeStudio::dimensionamento), k);
+    if (conf) sezione_confronto(doc, d, *s.confronto, giudica_studio(d, in, QualeStudio::confronto));
+    if (map) sezione_mappa(doc, d, *s.mappa, s.dati_mappa, giudica_studio(d, in, QualeStudio::mappa));
   }
   // The checks, what the designer concludes and signs.
   if (k && scelta.parete) sezione_verifiche_legge(doc, d, k->parete_usata, k->provincia);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/archivio.h"
+#include "engine/parete.h"
 #include "progetto/intestazione.h"
 #include "relazione/documento.h"
 #include "relazione/sezione_zona.h"
@@ -29,14 +30,17 @@ struct Tabulato;
 struct SceltaSezioni {
   bool copertina = true, localita = true, parete = true, dati = true, risultati = true,
        studi = true, appendice = false;
+  // Each study, when the studies go in.
+  bool dimensionamento = true, confronto = true, mappa = true;
 };
 
 // What the document needs of one run, taken from the state once its season is over: the
-// wall as the archive held it, the parameters with their defaults, the season's numbers
-// and the charts as drawn.
+// wall as computed (an open project's copy, or the archive's then, each layer with its
+// material), the parameters with their defaults, the season's numbers and the charts as drawn.
 struct CorsaRelazione {
   std::uint16_t parete = 0, provincia = 0;
-  Tparete parete_usata;
+  PareteFissata parete_usata;
+  bool copia_progetto = false;  // the wall is an open project's copy
   struct Parametro {
     std::string nome, etichetta, unita;
     double valore = 0, predefinito = 0;
@@ -65,7 +69,13 @@ struct StudiRelazione {
   const Confronto* confronto = nullptr;
   const StudioMappa* mappa = nullptr;
   std::shared_ptr<const DatiMappa> dati_mappa;  // the map's outline and capitals
+  // A result the studies window marks out of date: its inputs changed since it was computed.
+  bool dimensionamento_vecchio = false, confronto_vecchio = false, mappa_vecchia = false;
+  // The case of the state now (wall as computed, province, data), to name what changed
+  // since an out-of-date study; none: not named.
+  std::shared_ptr<const CasoStudio> attuale;
 };
+
 
 struct IngressoRelazione {
   Intestazione intestazione;
@@ -76,6 +86,23 @@ struct IngressoRelazione {
   // Where the climate year comes from when no run names a province (the studies').
   std::uint16_t provincia = 0;
 };
+
+enum class QualeStudio { dimensionamento, confronto, mappa };
+
+// How a study stands against the run the document describes: of another case (another
+// wall as computed, province or calculation data), out of date, and what differs, in words.
+struct GiudizioStudio {
+  bool presente = false;
+  bool altro_caso = false;
+  bool vecchio = false;
+  std::vector<std::string> differenze;  // from the run's case (altro_caso)
+  std::vector<std::string> cambiati;    // from the state now (vecchio), when known
+};
+GiudizioStudio giudica_studio(const Dati& d, const IngressoRelazione& in, QualeStudio q);
+
+// The sections a document holds unless the user says otherwise: every section with content
+// but the appendix; a study only when it is of the run's own case and not out of date.
+SceltaSezioni scelta_predefinita(const Dati& d, const IngressoRelazione& in);
 
 // The drawing size of the charts in the document, pixels.
 inline constexpr int larghezza_grafici = 1000, altezza_grafici = 560;

@@ -1,18 +1,23 @@
 // The figures of one season as the studies and the run's summary read them.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace quintaro {
 
 struct Calcolo;
+struct PareteFissata;
 
 // The numbers of one season ("solo bilanci globali"); energies in kWh.
 struct EsitoStagione {
   bool ok = false;
   std::string errore;  // why the run was refused, as the run says it
   std::uint16_t parete = 0, provincia = 0;
+  // The wall's fixed copy (an open project's) when the season computed it instead of the
+  // archive's wall of that number; none otherwise.
+  std::shared_ptr<const PareteFissata> copia;
   double dt = 0;
   std::uint16_t nodi = 0;
   double kappa = 0;             // W/m²K

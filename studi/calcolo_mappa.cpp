@@ -19,7 +19,10 @@ std::uint16_t parete_di(const Calcolo& base) { return base.parete_corr > 0 ? bas
 void riempi_valori(const Dati& d, StudioMappa& s) {
   const DescrizioneGrandezza& g = descrizione(s.mappa.grandezza);
   std::string nome_parete;
-  if (s.parete >= 1 && s.parete <= d.n_pareti) {
+  if (s.caso.parete.numero == s.parete && s.parete > 0) {
+    nome_parete = s.caso.parete.parete.nome;
+    while (!nome_parete.empty() && nome_parete.back() == ' ') nome_parete.pop_back();
+  } else if (s.parete >= 1 && s.parete <= d.n_pareti) {
     nome_parete = d.pareti[s.parete].nome;
     while (!nome_parete.empty() && nome_parete.back() == ' ') nome_parete.pop_back();
   }
@@ -237,6 +240,7 @@ StudioMappa calcola_mappa(const Dati& d, const DatiMappa& dm, const Calcolo& bas
                           GrandezzaMappa g, const Avanzamento& avanzamento) {
   StudioMappa s;
   s.parete = parete_di(base);
+  s.caso = caso_studio(base, s.parete, 0);
   s.superficie = base.superficie;
   s.mappa = prepara_mappa(d, dm, g);
   if (d.n_province == 0) {

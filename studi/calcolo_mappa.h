@@ -17,6 +17,7 @@ struct StudioMappa {
   bool annullato = false;  // cancelled: no values at all
   std::string errore;      // why no province has a value
   std::uint16_t parete = 0;
+  CasoStudio caso;         // the wall as computed and the data (every province)
   double superficie = 0;   // m², the room's wall area the per-m² quantities divide by
   Mappa mappa;
   // The season of each province, in province order (empty for the degree-days); for the

@@ -125,6 +125,7 @@ bool confronta_pareti(const Dati& d, const Calcolo& base, const std::vector<std:
   c.nome_provincia = senza_spazi_finali(d.province[provincia].nome);
   c.giorno = base.giorno_iniziale;
   c.mese = base.mese_iniziale;
+  c.caso = caso_studio(base, 0, provincia);
   std::vector<Corsa> corse;
   for (std::uint16_t w : pareti) {
     Corsa r;
@@ -142,16 +143,23 @@ bool confronta_pareti(const Dati& d, const Calcolo& base, const std::vector<std:
   }
   for (std::size_t k = 0; k < pareti.size(); ++k) {
     ColonnaConfronto col;
-    const Tparete& p = d.pareti[pareti[k]];
     col.parete = pareti[k];
+    parete_calcolata(base, pareti[k], col.parete_usata);
+    col.copia_progetto = base.parete_fissata && base.parete_fissata->numero == pareti[k];
+    const Tparete& p = col.parete_usata.parete;
     col.nome = p.nome;
     col.k_editor = p.trasmittanza;
     std::string e;
-    col.caratteristiche_ok = caratteristiche_periodiche(p, d, col.caratteristiche, e);
+    col.caratteristiche_ok = caratteristiche_periodiche(col.parete_usata, col.caratteristiche, e);
     col.stagione = std::move(esiti[k]);
+    const Tprovincia& pr = d.province[provincia];
     Sezione s;
-    if (sezione_archivio(d, pareti[k], provincia, base.alfa_interno, base.alfa_esterno, s, e))
+    if (pr.difetto.empty() && base.alfa_interno > 0 && base.alfa_esterno > 0 &&
+        sezione_parete(col.parete_usata, pr.temperatura_progetto, 20.0, 1 / base.alfa_esterno,
+                       1 / base.alfa_interno, s, e)) {
+      s.luogo = senza_spazi_finali(pr.nome);
       col.sezione = std::move(s);
+    }
     c.colonne.push_back(std::move(col));
   }
   out = std::move(c);

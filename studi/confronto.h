@@ -21,6 +21,8 @@ constexpr std::size_t min_pareti_confronto = 2, max_pareti_confronto = 6;
 
 struct ColonnaConfronto {
   std::uint16_t parete = 0;
+  PareteFissata parete_usata;             // as computed: an open project's copy, or the archive's
+  bool copia_progetto = false;
   std::string nome;
   double k_editor = 0;                    // the wall editor's K, W/m²K
   bool caratteristiche_ok = false;
@@ -31,6 +33,7 @@ struct ColonnaConfronto {
 
 struct Confronto {
   std::uint16_t provincia = 0;
+  CasoStudio caso;  // the province and the data (the walls are the columns')
   std::string nome_provincia;
   std::uint16_t giorno = 22, mese = 12;  // the day of the flux chart
   std::vector<ColonnaConfronto> colonne;  // in the order given

@@ -7,10 +7,12 @@
 #include "report/esecuzione.h"
 #include "engine/caratteristiche.h"
 #include "common/formato.h"
+#include "common/limiti.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/clima.h"
 #include "data/dati.h"
+#include "engine/parete.h"
 #include "engine/pompa_calore.h"
 #include "engine/stagione.h"
 #include "engine/stato.h"
@@ -36,7 +38,19 @@ void copia_parametri(Calcolo& c, const Calcolo& base) {
   c.t_mandata_pdc = base.t_mandata_pdc;
   c.modello_nodi = base.modello_nodi;
   c.reg_ambiente.tempo_integrale = base.reg_ambiente.tempo_integrale;
+  // An open project's wall is computed from its copy in every study, as in its run.
+  c.parete_fissata = base.parete_fissata;
   c.ta = c.t_riposo;
+}
+
+CasoStudio caso_studio(const Calcolo& base, std::uint16_t parete, std::uint16_t provincia) {
+  CasoStudio k;
+  if (parete && parete_calcolata(base, parete, k.parete))
+    k.copia_progetto = base.parete_fissata && base.parete_fissata->numero == parete;
+  k.provincia = provincia;
+  for (const Limite& l : limiti_parametri())
+    k.parametri.emplace_back(std::string(l.nome), valore_parametro(base, l.nome));
+  return k;
 }
 
 bool imposta_dt_automatico(Calcolo& c, std::uint16_t parete, std::string& errore) {
@@ -138,6 +152,7 @@ std::vector<EsitoStagione> esegui_corse(const Dati& d, const Calcolo& base,
       s.giorno = r.giorno;
       s.mese = r.mese;
       e.ok = prepara(*c, base, r, e.errore) && calcola(*c, s, e.errore);
+      if (c->parete_fissata && c->parete_fissata->numero == r.parete) e.copia = c->parete_fissata;
       if (e.ok && r.zona && c->sintesi.elementi_zona > 1) {
         leggi_esito(*c, e);
         e.carico_progetto_W = c->sintesi.dispersione_progetto_W;
@@ -145,7 +160,8 @@ std::vector<EsitoStagione> esegui_corse(const Dati& d, const Calcolo& base,
         leggi_esito(*c, e);
         FedeltaModello f;
         std::string errore;
-        if (fedelta_rete(*c, d.pareti[r.parete], d, f, errore)) {
+        PareteFissata p;
+        if (parete_calcolata(*c, r.parete, p) && fedelta_rete(*c, p, f, errore)) {
           e.fedelta_ok = true;
           e.scarto_yie_rete = f.scarto_yie;
           e.scarto_sfasamento_rete = f.scarto_sfasamento;
@@ -229,15 +245,16 @@ std::string riga_csv_serie(const Dati& d, const EsitoStagione& e) {
   } else {
     r += ";;;";
   }
-  const bool parete_ok = e.parete >= 1 && e.parete <= d.n_pareti;
-  r += std::to_string(e.parete) + ";" + (parete_ok ? csv_testo(d.pareti[e.parete].nome) : "") +
-       ";";
+  // The wall as the season computed it: the project's copy, or the archive's.
+  PareteFissata p;
+  const bool parete_ok = e.copia ? (p = *e.copia, true) : parete_archivio(d, e.parete, p);
+  r += std::to_string(e.parete) + ";" + (parete_ok ? csv_testo(p.parete.nome) : "") + ";";
   // The wall's periodic characteristics, nine fields each followed by ';' (empty when the
   // wall cannot be computed).
   std::string car(9, ';');
   CaratteristichePeriodiche k;
   std::string errore;
-  if (parete_ok && caratteristiche_periodiche(d.pareti[e.parete], d, k, errore)) {
+  if (parete_ok && caratteristiche_periodiche(p, k, errore)) {
     car.clear();
     for (double v : {k.trasmittanza, k.yie, k.sfasamento_yie, k.attenuazione, k.kappa_interna,
                      k.kappa_esterna, k.massa_superficiale, k.yii, k.sfasamento_yii})

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/parete.h"
 #include "sintesi/esito_stagione.h"
 
 namespace quintaro {
@@ -32,6 +33,22 @@ struct Corsa {
   std::uint16_t giorno = 22, mese = 12;
 };
 
+// The case a study computed: its wall as computed (an open project's copy, or the archive's
+// then, each layer with its material), its province and the calculation data by name (in the
+// order of the calculation data window). The document tells by it a study of the run's own
+// case from the others.
+struct CasoStudio {
+  PareteFissata parete;          // numero 0: no single wall (a comparison's are its columns)
+  bool copia_progetto = false;   // the wall is an open project's copy
+  std::uint16_t provincia = 0;   // 0: every province (the map)
+  std::vector<std::pair<std::string, double>> parametri;
+};
+// The case of a study of base's data on wall `parete` (0: none) and province `provincia`.
+CasoStudio caso_studio(const Calcolo& base, std::uint16_t parete, std::uint16_t provincia);
+
+// The numbers of the season just run in `c` (after its balance), ok and fidelity aside.
+void leggi_esito(const Calcolo& c, EsitoStagione& e);
+
 // Progress and cancellation. `progresso` is called from the workers (done, total) after
 // every season; `annulla`, when set, is checked between seasons.
 struct Avanzamento {
@@ -40,8 +57,8 @@ struct Avanzamento {
   unsigned thread = 0;  // 0: every processor
 };
 
-// The base state's parameters (not its wall, province or results) into `c`, with the room
-// starting at t_riposo.
+// The base state's parameters and its fixed wall (an open project's copy; not its wall
+// number, province or results) into `c`, with the room starting at t_riposo.
 void copia_parametri(Calcolo& c, const Calcolo& base);
 
 // The time step of a run with dt_auto: wall `parete` at its largest stable dt dividing 3600,

@@ -87,6 +87,7 @@ Dimensionamento dimensiona(const Dati& d, const Calcolo& base, const OpzioniDime
   s.t_bilancio_attuale = base.t_bilancio_pdc;
   s.t_mandata = o.t_mandata >= 0 ? o.t_mandata : base.t_mandata_pdc;
   s.prezzo_kWh = o.prezzo_kWh;
+  s.caso = caso_studio(base, s.parete, s.provincia);
 
   // Refused before any season, with the words of a run with the same data.
   {
@@ -331,6 +332,9 @@ void righe_dimensionamento(Righe& r, const Dati& d, const Dimensionamento& s) {
   if (s.elementi_zona > 1)
     scrivi_riga(r, "zona:" + (s.nome_zona.empty() ? std::string() : " " + s.nome_zona) + " (" +
                        std::to_string(s.elementi_zona) + " elementi)");
+  else if (s.caso.parete.numero == s.parete && s.parete > 0)
+    scrivi_riga(r, "parete:" + fi(s.parete, 3) + " " + s.caso.parete.parete.nome +
+                       (s.caso.copia_progetto ? " (copia del progetto)" : ""));
   else if (s.parete >= 1 && s.parete <= d.n_pareti)
     scrivi_riga(r, "parete:" + fi(s.parete, 3) + " " + d.pareti[s.parete].nome);
   if (s.provincia >= 1 && s.provincia <= d.n_province) {

@@ -49,6 +49,7 @@ struct Dimensionamento {
   // The study of a zone of several elements (base.zona): its name and size.
   std::string nome_zona;
   std::size_t elementi_zona = 0;
+  CasoStudio caso;  // the wall as computed, the province and the data
   double dt = 0;
   std::uint32_t ore_limite = 0;
   double t_progetto = 0;               // the province's design temperature, °C

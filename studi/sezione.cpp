@@ -6,6 +6,7 @@
 #include "data/archivio.h"
 #include "engine/trasmittanza.h"
 #include "data/dati.h"
+#include "engine/parete.h"
 
 namespace quintaro {
 
@@ -69,8 +70,12 @@ GenereStrato genere_strato(const std::string& nome, double lambda, double spesso
   return GenereStrato::altro;
 }
 
-bool sezione_parete(const Tparete& p, const Dati& d, double t_esterna, double t_interna,
-                    double rse, double rsi, Sezione& out, std::string& errore) {
+namespace {
+
+// `materiale(j)`: the material of coded layer j, nullptr when unknown.
+template <class Materiale>
+bool sezione_con(const Tparete& p, Materiale&& materiale, double t_esterna, double t_interna,
+                 double rse, double rsi, Sezione& out, std::string& errore) {
   Sezione s;
   s.nome_parete = p.nome;
   s.t_esterna = t_esterna;
@@ -108,10 +113,8 @@ bool sezione_parete(const Tparete& p, const Dati& d, double t_esterna, double t_
       return false;
     }
     bool senza_capacita = false;
-    if (p.codice[j] >= 1 && p.codice[j] <= d.n_materiali) {
-      const Tmateriale& m = d.materiali[static_cast<std::size_t>(p.codice[j])];
-      senza_capacita = m.difetto.empty() && m.massa_vol == 0 && m.calore_spec == 0;
-    }
+    if (const Tmateriale* m = p.codice[j] >= 1 ? materiale(j) : nullptr)
+      senza_capacita = m->difetto.empty() && m->massa_vol == 0 && m->calore_spec == 0;
     st.genere = genere_strato(st.nome, st.lambda, st.spessore_mm, senza_capacita);
     somma += st.resistenza;
     s.strati.push_back(st);
@@ -136,6 +139,27 @@ bool sezione_parete(const Tparete& p, const Dati& d, double t_esterna, double t_
                 ? (s.t_superficie_interna - t_esterna) / (t_interna - t_esterna)
                 : 1 - rsi / s.resistenza_totale;
   out = std::move(s);
+  return true;
+}
+
+}  // namespace
+
+bool sezione_parete(const Tparete& p, const Dati& d, double t_esterna, double t_interna,
+                    double rse, double rsi, Sezione& out, std::string& errore) {
+  const auto materiale = [&](int j) -> const Tmateriale* {
+    return p.codice[j] <= d.n_materiali ? &d.materiali[static_cast<std::size_t>(p.codice[j])]
+                                        : nullptr;
+  };
+  return sezione_con(p, materiale, t_esterna, t_interna, rse, rsi, out, errore);
+}
+
+bool sezione_parete(const PareteFissata& p, double t_esterna, double t_interna, double rse,
+                    double rsi, Sezione& out, std::string& errore) {
+  const auto materiale = [&](int j) -> const Tmateriale* {
+    return &p.materiali[static_cast<std::size_t>(j)];
+  };
+  if (!sezione_con(p.parete, materiale, t_esterna, t_interna, rse, rsi, out, errore)) return false;
+  out.parete = p.numero;
   return true;
 }
 

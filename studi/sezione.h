@@ -9,6 +9,7 @@
 namespace quintaro {
 
 struct Dati;
+struct PareteFissata;
 struct Tparete;
 
 // What a layer is made of, for its fill in the drawing.
@@ -56,6 +57,9 @@ GenereStrato genere_strato(const std::string& nome, double lambda, double spesso
 // or the typed resistance). False, with an Italian message, for a wall that cannot be drawn.
 bool sezione_parete(const Tparete& p, const Dati& d, double t_esterna, double t_interna,
                     double rse, double rsi, Sezione& out, std::string& errore);
+// The same for a wall as computed (its number, layers and the materials it was computed with).
+bool sezione_parete(const PareteFissata& p, double t_esterna, double t_interna, double rse,
+                    double rsi, Sezione& out, std::string& errore);
 
 // The same for wall w of the archive, with θe the design temperature of province
 // `provincia`, θi 20 °C and the surface resistances 1/alfa of the calculation.

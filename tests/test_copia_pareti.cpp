@@ -162,3 +162,26 @@ TEST_F(Copia, UnioneOltreLaCapacitaNonCambiaNulla) {
 }
 
 }  // namespace
+
+// Another program saved wall 2 with a thicker layer: this program notices it when asked (a
+// window opens, a run starts), takes the file's walls and says which changed; once only.
+TEST_F(Copia, ArchivioCambiatoDaUnAltroProgrammaRiletto) {
+  EXPECT_EQ(rileggi_archivi_cambiati(d, m), "");
+  altro([](Dati& o) { o.pareti[2].spessore[1] = 250; });
+  const std::string detto = rileggi_archivi_cambiati(d, m);
+  EXPECT_NE(detto.find("pareti cambiate 2."), std::string::npos) << detto;
+  EXPECT_EQ(d.pareti[2].spessore[1], 250);
+  EXPECT_EQ(d.pareti[3].spessore[1], 300);
+  EXPECT_EQ(rileggi_archivi_cambiati(d, m), "");
+  // A wall removed there: gone here too, the walls after it renumbered.
+  altro([](Dati& o) {
+    o.pareti[1] = o.pareti[2];
+    o.pareti[2] = o.pareti[3];
+    o.pareti[3] = o.pareti[4];
+    o.pareti[4] = o.pareti[5];
+    o.n_pareti = 4;
+  });
+  EXPECT_NE(rileggi_archivi_cambiati(d, m).find("pareti cambiate 1, 2, 3, 4, 5."), std::string::npos);
+  EXPECT_EQ(d.n_pareti, 4);
+  EXPECT_EQ(d.pareti[1].nome, "B");
+}

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/trasmittanza.h"
 #include "common/testo.h"
+#include "common/versione.h"
 #include "data/clima.h"
 #include "engine/stagione.h"
 
@@ -182,4 +184,12 @@ TEST(Manuale, PeriodiDelleZoneComeLaStagioneSimulata) {
     EXPECT_EQ(std::stoi((*i)[4].str()), 8760 - h1 + 1 + h2) << zona;
   }
   EXPECT_EQ(righe, 5);  // zone F reads "tutto l'anno (...)"
+}
+
+// The project file shown in the manual is one this version writes; a name the manual says a
+// wall may have, the wall editor takes.
+TEST(Manuale, EsempioDelProgettoComeLoScriveQuestaVersione) {
+  const std::string m = manuale();
+  EXPECT_NE(m.find(std::string("\"programma\": \"") + versione_quintaro + "\""), std::string::npos);
+  EXPECT_EQ(m.find("nome di " + std::to_string(max_nome_parete + 1) + " caratteri"), std::string::npos);
 }

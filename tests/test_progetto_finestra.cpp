@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +18,9 @@
 #include <unistd.h>
 
 #include "app/base_form.h"
+#include "app/scheda_confronto.h"
+#include "app/scheda_dimensionamento.h"
+#include "app/studi.h"
 #include "finestre_finte.h"
 #include "progetto/progetto.h"
 #include "progetto/qt/form_intestazione.h"
@@ -240,6 +245,98 @@ TEST_F(FinestraProgetto, ProgettoDelProgrammaSenzaFinestre) {
   // A damaged project: refused, exit 2, nothing run.
   std::ofstream(f, std::ios::trunc) << "{ \"formato\": 1, ";
   EXPECT_EQ(WEXITSTATUS(std::system((b + "--progetto " + f + " 2>/dev/null >/dev/null").c_str())), 2);
+}
+
+// Saved after a run, a project holds that run's output; the studies window shows the
+// project's study settings, and a change there marks the project and is saved with it.
+TEST_F(FinestraProgetto, UscitaEStudiDelProgettoSalvatiERiletti) {
+  // No project open: "Calcola" with "solo bilanci globali" from 3/1 for 2 days, then saved.
+  finestre.risposta_opzioni = SceltaCalcolo{Uscita::bilanci_globali, 3, 1, 2};
+  c->parete_corr = 2;
+  w->calcola();
+  dialoghi.file.push_back(QString::fromStdString(file));
+  ASSERT_TRUE(w->salva_progetto_come());
+  std::string testo;
+  ASSERT_TRUE(leggi_file(file, testo));
+  EXPECT_NE(testo.find("\"giorno\": \"3/1\""), std::string::npos) << testo;  // not padded
+  Progetto p;
+  Impronta i;
+  std::string e;
+  ASSERT_TRUE(apri_progetto(file, p, i, e)) << e;
+  EXPECT_EQ(p.uscita.uscita, Uscita::bilanci_globali);
+  EXPECT_EQ(p.uscita.giorno, 3);
+  EXPECT_EQ(p.uscita.mese, 1);
+  EXPECT_EQ(p.uscita.n_giorni, 2);
+
+  // A project made by the batch program with 20 hours allowed below the band.
+  const std::string f2 = (dir / "ore.quintaro").string();
+  const std::string cmd = std::string(QUINTARO_BATCH) + " --dati " + QUINTARO_SORGENTI +
+                          "/archivi_pareti --salva-progetto " + f2 +
+                          " --parete 1 --provincia 38 --ore-critiche 20 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  ASSERT_TRUE(w->apri_progetto(f2));
+  TStudi studi(*c, finestre, dialoghi, messaggi);
+  studi.impostazioni_progetto = [this] { return &w->progetto.studi; };
+  studi.show();
+  studi.inizia();
+  auto* dim = static_cast<SchedaDimensionamento*>(studi.scheda("Dimensionamento"));
+  auto* conf = static_cast<SchedaConfronto*>(studi.scheda("Confronto pareti"));
+  ASSERT_TRUE(dim && conf);
+  EXPECT_EQ(dim->ore->value(), 20);
+  w->inizia();
+  EXPECT_EQ(titolo(), std::string("ore.quintaro — ") + titolo_principale);
+  // Walls 2 and 3 ticked beside wall 1: the project is modified.
+  for (int k = 0; k < conf->pareti->count(); ++k) {
+    const auto n = conf->pareti->item(k)->data(Qt::UserRole).toUInt();
+    if (n == 2 || n == 3) conf->pareti->item(k)->setCheckState(Qt::Checked);
+  }
+  dim->ore->setValue(5);
+  studi.accept();
+  w->inizia();
+  EXPECT_EQ(titolo(), std::string("ore.quintaro* — ") + titolo_principale);
+  ASSERT_TRUE(w->salva_progetto());
+  ASSERT_TRUE(apri_progetto(f2, p, i, e)) << e;
+  EXPECT_EQ(p.studi.ore_limite, 5u);
+  EXPECT_EQ(p.studi.pareti_confronto, (std::vector<std::uint16_t>{1, 2, 3}));
+  // Reopened in another program: the studies window shows them again.
+  Calcolo altro(dati, messaggi);
+  FinestreFinte f3;
+  f3.c = &altro;
+  TForm1 w2(altro, f3, dialoghi, messaggi);
+  w2.file_recenti = w->file_recenti;
+  ASSERT_TRUE(w2.apri_progetto(f2));
+  TStudi studi2(altro, f3, dialoghi, messaggi);
+  studi2.impostazioni_progetto = [&w2] { return &w2.progetto.studi; };
+  studi2.show();
+  studi2.inizia();
+  EXPECT_EQ(static_cast<SchedaDimensionamento*>(studi2.scheda("Dimensionamento"))->ore->value(), 5);
+  auto* conf2 = static_cast<SchedaConfronto*>(studi2.scheda("Confronto pareti"));
+  std::vector<std::uint16_t> spuntate;
+  for (int k = 0; k < conf2->pareti->count(); ++k)
+    if (conf2->pareti->item(k)->checkState() == Qt::Checked)
+      spuntate.push_back(static_cast<std::uint16_t>(conf2->pareti->item(k)->data(Qt::UserRole).toUInt()));
+  EXPECT_EQ(spuntate, (std::vector<std::uint16_t>{1, 2, 3}));
+  w2.inizia();
+  EXPECT_EQ(w2.windowTitle().toStdString(), std::string("ore.quintaro — ") + titolo_principale);
+}
+
+// A wall typed in this session (lower case) and saved with the project is the archive's
+// wall when the project is reopened from the file, which stores it in capitals.
+TEST_F(FinestraProgetto, PareteScrittaInMinuscoleNonCambiata) {
+  Dati minuscole = dati_spediti();
+  minuscole.pareti[3].nome = "parete nuova di prova";
+  minuscole.pareti[3].materiale[1] = "mattone forato 12 cm";
+  Calcolo k(minuscole, messaggi);
+  k.parete_corr = 3;
+  const Progetto p = progetto_da(k, SceltaCalcolo{}, ImpostazioniStudi{}, Intestazione{});
+  Dati riletti = dati_spediti();
+  riletti.pareti[3].nome = "PARETE NUOVA DI PROVA";
+  riletti.pareti[3].materiale[1] = "MATTONE FORATO 12 CM";
+  const Differenze d = differenze(p, riletti);
+  EXPECT_FALSE(d.parete_diversa) << (d.avvisi.empty() ? "" : d.avvisi.front());
+  EXPECT_TRUE(d.nessuna());
+  // The same session too: the archive as typed is the project's wall.
+  EXPECT_FALSE(differenze(p, minuscole).parete_diversa);
 }
 
 int main(int argc, char** argv) {

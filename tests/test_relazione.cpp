@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -291,7 +293,8 @@ TEST(Relazione, CifreComeTabulatoECsv) {
   for (std::size_t r = 0; r < dim.righe.size(); ++r) {
     std::vector<std::string> attese;
     for (const char* nome : {"t_bilancio_pdc_C", "potenza_A7W35_kW", "potenza_A2W35_kW", "potenza_Am7W35_kW",
-                             "ore_critiche", "t_ambiente_minima_C", "Q_riscaldamento_kWh",
+                             "ore_critiche_piena_potenza", "ore_critiche_regolazione",
+                             "t_ambiente_minima_C", "Q_riscaldamento_kWh",
                              "energia_elettrica_pdc_kWh", "cop_medio"})
       attese.push_back(dim.campo(r, nome));
     const bool trovata = std::any_of(righe_doc.begin(), righe_doc.end(), [&](const std::string& l) {
@@ -483,4 +486,221 @@ TEST(Relazione, Batch) {
   const int rc = std::system((batch + dati + " --parete 1 --relazione '" + dir.file("r.doc") + "' 2>/dev/null").c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 2);
   EXPECT_FALSE(file_esiste(dir.file("r.doc")));
+}
+
+std::string leggi_file(const std::string& f) {
+  std::ifstream in(f, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void scrivi_file(const std::string& f, const std::string& t) {
+  std::ofstream(f, std::ios::binary) << t;
+}
+
+std::string senza(std::string t, const std::string& via) {
+  for (std::size_t i; (i = t.find(via)) != std::string::npos;) t.erase(i, via.size());
+  return t;
+}
+
+// A project whose wall the archive changed (or lost, with the wall after it taking its
+// number): its document, run and studies describe the project's wall, everywhere.
+TEST(Relazione, ProgettoDescriveLaPareteCalcolata) {
+  test::CartellaTemp dir;
+  const std::string progetto = dir.file("p4.quintaro");
+  const char* casi[] = {"parete 4 cambiata (360 mm)", "parete 4 tolta (la 5 ne prende il numero)"};
+  std::string doc0, tab0, csv0, conf0;
+  for (int k = 0; k < 3; ++k) {
+    const std::string dati = dir.file("d" + std::to_string(k));
+    std::filesystem::copy(cartella_dati, dati, std::filesystem::copy_options::recursive);
+    const std::string o = " --dati '" + dati + "'";
+    if (k == 0) esegui(batch + o + " --salva-progetto '" + progetto + "' --parete 4 --provincia 69 2>/dev/null");
+    if (k > 0) {
+      const std::string f = dati + "/pareti_nuove.csv";
+      std::string t = leggi_file(f);
+      const std::string strato = "BLOCCO ALVEOLARE 30 CM; 0.190;300.000; 1.579; 17";
+      const auto i = t.find(strato), inizio = t.find("#BLOCCO ALVEOLARE 30 CM");
+      ASSERT_NE(i, std::string::npos);
+      ASSERT_NE(inizio, std::string::npos);
+      if (k == 1)
+        t.replace(i, strato.size(), "BLOCCO ALVEOLARE 30 CM; 0.190;360.000; 1.895; 17");
+      else
+        t.erase(inizio, t.find("\n#", inizio) + 1 - inizio);
+      scrivi_file(f, t);
+    }
+    const std::string pdf = dir.file("r" + std::to_string(k) + ".pdf");
+    const std::string tab = esegui(batch + o + " --progetto '" + progetto + "' --relazione '" + pdf +
+                                   "' --report - 2>/dev/null");
+    const std::string doc = testo_pdf(pdf);
+    conserva(pdf);
+    const std::string csv = dir.file("s" + std::to_string(k) + ".csv");
+    esegui(batch + o + " --progetto '" + progetto + "' --dimensiona --riepilogo '" + csv + "' 2>/dev/null");
+    const std::string conf = dir.file("c" + std::to_string(k) + ".csv");
+    esegui(batch + o + " --progetto '" + progetto + "' --confronta 4,5 --riepilogo '" + conf + "' 2>/dev/null");
+    if (k == 0) {
+      doc0 = doc;
+      tab0 = tab;
+      csv0 = leggi_file(csv);
+      conf0 = leggi_file(conf);
+      EXPECT_NE(doc.find("BLOCCO ALVEOLARE 30 CM"), std::string::npos);
+      EXPECT_EQ(doc.find("copia del progetto"), std::string::npos);
+      continue;
+    }
+    SCOPED_TRACE(casi[k - 1]);
+    // The archive's wall 4 is another wall now: the archive's K, name or thickness must
+    // appear nowhere; the document says the copy was computed and is otherwise the same.
+    EXPECT_NE(doc.find("4 (copia del progetto)"), std::string::npos);
+    EXPECT_EQ(senza(doc, " (copia del progetto)"), doc0);
+    EXPECT_EQ(doc.find("360,0"), std::string::npos);
+    EXPECT_EQ(doc.find("MATTONI PIENI"), std::string::npos);
+    EXPECT_EQ(doc.find("ATTENZIONE"), std::string::npos);
+    EXPECT_EQ(numeri(senza(tab, "tempo di calcolo")).size(), numeri(senza(tab0, "tempo di calcolo")).size());
+    // Sizing seasons and the comparison's column of wall 4 are the copy's.
+    EXPECT_EQ(leggi_file(csv), csv0);
+    const auto c = righe(leggi_file(conf));
+    const auto c0 = righe(conf0);
+    ASSERT_GE(c.size(), 2u);
+    ASSERT_GE(c0.size(), 2u);
+    EXPECT_EQ(c[1], c0[1]);
+  }
+}
+
+namespace {
+
+// The words of a document's blocks, one line per paragraph, title, warning or table row.
+std::string testo_documento(const Documento& doc) {
+  std::string t;
+  for (const Blocco& b : doc.blocchi) {
+    if (const auto* x = std::get_if<Titolo>(&b)) t += x->testo + "\n";
+    if (const auto* x = std::get_if<Paragrafo>(&b)) t += x->testo + "\n";
+    if (const auto* x = std::get_if<Avviso>(&b)) t += "AVVISO " + x->testo + "\n";
+    if (const auto* x = std::get_if<Tabella>(&b))
+      for (const auto& r : x->righe) {
+        for (const auto& c : r) t += c + " | ";
+        t += "\n";
+      }
+  }
+  return t;
+}
+
+const Tabella* tabella_con(const Documento& doc, const std::string& intestazione) {
+  for (const Blocco& b : doc.blocchi)
+    if (const auto* x = std::get_if<Tabella>(&b))
+      if (std::find(x->intestazione.begin(), x->intestazione.end(), intestazione) != x->intestazione.end())
+        return x;
+  return nullptr;
+}
+
+}  // namespace
+
+// A sizing of wall 1 in Frosinone, then a run of wall 4 in Palermo: the document of the run
+// leaves the study out unless ticked, and then says whose it is. A sizing of the run's own
+// case goes in, states its supply temperature, marks "attuale" on the run's size only and
+// keeps the two kinds of hours apart. An out-of-date study goes out by default and, ticked,
+// says its data changed.
+TEST(Relazione, StudiDiAltriCasiFuoriPerPredefinito) {
+  Documenti t;
+  t.c->parete_corr = 1;
+  t.c->provincia_corr = 38;
+  OpzioniDimensionamento o;
+  o.t_mandata = 45;
+  const Dimensionamento altro = dimensiona(*t.d, *t.c, o);
+  ASSERT_TRUE(altro.ok) << altro.errore;
+  std::string errore;
+  ASSERT_TRUE(imposta_parametro(*t.c, "t_bilancio_pdc", -7.1, errore)) << errore;
+  const CorsaRelazione k = t.corsa(4, 65);
+  IngressoRelazione in;
+  in.corsa = &k;
+  in.studi.dimensionamento = &altro;
+  SceltaSezioni s = scelta_predefinita(*t.d, in);
+  EXPECT_FALSE(s.dimensionamento);
+  EXPECT_FALSE(s.studi);
+  EXPECT_TRUE(s.parete && s.dati && s.risultati);
+  EXPECT_EQ(testo_documento(relazione(*t.d, in, s)).find("Dimensionamento"), std::string::npos);
+  // Ticked by the user: headed with its own case and why it is another.
+  s.studi = s.dimensionamento = true;
+  const std::string con = testo_documento(relazione(*t.d, in, s));
+  EXPECT_NE(con.find("Calcolato per: parete 1"), std::string::npos) << con;
+  EXPECT_NE(con.find("temperatura di mandata 45,0 °C"), std::string::npos);
+  EXPECT_NE(con.find("AVVISO Studio di un altro caso"), std::string::npos);
+  EXPECT_NE(con.find("(nella relazione la parete 4"), std::string::npos);
+  EXPECT_EQ(con.find("attuale"), std::string::npos);
+
+  // The run's own case: in by default, "attuale" on the run's size (-7.1 °C) only.
+  const Dimensionamento proprio = dimensiona(*t.d, *t.c, 0);
+  ASSERT_TRUE(proprio.ok) << proprio.errore;
+  in.studi.dimensionamento = &proprio;
+  s = scelta_predefinita(*t.d, in);
+  EXPECT_TRUE(s.studi && s.dimensionamento);
+  const Documento doc = relazione(*t.d, in, s);
+  EXPECT_EQ(testo_documento(doc).find("altro caso"), std::string::npos);
+  const Tabella* taglie = tabella_con(doc, "Ore sotto banda per la regolazione");
+  ASSERT_TRUE(taglie);
+  ASSERT_EQ(taglie->intestazione.size(), taglie->righe.front().size());
+  int attuali = 0;
+  for (const auto& r : taglie->righe)
+    if (r.back() == "attuale") {
+      ++attuali;
+      EXPECT_EQ(r.front(), "-7,1");
+    }
+  EXPECT_LE(attuali, 1);
+  for (std::size_t i = 0; i < proprio.taglie.size(); ++i) {
+    const EsitoStagione& e = proprio.taglie[i].stagione;
+    EXPECT_EQ(taglie->righe[i][4], std::to_string(e.ore_critiche_piena_potenza));
+    EXPECT_EQ(taglie->righe[i][5], std::to_string(e.ore_critiche_regolazione));
+  }
+
+  // Out of date in the window, or its case is no longer the state's: out by default,
+  // and headed as such when ticked.
+  in.studi.dimensionamento_vecchio = true;
+  EXPECT_FALSE(scelta_predefinita(*t.d, in).dimensionamento);
+  in.studi.dimensionamento_vecchio = false;
+  ASSERT_TRUE(imposta_parametro(*t.c, "superficie", 80, errore)) << errore;
+  in.studi.attuale = std::make_shared<const CasoStudio>(caso_studio(*t.c, 4, 65));
+  EXPECT_FALSE(scelta_predefinita(*t.d, in).dimensionamento);
+  const std::string vecchio = testo_documento(relazione(*t.d, in, SceltaSezioni{}));
+  EXPECT_NE(vecchio.find("AVVISO Risultato non aggiornato: i dati sono cambiati dopo lo studio: "
+                         "superficie 100 (ora 80)"),
+            std::string::npos)
+      << vecchio;
+}
+
+// An air gap's row says what the section's legend says: no thickness, its conductance.
+TEST(Relazione, IntercapedineComeNellaLegenda) {
+  Documenti t;
+  const CorsaRelazione k = t.corsa(2, 38);
+  IngressoRelazione in;
+  in.corsa = &k;
+  const Documento doc = relazione(*t.d, in, SceltaSezioni{});
+  const Tabella* strati = tabella_con(doc, "Spessore mm");
+  ASSERT_TRUE(strati);
+  bool trovata = false;
+  for (const auto& r : strati->righe)
+    if (r[0].find("INTERCAPEDINE") != std::string::npos) {
+      trovata = true;
+      EXPECT_EQ(r[1], "senza spessore");
+      EXPECT_EQ(r[2], "conduttanza 5,560 W/(m²K)");
+    }
+  EXPECT_TRUE(trovata);
+}
+
+// The appendix keeps the listing's leading blanks: a value indented under its heading starts
+// on the page where its heading's column starts.
+TEST(Relazione, AppendiceConIRientri) {
+  Documenti t;
+  const CorsaRelazione k = t.corsa(1, 38);
+  Documento doc;
+  doc.titolo = "Prova";
+  Monospazio m;
+  m.titolo = "Appendice";
+  m.righe = {"COLONNA1  COLONNA2", "          VALORE2"};
+  m.grassetto = {false, false};
+  doc.blocchi.push_back(m);
+  const auto p = parole(t.pdf("rientri.pdf", doc));
+  double x_colonna = -1, x_valore = -1;
+  for (const Parola& w : p) {
+    if (w.testo == "COLONNA2") x_colonna = w.x1;
+    if (w.testo == "VALORE2") x_valore = w.x1;
+  }
+  ASSERT_GT(x_colonna, 0);
+  EXPECT_NEAR(x_valore, x_colonna, 1.0);
 }

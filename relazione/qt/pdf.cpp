@@ -46,15 +46,20 @@ QFont carattere(double punti, bool grassetto = false, const char* famiglia = fam
 QStringList a_capo(const QString& testo, const QFontMetricsF& m, double larghezza) {
   QStringList out;
   for (const QString& paragrafo : testo.split(QChar('\n'))) {
-    QString riga;
-    const QStringList parole = paragrafo.split(QChar(' '));
+    // The indent stays (the listing's columns line up under their headings).
+    qsizetype rientro = 0;
+    while (rientro < paragrafo.size() && paragrafo[rientro] == QChar(' ')) ++rientro;
+    QString riga = paragrafo.left(rientro);
+    bool prima = true;  // no word on the line yet
+    const QStringList parole = paragrafo.mid(rientro).split(QChar(' '));
     for (QString parola : parole) {
-      QString prova = riga.isEmpty() ? parola : riga + QChar(' ') + parola;
+      QString prova = prima ? riga + parola : riga + QChar(' ') + parola;
       if (m.horizontalAdvance(prova) <= larghezza) {
         riga = prova;
+        prima = false;
         continue;
       }
-      if (!riga.isEmpty()) {
+      if (!prima) {
         out << riga;
         riga.clear();
       }
@@ -65,6 +70,7 @@ QStringList a_capo(const QString& testo, const QFontMetricsF& m, double larghezz
         parola = parola.mid(n);
       }
       riga = parola;
+      prima = false;
     }
     out << riga;
   }
