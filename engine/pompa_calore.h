@@ -35,6 +35,14 @@ double correzione_cop(double carico);
 // energy; with no electric energy the heat itself (0 in a season without heating).
 double cop_medio(double q_riscaldamento_kWh, double energia_elettrica_kWh);
 
+// The coldest outdoor temperature of the tables (their extrapolated first row, °C): colder
+// reads are held at its value.
+double t_esterna_minima_pdc();
+// Said wherever a design-point figure is shown: empty when `t_progetto` lies within the
+// tables, otherwise that the output and COP there are extrapolated and held at the -10 °C
+// value ("la temperatura di progetto (-15 °C) è sotto ...").
+std::string nota_progetto_fuori_tabella(double t_progetto);
+
 // Rows 1 (-10 C) and 6 (16 C) of both tables from rows 2..5: the slopes of the nearest
 // measured intervals, carried 3 K below -7 C and 4 K above 12 C.
 void estrapola_righe(TabellePdc& t);
