@@ -131,9 +131,12 @@ std::string epw_costante() {
   return s;
 }
 
-// Files of the user that only look like temporaries: never touched by any write.
+// Files of the user that only look like temporaries, and a dead writer's temporary of a
+// file no command writes: never touched by any write.
 const char* const file_utente[] = {"tesi.tmp2023", "backup.tmp1", "misure.tmp4000000",
-                                   "r.txt.tmp999999999-0123456789abcdef"};
+                                   "q.txt.tmp999999999-0123456789abcdef"};
+// A dead writer's temporary of r.txt (killed mid-write): the next write of r.txt removes it.
+const char* const morto_di_r_txt = "r.txt.tmp999999999-0123456789abcdef";
 
 void semina(const CartellaTemp& dir) {
   for (const char* f : file_utente) {
@@ -159,6 +162,7 @@ TEST(UsciteTemporanei, FileDellUtenteSopravvivonoAOgniUscita) {
   dati.scrivi("anno.epw", epw_costante());
   semina(ud);
   semina(dati);
+  ud.scrivi(morto_di_r_txt, "mezzo report");
   const std::string d = " --dati " + dati.str(), u = ud.str();
   const std::string meteo = std::string(QUINTARO_METEO) + " --cartella " + dati.str();
   const std::string comandi[] = {
@@ -179,6 +183,7 @@ TEST(UsciteTemporanei, FileDellUtenteSopravvivonoAOgniUscita) {
     EXPECT_EQ(e.stato, 0) << c << "\n" << e.uscita;
     sopravvissuti(ud, c);
     sopravvissuti(dati, c);
+    EXPECT_FALSE(std::filesystem::exists(ud.file(morto_di_r_txt))) << c;
   }
   // The outputs were written beside them, and no temporary of ours was left.
   for (const char* f : {"r.txt", "r.rtf", "r.html", "s.csv", "d.csv", "c.csv", "m.csv", "e.csv"})
