@@ -15,10 +15,10 @@
 #include <QShowEvent>
 #include <QTextEdit>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "app/finestre.h"
 #include "app/interfaccia.h"
-#include "archive/archivio.h"
+#include "data/archivio.h"
 #include "common/formato.h"
 #include "common/testo.h"
 #include "data/clima.h"

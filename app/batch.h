@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "engine/stato.h"
 #include "graphs/grafico.h"
 #include "progetto/progetto.h"

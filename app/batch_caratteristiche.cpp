@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "app/batch.h"
-#include "archive/caratteristiche.h"
+#include "engine/caratteristiche.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 

@@ -12,7 +12,7 @@
 
 #include "relazione/qt/pdf.h"
 #include "app/grafici_batch.h"
-#include "archive/caratteristiche.h"
+#include "engine/caratteristiche.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/dati.h"

@@ -5,11 +5,11 @@
 #include "app/batch.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 #include "sintesi/sintesi.h"
 #include "studi/confronto.h"
-#include "studi/disegno_sezione.h"
-#include "studi/grafici_confronto.h"
+#include "graphs/disegno_sezione.h"
+#include "graphs/grafici_confronto.h"
 
 namespace quintaro::batch {
 

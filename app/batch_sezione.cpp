@@ -4,7 +4,7 @@
 #include "app/batch.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
-#include "studi/disegno_sezione.h"
+#include "graphs/disegno_sezione.h"
 #include "studi/sezione.h"
 
 namespace quintaro::batch {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "graphs/file_svg.h"
 #include "progetto/intestazione.h"
 

@@ -4,7 +4,7 @@
 #include "app/interfaccia.h"
 #include <optional>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 
 class QRadioButton;
 class QGroupBox;

@@ -6,7 +6,7 @@
 #include <QTableWidget>
 #include <cmath>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "app/interfaccia.h"
 #include "common/formato.h"
 #include "common/limiti.h"

@@ -18,9 +18,9 @@
 #include "data/dati.h"
 #include "engine/stato.h"
 #include "graphs/qt/file_grafici.h"
-#include "report/righe.h"
-#include "studi/disegno_sezione.h"
-#include "studi/grafici_confronto.h"
+#include "engine/righe.h"
+#include "graphs/disegno_sezione.h"
+#include "graphs/grafici_confronto.h"
 
 namespace quintaro {
 

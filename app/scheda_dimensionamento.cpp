@@ -13,7 +13,7 @@
 #include "data/dati.h"
 #include "engine/stato.h"
 #include "graphs/grafico_dimensionamento.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 #include "studi/catalogo_pdc.h"
 
 namespace quintaro {

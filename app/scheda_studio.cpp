@@ -16,7 +16,7 @@
 #include "engine/stato.h"
 #include "graphs/qt/file_grafici.h"
 #include "graphs/qt/tela_qt.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 
 namespace quintaro {
 

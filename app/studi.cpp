@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "app/finestre.h"
 #include "app/scheda_confronto.h"
 #include "app/scheda_dimensionamento.h"

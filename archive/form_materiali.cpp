@@ -8,9 +8,9 @@
 #include <QTableWidget>
 
 #include "app/interfaccia.h"
-#include "archive/archivio.h"
-#include "archive/archivio_materiali.h"
-#include "archive/trasmittanza.h"
+#include "data/archivio.h"
+#include "data/archivio_materiali.h"
+#include "engine/trasmittanza.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "common/scrittura.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 
 class QKeyEvent;
 class QTableWidget;

@@ -5,8 +5,8 @@
 // print, save); the program's archive and the file change only on "Esci e salVa".
 #pragma once
 #include "app/interfaccia.h"
-#include "archive/archivio.h"
-#include "archive/copia_pareti.h"
+#include "data/archivio.h"
+#include "data/copia_pareti.h"
 #include "archive/griglia_strati.h"
 #include "archive/pannello_caratteristiche.h"
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include <QString>
 
 #include "app/interfaccia.h"
-#include "archive/archivio.h"
-#include "archive/copia_pareti.h"
+#include "data/archivio.h"
+#include "data/copia_pareti.h"
 #include "archive/form_pareti.h"
 #include "common/formato.h"
 #include "common/messaggi.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/interfaccia.h"
-#include "archive/trasmittanza.h"
+#include "engine/trasmittanza.h"
 #include "common/formato.h"
 #include "common/testo.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 
 namespace quintaro {
 

@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "archive/caratteristiche.h"
+#include "engine/caratteristiche.h"
 #include "data/dati.h"
 #include "engine/stato.h"
 

@@ -4,13 +4,13 @@
 #include <QPushButton>
 
 #include "app/interfaccia.h"
-#include "archive/archivio.h"
+#include "data/archivio.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 #include "engine/stato.h"
 #include "graphs/qt/file_grafici.h"
 #include "graphs/qt/tela_qt.h"
-#include "studi/disegno_sezione.h"
+#include "graphs/disegno_sezione.h"
 
 namespace quintaro {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../tests/dati_prova.h"
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 #include "engine/nodi.h"

@@ -12,7 +12,7 @@
 #include "engine/stato.h"
 #include "graphs/tela.h"
 #include "studi/confronto.h"
-#include "studi/disegno_sezione.h"
+#include "graphs/disegno_sezione.h"
 
 using namespace quintaro;
 

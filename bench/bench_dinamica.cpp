@@ -8,8 +8,8 @@
 #include <string>
 
 #include "../tests/parete_prova.h"
-#include "app/esecuzione.h"
-#include "archive/caratteristiche.h"
+#include "report/esecuzione.h"
+#include "engine/caratteristiche.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 #include "engine/stato.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 #include "engine/stato.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../tests/parete_prova.h"
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 #include "engine/stato.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 #include "common/scrittura.h"
 #include "data/clima.h"
-#include "engine/pompa_calore.h"
+#include "data/tabelle_pdc.h"
 
 namespace quintaro {
 

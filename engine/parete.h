@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 
 namespace quintaro {
 

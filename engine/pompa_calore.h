@@ -4,21 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "data/tabelle_pdc.h"
+
 namespace quintaro {
 
 class Messaggi;
 struct Calcolo;
 struct Dati;
-
-struct TabellePdc {
-  std::array<double, 18> t_mandata_tab{};
-  std::uint16_t n_mandata = 0;
-  std::array<double, 18> t_esterna_tab{};
-  std::uint16_t n_esterna = 0;
-  std::array<std::array<double, 4>, 18> tab_potenza{};  // kW, [outdoor row][supply column]
-  std::array<std::array<double, 4>, 18> tab_cop{};
-  bool caricata = false;  // the file was read and its 24 values were all valid
-};
 
 // grandezza 1: output in kW; 0: COP.
 double valore_pdc(const TabellePdc& t, int grandezza, double t_mandata, double t_esterna);
@@ -42,12 +34,6 @@ double t_esterna_minima_pdc();
 // tables, otherwise that the output and COP there are extrapolated and held at the -10 °C
 // value ("la temperatura di progetto (-15 °C) è sotto ...").
 std::string nota_progetto_fuori_tabella(double t_progetto);
-
-// Rows 1 (-10 C) and 6 (16 C) of both tables from rows 2..5: the slopes of the nearest
-// measured intervals, carried 3 K below -7 C and 4 K above 12 C.
-void estrapola_righe(TabellePdc& t);
-// Reads "ilmiocompressore.csv" (full path) and completes rows 1 and 6 by extrapolation.
-void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m);
 
 // The room's loss, wall and ventilation, with the room at 20 °C and `t_esterna` outside, W.
 double potenza_dispersa(const Calcolo& c, double t_esterna);

@@ -11,7 +11,7 @@
 #include "engine/pompa_calore.h"
 #include "engine/regolatore.h"
 #include "engine/stato.h"
-#include "report/analisi.h"
+#include "engine/analisi.h"
 
 namespace quintaro {
 

@@ -7,11 +7,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/clima.h"
-#include "report/righe.h"
-#include "sintesi/sintesi.h"
+#include "engine/righe.h"
+#include "engine/cifre_sintesi.h"
 
 namespace quintaro {
 
@@ -222,5 +223,11 @@ double ferma_cronometro(const Calcolo& c);
 // Shows chart `quale` through mostra_grafico (when set) with the clock stopped meanwhile:
 // the time a user looks at a chart is not calculation time.
 void apri_grafico(Calcolo& c, int quale);
+
+// The calculation parameter named `nome` (the names of limiti_parametri()): its value,
+// and setting it after the range check of verifica_parametro (false, with the message,
+// and nothing changed when refused or unknown).
+double valore_parametro(const Calcolo& c, std::string_view nome);
+bool imposta_parametro(Calcolo& c, std::string_view nome, double valore, std::string& errore);
 
 }  // namespace quintaro

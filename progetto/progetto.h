@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/scrittura.h"
 #include "engine/parete.h"
 #include "progetto/intestazione.h"

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/esecuzione.h"
-#include "archive/caratteristiche.h"
-#include "archive/trasmittanza.h"
+#include "report/esecuzione.h"
+#include "engine/caratteristiche.h"
+#include "engine/trasmittanza.h"
 #include "common/formato.h"
 #include "common/limiti.h"
 #include "common/messaggi.h"
@@ -25,8 +25,8 @@
 #include "studi/calcolo_mappa.h"
 #include "studi/confronto.h"
 #include "studi/dimensionamento.h"
-#include "studi/disegno_sezione.h"
-#include "studi/grafici_confronto.h"
+#include "graphs/disegno_sezione.h"
+#include "graphs/grafici_confronto.h"
 #include "studi/sezione.h"
 
 namespace quintaro {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 #include "progetto/intestazione.h"
 #include "relazione/documento.h"
 #include "studi/corse.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report/righe.h"
+#include "engine/righe.h"
 
 namespace quintaro {
 

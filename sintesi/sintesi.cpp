@@ -1,9 +1,9 @@
 #include "sintesi/sintesi.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "app/esecuzione.h"
-#include "archive/archivio.h"
+#include "data/archivio.h"
 #include "common/formato.h"
 #include "common/limiti.h"
 #include "common/testo.h"
@@ -12,7 +12,7 @@
 #include "engine/parete.h"
 #include "engine/pompa_calore.h"
 #include "engine/stato.h"
-#include "studi/corse.h"
+#include "sintesi/esito_stagione.h"
 
 namespace quintaro {
 
@@ -82,6 +82,35 @@ Sintesi sintesi_stagione(const EsitoStagione& e, const Calcolo& base) {
   s.potenza_pdc_progetto_W =
       potenza_tabella(d.pdc, base.t_mandata_pdc, s.t_progetto) * 1000 * e.rapporto_pdc;
   return s;
+}
+
+void leggi_esito(const Calcolo& c, EsitoStagione& e) {
+  constexpr double J = 3600000;
+  e.dt = c.dt;
+  e.nodi = c.n_nodi;
+  e.kappa = c.kappa;
+  e.t_bilancio_pdc = c.t_bilancio_pdc;
+  e.potenza_bilancio = c.potenza_bilancio;
+  e.rapporto_pdc = c.rapporto_pdc;
+  e.q_entrante_kWh = -c.q_ent_tot / J;
+  e.q_accumulato_kWh = -c.q_acc_tot / J;
+  e.q_uscente_kWh = -c.q_usc_tot / J;
+  e.q_ventilazione_kWh = -c.q_ven_tot / J;
+  e.q_riscaldamento_kWh = c.q_ris_tot / J;
+  e.energia_elettrica_kWh = c.energia_elettrica / 1000;
+  e.energia_termica_kWh = c.energia_termica;
+  e.cop_medio = cop_medio(e.q_riscaldamento_kWh, e.energia_elettrica_kWh);
+  e.ore = c.n_ore;
+  e.ore_critiche = c.ore_critiche;
+  e.ore_piena_potenza = c.ore_piena_potenza;
+  e.ore_critiche_piena_potenza = c.ore_critiche_piena_potenza;
+  e.ore_critiche_regolazione = c.ore_critiche - c.ore_critiche_piena_potenza;
+  e.t_esterna_media = c.somma_te;  // the season's close turns the sum into the mean
+  e.t_ambiente_minima = c.n_ore > 0 ? c.t_ambiente_minima : c.ta;
+  double massima = 0;
+  for (std::uint16_t h = 1; h <= c.n_ore; ++h) massima = std::max(massima, c.serie_ore_w[h]);
+  e.potenza_massima_W = massima;
+  e.flusso_giorno = c.flusso_giorno;
 }
 
 Sintesi sintesi_calcolo(const Calcolo& c) {

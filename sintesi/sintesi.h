@@ -7,29 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/cifre_sintesi.h"
+
 namespace quintaro {
 
 struct Calcolo;
 struct EsitoStagione;
-
-struct Sintesi {
-  bool valida = false;
-  std::uint16_t parete = 0, provincia = 0;
-  std::uint16_t esempio = 0;  // 1..11 when an example produced it
-  std::string nome_parete, nome_provincia;
-  double energia_riscaldamento_kWh = 0;  // "Q riscaldamento stagione"
-  double energia_elettrica_kWh = 0;      // "energia elettrica assorbita pdc"
-  double cop_stagionale = 0;             // "cop medio"; 0 without electric energy
-  std::uint32_t ore = 0, ore_sotto_banda = 0;
-  double t_min_reg = 0;
-  double t_ambiente_minima = 0;  // lowest room temperature at an hour close, °C
-  double t_progetto = 0;         // the province's design outdoor temperature, °C
-  // Room loss (wall and ventilation, room at 20 °C) and heat pump output, both at t_progetto.
-  double dispersione_progetto_W = 0;
-  double potenza_pdc_progetto_W = 0;
-  // The inputs that produced it, to tell when they have changed since.
-  std::string chiave;
-};
 
 // The summary of the wall just computed in `c` (after its season and balance).
 Sintesi sintesi_calcolo(const Calcolo& c);

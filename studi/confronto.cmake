@@ -2,7 +2,7 @@
 target_sources(quintaro_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/sezione.cpp
                                      ${CMAKE_CURRENT_LIST_DIR}/confronto.cpp)
 add_library(quintaro_studi_grafici STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/disegno_sezione.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/grafici_confronto.cpp
+  ${CMAKE_SOURCE_DIR}/graphs/disegno_sezione.cpp
+  ${CMAKE_SOURCE_DIR}/graphs/grafici_confronto.cpp
 )
 target_link_libraries(quintaro_studi_grafici PUBLIC quintaro_grafici)

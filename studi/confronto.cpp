@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 #include "common/formato.h"
 #include "common/testo.h"
 #include "data/dati.h"
 #include "engine/stato.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 
 namespace quintaro {
 

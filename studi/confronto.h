@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/caratteristiche.h"
+#include "engine/caratteristiche.h"
 #include "studi/corse.h"
 #include "studi/sezione.h"
 

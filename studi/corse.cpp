@@ -4,8 +4,8 @@
 #include <memory>
 #include <thread>
 
-#include "app/esecuzione.h"
-#include "archive/caratteristiche.h"
+#include "report/esecuzione.h"
+#include "engine/caratteristiche.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
@@ -14,7 +14,7 @@
 #include "engine/pompa_calore.h"
 #include "engine/stagione.h"
 #include "engine/stato.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 
 namespace quintaro {
 
@@ -100,35 +100,6 @@ std::vector<std::size_t> ordine_corse(const Dati& d, const Calcolo& base,
 }
 
 }  // namespace
-
-void leggi_esito(const Calcolo& c, EsitoStagione& e) {
-  constexpr double J = 3600000;
-  e.dt = c.dt;
-  e.nodi = c.n_nodi;
-  e.kappa = c.kappa;
-  e.t_bilancio_pdc = c.t_bilancio_pdc;
-  e.potenza_bilancio = c.potenza_bilancio;
-  e.rapporto_pdc = c.rapporto_pdc;
-  e.q_entrante_kWh = -c.q_ent_tot / J;
-  e.q_accumulato_kWh = -c.q_acc_tot / J;
-  e.q_uscente_kWh = -c.q_usc_tot / J;
-  e.q_ventilazione_kWh = -c.q_ven_tot / J;
-  e.q_riscaldamento_kWh = c.q_ris_tot / J;
-  e.energia_elettrica_kWh = c.energia_elettrica / 1000;
-  e.energia_termica_kWh = c.energia_termica;
-  e.cop_medio = cop_medio(e.q_riscaldamento_kWh, e.energia_elettrica_kWh);
-  e.ore = c.n_ore;
-  e.ore_critiche = c.ore_critiche;
-  e.ore_piena_potenza = c.ore_piena_potenza;
-  e.ore_critiche_piena_potenza = c.ore_critiche_piena_potenza;
-  e.ore_critiche_regolazione = c.ore_critiche - c.ore_critiche_piena_potenza;
-  e.t_esterna_media = c.somma_te;  // the season's close turns the sum into the mean
-  e.t_ambiente_minima = c.n_ore > 0 ? c.t_ambiente_minima : c.ta;
-  double massima = 0;
-  for (std::uint16_t h = 1; h <= c.n_ore; ++h) massima = std::max(massima, c.serie_ore_w[h]);
-  e.potenza_massima_W = massima;
-  e.flusso_giorno = c.flusso_giorno;
-}
 
 std::vector<EsitoStagione> esegui_corse(const Dati& d, const Calcolo& base,
                                         const std::vector<Corsa>& corse,

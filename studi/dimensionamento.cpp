@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/formato.h"
 #include "common/limiti.h"
 #include "common/messaggi.h"
@@ -12,7 +12,7 @@
 #include "data/dati.h"
 #include "engine/pompa_calore.h"
 #include "engine/stato.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 
 namespace quintaro {
 

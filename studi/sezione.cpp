@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "archive/archivio.h"
-#include "archive/trasmittanza.h"
+#include "data/archivio.h"
+#include "engine/trasmittanza.h"
 #include "data/dati.h"
 
 namespace quintaro {

@@ -60,7 +60,7 @@ inline std::unique_ptr<Dati> dati_prova(std::uint16_t gradi_giorno = 2500) {
 #include <fstream>
 #include <string>
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "common/testo.h"

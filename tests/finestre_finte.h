@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "app/finestre.h"
 #include "app/interfaccia.h"
 #include "common/messaggi.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "aiuto.h"
-#include "archive/archivio.h"
+#include "data/archivio.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/dati.h"

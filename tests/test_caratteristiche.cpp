@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/archivio.h"
-#include "archive/caratteristiche.h"
+#include "data/archivio.h"
+#include "engine/caratteristiche.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "data/dati.h"

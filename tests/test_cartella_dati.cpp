@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "archive/archivio.h"
-#include "archive/trasmittanza.h"
+#include "data/archivio.h"
+#include "engine/trasmittanza.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/clima.h"

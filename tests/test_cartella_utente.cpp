@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "aiuto.h"
-#include "app/esecuzione.h"
-#include "archive/archivio.h"
+#include "report/esecuzione.h"
+#include "data/archivio.h"
 #include "common/messaggi.h"
 #include "common/versione.h"
 #include "data/dati.h"

@@ -2,7 +2,7 @@
 
 #include "common/formato.h"
 #include "common/testo.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 
 using namespace quintaro;
 

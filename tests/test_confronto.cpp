@@ -8,14 +8,14 @@
 #include <string>
 
 #include "aiuto.h"
-#include "app/esecuzione.h"
-#include "archive/caratteristiche.h"
+#include "report/esecuzione.h"
+#include "engine/caratteristiche.h"
 #include "common/messaggi.h"
 #include "dati_prova.h"
 #include "engine/stato.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 #include "studi/confronto.h"
-#include "studi/grafici_confronto.h"
+#include "graphs/grafici_confronto.h"
 #include "graphs/tela.h"
 
 using namespace quintaro;

@@ -18,7 +18,7 @@
 #include "dati_prova.h"
 #include "finestre_finte.h"
 #include "common/formato.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 
 using namespace quintaro;
 

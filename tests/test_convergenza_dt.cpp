@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "dati_prova.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "aiuto.h"
-#include "archive/archivio.h"
-#include "archive/copia_pareti.h"
+#include "data/archivio.h"
+#include "data/copia_pareti.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "aiuto.h"
-#include "app/esecuzione.h"
-#include "archive/caratteristiche.h"
+#include "report/esecuzione.h"
+#include "engine/caratteristiche.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 #include "engine/stato.h"

@@ -18,16 +18,16 @@
 #include <unistd.h>
 
 #include "aiuto.h"
-#include "app/esecuzione.h"
-#include "archive/archivio.h"
-#include "archive/caratteristiche.h"
+#include "report/esecuzione.h"
+#include "data/archivio.h"
+#include "engine/caratteristiche.h"
 #include "archive/form_pareti.h"
 #include "archive/pannello_sezione.h"
-#include "archive/trasmittanza.h"
+#include "engine/trasmittanza.h"
 #include "common/formato.h"
 #include "common/testo.h"
 #include "finestre_finte.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 #include "report/tabulato.h"
 
 using namespace quintaro;

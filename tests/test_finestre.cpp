@@ -30,7 +30,7 @@
 #include "aiuto.h"
 #include "finestre_finte.h"
 #include "app/base_form.h"
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "app/finestre.h"
 #include "app/form_scelta.h"
 #include "app/input_dati.h"

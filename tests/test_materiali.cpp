@@ -4,7 +4,7 @@
 
 #include "aiuto.h"
 #include "aiuto_materiali.h"
-#include "archive/archivio_materiali.h"
+#include "data/archivio_materiali.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/dati.h"

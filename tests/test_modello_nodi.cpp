@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/esecuzione.h"
-#include "archive/caratteristiche.h"
+#include "report/esecuzione.h"
+#include "engine/caratteristiche.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
@@ -18,7 +18,7 @@
 #include "engine/parete.h"
 #include "engine/risposta.h"
 #include "engine/stato.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 #include "studi/corse.h"
 #include "parete_prova.h"
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/limiti.h"
 #include "common/messaggi.h"
 #include "common/testo.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "aiuto.h"
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/dati.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "aiuto.h"
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "app/studi.h"
 #include "common/messaggi.h"
 #include "common/testo.h"

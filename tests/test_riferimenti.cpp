@@ -22,7 +22,7 @@
 #include <string>
 
 #include "aiuto.h"
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 #include "engine/stato.h"

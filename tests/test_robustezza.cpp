@@ -8,7 +8,7 @@
 #include <string>
 
 #include "aiuto.h"
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/limiti.h"
 #include "common/messaggi.h"
 #include "data/dati.h"

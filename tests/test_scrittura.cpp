@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "aiuto.h"
-#include "archive/archivio.h"
-#include "archive/archivio_materiali.h"
+#include "data/archivio.h"
+#include "data/archivio_materiali.h"
 #include "common/messaggi.h"
 #include "common/scrittura.h"
 #include "common/testo.h"

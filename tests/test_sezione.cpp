@@ -12,7 +12,7 @@
 #include "aiuto.h"
 #include "dati_prova.h"
 #include "parete_prova.h"
-#include "studi/disegno_sezione.h"
+#include "graphs/disegno_sezione.h"
 #include "studi/sezione.h"
 
 using namespace quintaro;

@@ -5,14 +5,14 @@
 #include <functional>
 #include <thread>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/messaggi.h"
 #include "dati_prova.h"
 #include "engine/parete.h"
 #include "engine/regolatore.h"
 #include "engine/stagione.h"
 #include "engine/stato.h"
-#include "report/analisi.h"
+#include "engine/analisi.h"
 
 using namespace quintaro;
 using quintaro::test::dati_prova;

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <memory>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "dati_prova.h"
 #include "engine/stato.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 #include "studi/corse.h"
 #include "studi/calcolo_mappa.h"
 #include "studi/dimensionamento.h"

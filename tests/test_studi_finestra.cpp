@@ -15,7 +15,7 @@
 
 #include "aiuto.h"
 #include "app/base_form.h"
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "app/scheda_dimensionamento.h"
 #include "app/studi.h"
 #include "dati_prova.h"

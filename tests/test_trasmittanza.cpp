@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "archive/archivio.h"
-#include "archive/trasmittanza.h"
+#include "data/archivio.h"
+#include "engine/trasmittanza.h"
 
 using namespace quintaro;
 

@@ -3,7 +3,7 @@
 // written back reads back to the same walls.
 #include <memory>
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 #include "common/messaggi.h"
 #include "common/testo.h"
 #include "data/dati.h"

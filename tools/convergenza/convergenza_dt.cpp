@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 #include "engine/parete.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/archivio.h"
-#include "archive/trasmittanza.h"
+#include "data/archivio.h"
+#include "engine/trasmittanza.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
 #include "engine/parete.h"

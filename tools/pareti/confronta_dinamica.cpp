@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/esecuzione.h"
-#include "archive/caratteristiche.h"
+#include "report/esecuzione.h"
+#include "engine/caratteristiche.h"
 #include "common/formato.h"
 #include "common/messaggi.h"
 #include "data/dati.h"

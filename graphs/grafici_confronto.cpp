@@ -1,4 +1,4 @@
-#include "studi/grafici_confronto.h"
+#include "graphs/grafici_confronto.h"
 
 #include <algorithm>
 #include <cmath>

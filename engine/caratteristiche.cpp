@@ -1,12 +1,12 @@
-#include "archive/caratteristiche.h"
+#include "engine/caratteristiche.h"
 
 #include <array>
 #include <cmath>
 #include <complex>
 #include <memory>
 
-#include "archive/archivio.h"
-#include "archive/trasmittanza.h"
+#include "data/archivio.h"
+#include "engine/trasmittanza.h"
 #include "common/formato.h"
 #include "common/testo.h"
 #include "common/messaggi.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 
 namespace quintaro {
 

@@ -1,4 +1,4 @@
-#include "archive/archivio.h"
+#include "data/archivio.h"
 
 #include <cmath>
 #include <memory>

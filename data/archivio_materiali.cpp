@@ -1,4 +1,4 @@
-#include "archive/archivio_materiali.h"
+#include "data/archivio_materiali.h"
 
 #include "common/limiti.h"
 

@@ -1,4 +1,4 @@
-#include "archive/copia_pareti.h"
+#include "data/copia_pareti.h"
 
 #include <algorithm>
 

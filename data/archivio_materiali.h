@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 
 namespace quintaro {
 

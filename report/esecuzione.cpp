@@ -1,11 +1,11 @@
-#include "app/esecuzione.h"
+#include "report/esecuzione.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 
-#include "archive/caratteristiche.h"
+#include "engine/caratteristiche.h"
 #include "common/formato.h"
 #include "common/limiti.h"
 #include "common/messaggi.h"
@@ -16,6 +16,7 @@
 #include "engine/parete.h"
 #include "engine/stagione.h"
 #include "engine/stato.h"
+#include "sintesi/sintesi.h"
 
 namespace quintaro {
 
@@ -214,52 +215,6 @@ void stampa_dati(Calcolo& c) {
   if (c.modello_nodi == 1)
     scrivi_riga(r, "modello nodi                         :     1 (raffinato)");
   linea_trattini(r, 115);
-}
-
-namespace {
-
-double* campo_parametro(Calcolo& c, std::string_view nome) {
-  struct P {
-    std::string_view nome;
-    double Calcolo::*campo;
-  };
-  static constexpr P campi[] = {
-      {"t_riposo", &Calcolo::t_riposo},
-      {"dt", &Calcolo::dt},
-      {"alfa_interno", &Calcolo::alfa_interno},
-      {"alfa_esterno", &Calcolo::alfa_esterno},
-      {"capacita_ambiente", &Calcolo::capacita_ambiente},
-      {"t_min_reg", &Calcolo::t_min_reg},
-      {"t_max_reg", &Calcolo::t_max_reg},
-      {"superficie", &Calcolo::superficie},
-      {"volume", &Calcolo::volume},
-      {"ricambi_orari", &Calcolo::ricambi_orari},
-      {"t_bilancio_pdc", &Calcolo::t_bilancio_pdc},
-      {"t_mandata_pdc", &Calcolo::t_mandata_pdc}};
-  for (const auto& p : campi)
-    if (nome == p.nome) return &(c.*(p.campo));
-  return nullptr;
-}
-
-}  // namespace
-
-double valore_parametro(const Calcolo& c, std::string_view nome) {
-  if (nome == "numero_iterazioni") return c.numero_iterazioni;
-  if (nome == "modello_nodi") return c.modello_nodi;
-  const double* p = campo_parametro(const_cast<Calcolo&>(c), nome);
-  return p ? *p : std::nan("");
-}
-
-bool imposta_parametro(Calcolo& c, std::string_view nome, double valore, std::string& errore) {
-  if (!verifica_parametro(nome, valore, errore)) return false;
-  // Checked whole and inside 0..2^31-1 above, so the conversion is exact.
-  if (nome == "numero_iterazioni")
-    c.numero_iterazioni = static_cast<std::int32_t>(valore);
-  else if (nome == "modello_nodi")
-    c.modello_nodi = static_cast<std::uint16_t>(valore);
-  else
-    *campo_parametro(c, nome) = valore;
-  return true;
 }
 
 const Calcolo* prova_parete(Calcolo& c, std::uint16_t w, std::string& errore) {

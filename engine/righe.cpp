@@ -1,4 +1,4 @@
-#include "report/righe.h"
+#include "engine/righe.h"
 
 #include "common/testo.h"
 

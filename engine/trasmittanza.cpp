@@ -1,6 +1,6 @@
-#include "archive/trasmittanza.h"
+#include "engine/trasmittanza.h"
 
-#include "archive/archivio.h"
+#include "data/archivio.h"
 #include "common/formato.h"
 #include "common/testo.h"
 
@@ -66,7 +66,7 @@ double calcola_trasmittanza(Tparete& p) {
 #include "common/formato.h"
 #include "common/testo.h"
 #include "data/dati.h"
-#include "report/righe.h"
+#include "engine/righe.h"
 
 namespace quintaro {
 

@@ -1,10 +1,10 @@
-#include "studi/disegno_sezione.h"
+#include "graphs/disegno_sezione.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "archive/trasmittanza.h"
+#include "engine/trasmittanza.h"
 #include "common/formato.h"
 #include "common/testo.h"
 

@@ -49,12 +49,6 @@ void azzera_calcolo(Calcolo& c);
 void azzera_parete(Calcolo& c);
 void stampa_dati(Calcolo& c);
 
-// The calculation parameter named `nome` (the names of limiti_parametri()): its value,
-// and setting it after the range check of verifica_parametro (false, with the message,
-// and nothing changed when refused or unknown).
-double valore_parametro(const Calcolo& c, std::string_view nome);
-bool imposta_parametro(Calcolo& c, std::string_view nome, double valore, std::string& errore);
-
 // Everything a run needs, checked before anything is computed: the time step, the
 // regulation band, the province's climate, each wall's set-up and its stability.
 // Wall w set up, with c's parameters, on a second state kept in `c` (node tables, K,

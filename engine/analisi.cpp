@@ -1,4 +1,4 @@
-#include "report/analisi.h"
+#include "engine/analisi.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,3 @@
+// A window may include anything.
+#include "app/interfaccia.h"
+#include "engine/stato.h"
