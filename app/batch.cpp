@@ -20,6 +20,9 @@
 #include "common/versione.h"
 #include "data/dati.h"
 #include "studi/mappa.h"
+#ifdef _WIN32
+#include "common/sistema_win.h"
+#endif
 
 using namespace quintaro;
 using namespace quintaro::batch;
@@ -657,4 +660,14 @@ int esegui_batch(int argc, char** argv) {
   return m.esegui(*dati, o);
 }
 
-int main(int argc, char** argv) { return fine_uscita(esegui_batch(argc, argv)); }
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  // argv is in the ANSI code page: the command line read again as UTF-16, made UTF-8.
+  std::vector<std::string> argomenti = quintaro::argomenti_utf8();
+  std::vector<char*> puntatori;
+  for (std::string& a : argomenti) puntatori.push_back(a.data());
+  puntatori.push_back(nullptr);
+  if (!argomenti.empty()) return fine_uscita(esegui_batch(static_cast<int>(argomenti.size()), puntatori.data()));
+#endif
+  return fine_uscita(esegui_batch(argc, argv));
+}

@@ -2,8 +2,10 @@
 
 #include <QGuiApplication>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,12 +18,14 @@ namespace quintaro {
 GraficiBatch::GraficiBatch(std::string cartella, int larghezza, int altezza)
     : cartella_(std::move(cartella)), larghezza_(larghezza), altezza_(altezza) {
   if (cartella_.empty() || QCoreApplication::instance()) return;
+#ifndef _WIN32
   if (!std::getenv("XDG_RUNTIME_DIR")) {
     // Qt's offscreen platform wants a private runtime folder; give it one quietly.
     const std::string run = "/tmp/runtime-" + std::to_string(::getuid());
     ::mkdir(run.c_str(), 0700);
     ::setenv("XDG_RUNTIME_DIR", run.c_str(), 0);
   }
+#endif
   static int argc = 3;
   static char nome[] = "quintaro-batch", opzione[] = "-platform", piattaforma[] = "offscreen";
   static char* argv[] = {nome, opzione, piattaforma, nullptr};

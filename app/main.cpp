@@ -1,5 +1,6 @@
 // quintaro: the desktop program.
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 #include <QMessageBox>
 #include <cstdio>
@@ -68,8 +69,16 @@ int main(int argc, char** argv) {
   // A project named on the command line (a double click in the file manager) opens once the
   // main window is on screen, so its questions have a window to stand over.
   std::string da_aprire;
+#ifdef _WIN32
+  // argv is in the ANSI code page: Qt reads the command line as UTF-16.
+  const QStringList argomenti = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < argomenti.size(); ++i)
+    if (!argomenti[i].startsWith('-'))
+      da_aprire = QDir::fromNativeSeparators(argomenti[i]).toStdString();
+#else
   for (int i = 1; i < argc; ++i)
     if (argv[i][0] != '-') da_aprire = argv[i];
+#endif
   if (!da_aprire.empty())
     QTimer::singleShot(0, &programma.principale,
                        [&programma, da_aprire] { programma.principale.apri_progetto(da_aprire); });

@@ -7,10 +7,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include "common/sistema_win.h"
+#else
 #include <dirent.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace quintaro {
 
@@ -219,8 +223,13 @@ bool leggi_righe_file(const std::string& percorso, std::vector<std::string>& rig
 }
 
 bool file_esiste(const std::string& percorso) {
+#ifdef _WIN32
+  struct _stat64 st {};
+  return ::_wstat64(utf16(percorso).c_str(), &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
+#else
   struct stat st {};
   return ::stat(percorso.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+#endif
 }
 
 std::string senza_spazi_finali(std::string_view s) {
@@ -262,7 +271,9 @@ std::string motivo_errore(int numero) {
     case EBADF: return "descrittore di file non valido";
     case ENOTEMPTY: return "cartella non vuota";
     case EMLINK: return "troppi collegamenti fisici";
+#ifdef ESTALE
     case ESTALE: return "file di rete non più valido";
+#endif
     case ETIMEDOUT: return "tempo scaduto";
     case ENOTSUP: return "operazione non supportata";
     default: return "errore di sistema " + std::to_string(numero) + " (" + std::strerror(numero) + ")";

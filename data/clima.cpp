@@ -15,6 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#ifdef _WIN32
+#include "common/sistema_win.h"
+#endif
 
 #include "common/formato.h"
 #include "common/limiti.h"
@@ -261,7 +264,11 @@ void leggi_fetta(FettaClima& f, double* clima) {
 void leggi_temperature(Dati& d, const std::string& nome_file, Messaggi& m) {
   const std::string percorso = d.cartella_dati + nome_file;
   // Not blocking: a FIFO put in the file's place would wait for a writer for ever.
+#ifdef _WIN32
+  const int fd = apri_in_lettura(percorso);
+#else
   const int fd = ::open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+#endif
   if (fd < 0) {
     const int e = errno;
     m.mostra(e == ENOENT ? " IL FILE:" + percorso + " NON ESISTE!"

@@ -1,7 +1,11 @@
 #include "data/dati.h"
 
+#ifdef _WIN32
+#include "common/sistema_win.h"
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +17,7 @@
 #include <map>
 
 #include "common/messaggi.h"
+#include "common/percorsi.h"
 #include "common/scrittura.h"
 #include "common/testo.h"
 #include "common/versione.h"
@@ -36,10 +41,14 @@ std::string con_barra(std::string s) {
 }
 
 std::string cartella_eseguibile() {
+#ifdef _WIN32
+  return cartella_programma();
+#else
   char buf[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
   std::string exe = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string("./x");
   return exe.substr(0, exe.rfind('/') + 1);
+#endif
 }
 
 const char* const nome_manifesto = ".quintaro-copiati";
@@ -73,15 +82,15 @@ std::map<std::string, std::string> leggi_manifesto(const std::string& cartella) 
 // versions offered beside a user's file are not shipped data.
 bool file_spediti(const std::string& spedita, std::vector<std::string>& nomi, std::string& errore) {
   std::error_code ec;
-  fs::recursive_directory_iterator it(spedita, ec), fine;
+  fs::recursive_directory_iterator it(percorso_fs(spedita), ec), fine;
   for (; !ec && it != fine; it.increment(ec)) {
-    const std::string nome = it->path().filename().string();
+    const std::string nome = testo_fs(it->path().filename());
     if (nome.empty() || nome[0] == '.') {
       if (it->is_directory(ec)) it.disable_recursion_pending();
       continue;
     }
     if (!it->is_regular_file(ec) || nome.find(segno_distribuito) != std::string::npos) continue;
-    nomi.push_back(it->path().lexically_relative(spedita).generic_string());
+    nomi.push_back(testo_generico_fs(it->path().lexically_relative(percorso_fs(spedita))));
   }
   if (ec) {
     errore = "impossibile leggere la cartella " + spedita + ": " + motivo_errore(ec.value());
@@ -94,6 +103,11 @@ bool file_spediti(const std::string& spedita, std::vector<std::string>& nomi, st
 }  // namespace
 
 std::string cartella_utente() {
+#ifdef _WIN32
+  // %APPDATA%: the user's roaming folder, where Windows programs keep what the user saves.
+  const std::string base = cartella_dati_applicazioni();
+  return base.empty() ? std::string() : base + "/Quintaro/archivi_pareti/";
+#else
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
   std::string base;
@@ -101,6 +115,7 @@ std::string cartella_utente() {
   else if (home && *home == '/') base = std::string(home) + "/.local/share";
   else return {};
   return con_barra(base) + "quintaro/archivi_pareti/";
+#endif
 }
 
 bool file_di_sola_lettura(const std::string& nome) {
@@ -121,17 +136,17 @@ std::vector<std::string> versioni_da_unire(const std::string& cartella, std::str
   std::vector<std::string> r;
   const std::string dest = con_barra(cartella);
   std::error_code ec;
-  fs::recursive_directory_iterator it(dest, ec), fine;
+  const fs::path dest_fs = percorso_fs(dest);
+  fs::recursive_directory_iterator it(dest_fs, ec), fine;
   for (; !ec && it != fine; it.increment(ec)) {
-    const std::string f = it->path().filename().string();
+    const std::string f = testo_fs(it->path().filename());
     const auto k = f.find(segno_distribuito);
     if (k == std::string::npos || !it->is_regular_file(ec)) continue;
-    const std::string rel = it->path().lexically_relative(dest).generic_string();
-    const std::string base =
-        (it->path().parent_path().lexically_relative(dest) /
-         (f.substr(0, k) + it->path().extension().string()))
-            .lexically_normal()
-            .generic_string();
+    const std::string rel = testo_generico_fs(it->path().lexically_relative(dest_fs));
+    const std::string base = testo_generico_fs(
+        (it->path().parent_path().lexically_relative(dest_fs) /
+         percorso_fs(f.substr(0, k) + testo_fs(it->path().extension())))
+            .lexically_normal());
     r.push_back(base + " -> " + rel);
   }
   if (ec) errore = "impossibile leggere la cartella " + dest + ": " + motivo_errore(ec.value());
@@ -143,8 +158,8 @@ bool aggiorna_cartella_dati(const std::string& spedita_data, const std::string& 
                             bool anche_sola_lettura, EsitoAggiornamento& esito) {
   const std::string spedita = con_barra(spedita_data), dest = con_barra(destinazione_data);
   std::error_code ec;
-  fs::create_directories(dest, ec);
-  if (!fs::is_directory(dest, ec)) {
+  fs::create_directories(percorso_fs(dest), ec);
+  if (!fs::is_directory(percorso_fs(dest), ec)) {
     esito.errore = "impossibile creare la cartella dei dati " + dest +
                    (ec ? ": " + motivo_errore(ec.value()) : std::string());
     return false;
@@ -165,12 +180,12 @@ bool aggiorna_cartella_dati(const std::string& spedita_data, const std::string& 
     const bool sola_lettura = file_di_sola_lettura(nome);
     if (sola_lettura && !anche_sola_lettura) continue;
     const std::string h_nuovo = impronta(nuovo);
-    const fs::path percorso = dest + nome;
+    const fs::path percorso = percorso_fs(dest + nome);
     fs::create_directories(percorso.parent_path(), ec);
     std::string errore;
     const bool presente = fs::exists(fs::symlink_status(percorso, ec));
     if (!presente) {
-      if (!scrivi_file_atomico(percorso.string(), nuovo, errore)) {
+      if (!scrivi_file_atomico(testo_fs(percorso), nuovo, errore)) {
         fallito(errore);
         continue;
       }
@@ -179,8 +194,8 @@ bool aggiorna_cartella_dati(const std::string& spedita_data, const std::string& 
       continue;
     }
     std::string attuale;
-    if (!leggi_file(percorso.string(), attuale)) {
-      fallito("impossibile leggere " + percorso.string());
+    if (!leggi_file(testo_fs(percorso), attuale)) {
+      fallito("impossibile leggere " + testo_fs(percorso));
       continue;
     }
     const std::string h_attuale = impronta(attuale);
@@ -192,7 +207,7 @@ bool aggiorna_cartella_dati(const std::string& spedita_data, const std::string& 
     const bool cambiato = voce == prima.end() || voce->second != h_attuale;
     if (voce != prima.end() && voce->second == h_nuovo) continue;  // nothing new was shipped
     if (!cambiato || sola_lettura) {
-      if (!scrivi_file_atomico(percorso.string(), nuovo, errore)) {
+      if (!scrivi_file_atomico(testo_fs(percorso), nuovo, errore)) {
         fallito(errore);
         continue;
       }
@@ -222,6 +237,18 @@ bool aggiorna_cartella_dati(const std::string& spedita_data, const std::string& 
   return esito.errore.empty();
 }
 
+#ifdef _WIN32
+const char* const aiuto_cartella_dati =
+    "Cartella dei dati: \"archivi_pareti\" accanto al programma, se si può scrivere\n"
+    "(copia portatile, estratta dallo zip). Per una copia installata (in \"Programmi\",\n"
+    "di sola lettura) ogni utente usa la sua copia personale,\n"
+    "%APPDATA%\\Quintaro\\archivi_pareti: creata al primo avvio e aggiornata a ogni\n"
+    "avvio file per file. Un file mai modificato prende la nuova versione distribuita;\n"
+    "un file modificato (pareti, materiali, clima importato) resta com'è e la nuova\n"
+    "versione gli viene messa accanto (es. materiali.distribuito-X.Y.Z.csv), da unire\n"
+    "a mano. Il manuale e l'icona si leggono sempre dalla cartella distribuita. La\n"
+    "disinstallazione non tocca la copia personale.\n";
+#else
 const char* const aiuto_cartella_dati =
     "Cartella dei dati: \"archivi_pareti\" accanto al programma, se esiste e si può\n"
     "scrivere (cartella di compilazione, copia portatile). Per una copia installata\n"
@@ -234,6 +261,7 @@ const char* const aiuto_cartella_dati =
     "la nuova versione gli viene messa accanto (es. materiali.distribuito-X.Y.Z.csv),\n"
     "da unire a mano. Il manuale e l'icona si leggono sempre dalla cartella\n"
     "distribuita. Senza HOME né XDG_DATA_HOME la copia personale non si fa.\n";
+#endif
 
 std::string avviso_da_unire(const std::vector<std::string>& da_unire) {
   if (da_unire.empty()) return {};
@@ -251,10 +279,15 @@ CartellaDati trova_cartella_dati(const std::string& eseguibile) {
   CartellaDati r;
   const std::string accanto = con_barra(eseguibile) + "archivi_pareti/";
   std::error_code ec;
-  if (fs::is_directory(accanto, ec)) {
+  if (fs::is_directory(percorso_fs(accanto), ec)) {
     r.spedita = accanto;
+#ifdef _WIN32
+    // Under "Programmi" the folder is there but only an administrator may write in it.
+    if (cartella_scrivibile(accanto)) {
+#else
     // The effective identity decides, as for the writes that follow.
     if (::faccessat(AT_FDCWD, accanto.c_str(), W_OK, AT_EACCESS) == 0) {
+#endif
       r.cartella = accanto;
       // The build updates this folder by the same rule: a new version may wait here too.
       std::string errore;
@@ -263,12 +296,17 @@ CartellaDati trova_cartella_dati(const std::string& eseguibile) {
     }
   } else {
     const fs::path installata =
-        fs::path(eseguibile).parent_path().parent_path() / "share/quintaro/archivi_pareti";
-    if (fs::is_directory(installata, ec)) r.spedita = con_barra(installata.string());
+        percorso_fs(eseguibile).parent_path().parent_path() / "share/quintaro/archivi_pareti";
+    if (fs::is_directory(installata, ec)) r.spedita = con_barra(testo_fs(installata));
   }
   r.copia_utente = true;
   r.cartella = cartella_utente();
   if (r.cartella.empty()) {
+#ifdef _WIN32
+    r.errore = "la cartella dei dati personale non può essere stabilita: APPDATA non è un "
+               "percorso assoluto e Windows non indica la cartella dei dati applicazioni";
+    return r;
+#endif
     // A shared fallback such as /tmp would let one user read the walls another planted there.
     auto stato = [](const char* nome) -> std::string {
       const char* v = std::getenv(nome);

@@ -772,6 +772,7 @@ Scrittura salva_progetto(const std::string& percorso, const Progetto& p, Impront
   const bool esiste = ::stat(vero.c_str(), &st) == 0;
   // A pipe or a device (/dev/null, a FIFO) takes the project as it takes any other output:
   // nothing to keep a copy of, nothing to replace.
+#ifndef _WIN32
   if (esiste && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
     std::string errore;
     if (scrivi_file(vero, testo_progetto(p), errore) == EsitoFile::non_scritto) {
@@ -781,13 +782,18 @@ Scrittura salva_progetto(const std::string& percorso, const Progetto& p, Impront
     r.esito = EsitoScrittura::scritto;
     return r;
   }
+#endif
   if (esiste && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > max_byte_progetto) {
     r.messaggio = percorso + ": file di " + std::to_string(st.st_size) +
                   " byte, più grande di qualsiasi progetto (al più " +
                   std::to_string(max_byte_progetto) + " byte): non è un progetto e non viene sostituito";
     return r;
   }
+#ifdef _WIN32
+  const std::size_t barra = vero.find_last_of("/\\");  // Windows takes either separator
+#else
   const std::size_t barra = vero.rfind('/');
+#endif
   const std::string cartella = barra == std::string::npos ? "./" : vero.substr(0, barra + 1);
   const std::string nome = barra == std::string::npos ? vero : vero.substr(barra + 1);
   // The lock beside the project, removed when the save ends: a folder keeps only the project.

@@ -4,8 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/percorsi.h"
 #include "common/testo.h"
 #include "engine/stato.h"
+#ifdef _WIN32
+#include "common/sistema_win.h"
+#endif
 
 namespace quintaro {
 
@@ -29,7 +33,23 @@ void SessioneProgetto::segna_salvato(const Calcolo& c) {
   forzato = false;
 }
 
+namespace {
+
+bool assoluto(const std::string& p) {
+#ifdef _WIN32
+  return percorso_assoluto(p);
+#else
+  return !p.empty() && p[0] == '/';
+#endif
+}
+
+}  // namespace
+
 std::string file_recenti() {
+#ifdef _WIN32
+  const std::string dati_applicazioni = cartella_dati_applicazioni();
+  return dati_applicazioni.empty() ? std::string() : dati_applicazioni + "/Quintaro/progetti_recenti";
+#else
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   std::string base;
   if (xdg && xdg[0] == '/') {
@@ -40,6 +60,7 @@ std::string file_recenti() {
     return {};
   }
   return base + "/quintaro/progetti_recenti";
+#endif
 }
 
 std::vector<std::string> leggi_recenti(const std::string& file) {
@@ -47,7 +68,7 @@ std::vector<std::string> leggi_recenti(const std::string& file) {
   std::string testo, errore;
   if (file.empty() || leggi_file_limitato(file, 1 << 16, testo, errore) != Lettura::letto) return r;
   for (const std::string& l : dividi_righe(testo))
-    if (!l.empty() && l[0] == '/' && r.size() < max_recenti &&
+    if (assoluto(l) && r.size() < max_recenti &&
         std::find(r.begin(), r.end(), l) == r.end())
       r.push_back(l);
   return r;
@@ -58,7 +79,7 @@ namespace {
 bool scrivi_recenti(const std::string& file, const std::vector<std::string>& r) {
   if (file.empty()) return false;
   std::error_code e;
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), e);
+  std::filesystem::create_directories(percorso_fs(file).parent_path(), e);
   std::string testo;
   for (const std::string& p : r) testo += p + "\n";
   std::string errore;

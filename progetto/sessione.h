@@ -37,6 +37,7 @@ struct SessioneProgetto {
 // user's configuration folder.
 inline constexpr std::size_t max_recenti = 8;
 // "<XDG_CONFIG_HOME or $HOME/.config>/quintaro/progetti_recenti"; empty without either.
+// On Windows "%APPDATA%/Quintaro/progetti_recenti".
 std::string file_recenti();
 std::vector<std::string> leggi_recenti(const std::string& file);
 // Puts `percorso` first (once) and keeps 8; written at once (errors are not the user's

@@ -10,7 +10,9 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -60,7 +62,7 @@ void confronta(const std::string& nome, const std::string& testo) {
   const std::string trovata = impronta(testo);
   if (rigenera()) {
     attese[nome] = trovata;
-    std::ofstream f(file_impronte, std::ios::trunc);
+    std::ofstream f(file_impronte, std::ios::trunc | std::ios::binary);  // LF on Windows too
     for (const auto& [n, v] : attese) f << n << ' ' << v << '\n';
     return;
   }
@@ -132,6 +134,7 @@ TEST(Riferimenti, OgniUscitaSuOgniEsempio) {
   }
 }
 
+#ifdef QUINTARO_BATCH
 // The summary of a sweep of every shipped wall over provinces of zones B, C, D, E and F:
 // with dt 240 (walls refused as unstable) and with the stable dt of each wall, which is
 // also what a sweep takes when no dt is given.
@@ -159,3 +162,4 @@ TEST(Riferimenti, RiepilogoDellaSerie) {
     confronta(caso.nome, dir.leggi("s.csv"));
   }
 }
+#endif

@@ -166,6 +166,7 @@ TEST(Tabulato, RigheGrezzeESalvataggio) {
   std::ifstream in(f, std::ios::binary);
   std::stringstream letto;
   letto << in.rdbuf();
+  in.close();  // Windows removes no file that is still open
   EXPECT_EQ(letto.str(), rtf_tabulato(t));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cartella),
                           std::filesystem::directory_iterator()),

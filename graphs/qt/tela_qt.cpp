@@ -1,18 +1,36 @@
 #include "graphs/qt/tela_qt.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPolygon>
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <QString>
 
 namespace quintaro {
 
 namespace {
 QColor qcolore(Colore c) { return QColor(c.r, c.g, c.b); }
+
+// Faces shipped in "font" beside the program (the Windows build carries the Liberation
+// faces there), so the charts draw the face their text widths are measured in on every
+// system. Without that folder (Linux, where the faces are installed) nothing is done.
+void carica_font_distribuiti() {
+  static std::once_flag fatto;
+  std::call_once(fatto, [] {
+    if (!QCoreApplication::instance()) return;
+    const QDir d(QCoreApplication::applicationDirPath() + "/font");
+    for (const QString& f : d.entryList({"*.ttf"}, QDir::Files))
+      QFontDatabase::addApplicationFont(d.filePath(f));
+  });
+}
 }  // namespace
 
 TelaQt::TelaQt(QPainter& p) : p_(&p) {
+  carica_font_distribuiti();
   font_.setFamily(QString::fromStdString(famiglia_font("TIMES NEW ROMAN")));
   font_.setPixelSize(pixel_font(8));
   p_->setRenderHint(QPainter::Antialiasing, true);
