@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "app/batch.h"
 #include "common/limiti.h"
 #include "common/messaggi.h"
@@ -136,6 +138,9 @@ void leggi_param(Opzioni& o, const std::string& p) {
     return;
   }
   if (!verifica_parametro(nome, v, perche)) errore_uso("--param: " + perche);
+  // Two values for one name: which one the script meant cannot be known.
+  for (const auto& q : o.parametri)
+    if (q.first == nome) errore_uso("--param " + nome + " ripetuto: un valore per parametro");
   o.parametri.emplace_back(nome, v);
 }
 
@@ -282,7 +287,8 @@ const DescrizioneOpzione opzioni[] = {
        o.scelta.n_giorni = static_cast<std::uint16_t>(intero(v, 1, 3, "numero di giorni"));
      }},
     {"--dt", "SECONDI|auto", modo::calcolo | modo::serie | modo::dimensiona | modo::salva, S::calcolo,
-     "intervallo di tempo di calcolo (240; nelle serie auto); auto:\n"
+     "intervallo di tempo di calcolo (240; nelle serie auto, e così\n"
+     "in --dimensiona senza --progetto); auto:\n"
      "il massimo stabile per la parete e per l'ambiente che divide\n"
      "3600, al più 240",
      leggi_dt},
@@ -377,7 +383,10 @@ const DescrizioneOpzione opzioni[] = {
      "stagioni con temperatura di bilancio dalla temperatura di\n"
      "progetto -5 a +12 C a passi di 1 C, poi per bisezione fino a\n"
      "0,1 C. La tabella va su --report (o sull'uscita standard), il\n"
-     "grafico in --grafici, una riga per taglia provata in --riepilogo",
+     "grafico in --grafici, una riga per taglia provata in --riepilogo.\n"
+     "Con il catalogo taglie_pdc.csv nella cartella dei dati (nome;\n"
+     "potenza A7/W35 kW; A2/W35 e A-7/W35 facoltative) nomina anche il\n"
+     "modello più piccolo che basta",
      [](Opzioni& o, const std::string&) { o.dimensiona = true; }},
     {"--mandata", "LISTA", modo::dimensiona, S::dimensiona,
      "temperature di mandata, fra quelle del file della pompa di\n"
@@ -509,6 +518,46 @@ void verifica_modo(const Opzioni& o, const DescrizioneModo& m) {
   if (m.verifica) m.verifica(o, m);
 }
 
+// Two outputs into one file: the later one would replace the other without a word. Names
+// are compared resolved (links and "./" followed as far as the path exists) and, for files
+// that exist, by device and inode (a hard link). Standard output ("-") and special files
+// (/dev/null) take any number of outputs.
+void verifica_uscite_distinte(const Opzioni& o) {
+  struct Uscita {
+    std::string opzione, file, risolto;
+    bool esiste = false;
+    struct stat st {};
+  };
+  std::vector<Uscita> u;
+  const auto aggiungi = [&](const char* opzione, const std::string& f) {
+    if (f.empty() || f == "-") return;
+    Uscita x{opzione, f, f};
+    std::error_code ec;
+    const auto assoluto = std::filesystem::absolute(f, ec);
+    if (!ec) {
+      const auto r = std::filesystem::weakly_canonical(assoluto, ec);
+      x.risolto = (ec ? assoluto : r).lexically_normal().string();
+    }
+    x.esiste = ::stat(f.c_str(), &x.st) == 0;
+    if (x.esiste && !S_ISREG(x.st.st_mode)) return;
+    u.push_back(std::move(x));
+  };
+  for (const auto& r : o.report) aggiungi("--report", r);
+  aggiungi("--righe", o.righe);
+  aggiungi("--riepilogo", o.riepilogo);
+  aggiungi("--relazione", o.relazione);
+  aggiungi("--salva-progetto", o.salva_progetto);
+  for (std::size_t i = 0; i < u.size(); ++i)
+    for (std::size_t j = i + 1; j < u.size(); ++j) {
+      const bool stesso = u[i].risolto == u[j].risolto ||
+                          (u[i].esiste && u[j].esiste && u[i].st.st_dev == u[j].st.st_dev &&
+                           u[i].st.st_ino == u[j].st.st_ino);
+      if (stesso)
+        errore_uso(u[i].opzione + " " + u[i].file + " e " + u[j].opzione + " " + u[j].file +
+                   " indicano lo stesso file: un'uscita sostituirebbe l'altra");
+    }
+}
+
 Opzioni leggi_opzioni(int argc, char** argv) {
   Opzioni o;
   for (int i = 1; i < argc; ++i) {
@@ -589,8 +638,11 @@ void stampa_aiuto() {
   t += '\n';
   t += modi_aiuto();
   t += "\n"
-       "Stato di uscita: 0 riuscito, 1 calcolo rifiutato (motivo su stderr),\n"
-       "2 errore nelle opzioni o nei dati.\n"
+       "Stato di uscita: 0 riuscito; 1 calcolo rifiutato: i file sono stati letti ma\n"
+       "questo caso non si calcola (parete, dt, provincia senza clima; motivo su stderr);\n"
+       "2 errore nelle opzioni o in un file: un'opzione, il progetto, un file di dati\n"
+       "mancante o rifiutato (anche una pompa di calore con valori impossibili), un'uscita\n"
+       "non scritta.\n"
        "\n";
   t += aiuto_cartella_dati;
   scrivi_uscita(stdout, t);
@@ -608,6 +660,7 @@ int esegui_batch(int argc, char** argv) {
   const Opzioni o = leggi_opzioni(argc, argv);
   const DescrizioneModo& m = modo_scelto(o);
   verifica_modo(o, m);
+  verifica_uscite_distinte(o);
   std::string cartella = o.dati;
   if (cartella.empty()) {
     const CartellaDati dove = trova_cartella_dati();
@@ -621,8 +674,12 @@ int esegui_batch(int argc, char** argv) {
   std::error_code ec;
   if (!std::filesystem::is_directory(cartella, ec)) {
     // A link loop or an unreadable parent folder is named, not thrown.
+    std::error_code ec2;
+    const bool c_e = !ec && std::filesystem::exists(cartella, ec2);
     std::fprintf(stderr, "quintaro-batch: la cartella dei dati \"%s\" %s\n", cartella.c_str(),
-                 ec ? ("non è leggibile: " + motivo_errore(ec.value())).c_str() : "non esiste");
+                 ec    ? ("non è leggibile: " + motivo_errore(ec.value())).c_str()
+                 : c_e ? "non è una cartella"
+                       : "non esiste");
     return 2;
   }
   auto dati = std::make_unique<Dati>();
@@ -636,6 +693,8 @@ int esegui_batch(int argc, char** argv) {
   }
   // A climate file refused whole (its line count) is a data error like any other.
   if (!dati->difetto_clima.empty()) grave = true;
+  // So is a heat pump table refused for its values: the file is wrong, not the case.
+  if (!dati->pdc.caricata) grave = true;
   if (grave) return 2;
   return m.esegui(*dati, o);
 }

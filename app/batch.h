@@ -68,6 +68,10 @@ struct Opzioni {
   std::string elementi;  // --elementi: the zone's elements as CSV
 };
 
+// True when the command gives a dt (--dt, --param dt): otherwise a sweep or a study takes
+// each wall's largest stable dt.
+bool dt_dato(const Opzioni& o);
+
 // The output of a run: the project's, with --uscita, --giorno, --giorni overriding it.
 SceltaCalcolo scelta_effettiva(const Opzioni& o);
 

@@ -6,6 +6,7 @@
 #include "common/messaggi.h"
 #include "data/clima.h"
 #include "data/dati.h"
+#include "engine/pompa_calore.h"
 #include "engine/stagione.h"
 #include "engine/stato.h"
 #include "sintesi/sintesi.h"
@@ -58,6 +59,9 @@ int modo_calcolo(const Dati& d, const Opzioni& o) {
   avvisa_fuori_stagione(*c, scelta);
   // Not in the report, which stays as it is: the node model's fault is the designer's to fix.
   avvisa_modello_zona(*c);
+  if (const std::string n = nota_progetto_fuori_tabella(c->sintesi.t_progetto);
+      c->sintesi.valida && !n.empty())
+    scrivi_uscita(stderr, "quintaro-batch: attenzione: " + n + "\n");
   const std::string piccola = avviso_sottodimensionata(c->sintesi, rimando_dimensiona_opzioni(o, c->sintesi));
   if (!piccola.empty()) scrivi_uscita(stderr, "quintaro-batch: " + piccola + "\n");
   if (!o.grafici.empty() && scelta.uscita != Uscita::orario && scelta.uscita != Uscita::bilanci)

@@ -118,6 +118,13 @@ SceltaCalcolo scelta_effettiva(const Opzioni& o) {
   return s;
 }
 
+bool dt_dato(const Opzioni& o) {
+  if (o.dt_dato) return true;
+  for (const auto& p : o.parametri)
+    if (p.first == "dt") return true;
+  return false;
+}
+
 std::unique_ptr<Calcolo> calcolo_con_parametri(const Dati& d, Messaggi& msg, const Opzioni& o) {
   auto c = std::make_unique<Calcolo>(d, msg);
   std::string errore;

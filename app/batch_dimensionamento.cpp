@@ -16,7 +16,11 @@ namespace quintaro::batch {
 // The study's lines into the state's report, its chart into --grafici, one row per size
 // tried into --riepilogo; with --mandata one study per supply temperature (a chart each)
 // and their comparison. The catalogue of the data folder, when there is one, names a model.
-int modo_dimensionamento(const Dati& d, const Opzioni& o) {
+int modo_dimensionamento(const Dati& d, const Opzioni& opzioni) {
+  // Each wall at its largest stable dt, as the sweep and the map take it, unless a dt is
+  // given (by an option or by the project, whose dt is the designer's).
+  Opzioni o = opzioni;
+  if (!dt_dato(o) && !o.progetto) o.dt_dato = o.dt_auto = true;
   MessaggiStderr msg;
   auto c = std::make_unique<Calcolo>(d, msg);
   std::string errore;

@@ -16,10 +16,15 @@ int modo_salva_progetto(const Dati& d, const Opzioni& o) {
   if (data(o, "--ore-critiche")) studi.ore_limite = static_cast<std::uint32_t>(o.ore_critiche);
   const Intestazione intestazione = o.progetto ? o.progetto->intestazione : Intestazione{};
   const Progetto p = progetto_da(c, scelta_effettiva(o), studi, intestazione);
-  // Replaced as it is now: a script that names a file means to write it.
+  // Replaced as it is now: a script that names a file means to write it. Read only where
+  // the path leads by links the caller may follow: not through one another user planted.
   Impronta letta;
-  std::string testo;
-  leggi_file_limitato(o.salva_progetto, max_byte_progetto, testo, errore, &letta);
+  std::string testo, vero = o.salva_progetto;
+  if (!risolvi_collegamenti(vero, errore)) {
+    scrivi_uscita(stderr, "quintaro-batch: progetto non salvato: " + errore + "\n");
+    return 2;
+  }
+  leggi_file_limitato(vero, max_byte_progetto, testo, errore, &letta);
   const Scrittura s = salva_progetto(o.salva_progetto, p, letta);
   if (!s.ok()) {
     scrivi_uscita(stderr, "quintaro-batch: progetto non salvato: " + s.messaggio + "\n");

@@ -8,18 +8,6 @@
 
 namespace quintaro::batch {
 
-namespace {
-
-// A sweep takes for each wall its largest stable dt unless a dt was given.
-bool dt_dato(const Opzioni& o) {
-  if (o.dt_dato) return true;
-  for (const auto& p : o.parametri)
-    if (p.first == "dt") return true;
-  return false;
-}
-
-}  // namespace
-
 int modo_serie(const Dati& d, const Opzioni& opzioni) {
   Opzioni o = opzioni;
   if (!dt_dato(o)) o.dt_dato = o.dt_auto = true;

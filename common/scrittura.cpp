@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -62,37 +63,88 @@ bool scrivi_tutto(int fd, const std::string& s) {
   return true;
 }
 
+}  // namespace
+
 // The file a path names, symbolic links followed by the kernel's rule for links in shared
-// folders: a link is followed only when it belongs to the caller or to the owner of the
-// folder that holds it, so a link another user planted cannot point a write elsewhere.
+// folders, at every component of the path and not only at its end: a link is followed only
+// when it belongs to the caller or to the owner of the folder that holds it, so a link
+// another user planted (in /tmp, say: "shared/sub" -> a folder only root may write) cannot
+// point a write elsewhere. The result names no link up to the first component that does
+// not exist yet.
 bool risolvi_collegamenti(std::string& percorso, std::string& errore) {
   const std::string dato = percorso;
-  for (int k = 0; k < 40; ++k) {
+  if (dato.empty()) return true;
+  std::vector<std::string> resto;  // components still to walk, the next one last
+  const auto aggiungi_componenti = [&resto](const std::string& p) {
+    std::vector<std::string> c;
+    std::size_t i = 0;
+    while (i <= p.size()) {
+      std::size_t j = p.find('/', i);
+      if (j == std::string::npos) j = p.size();
+      if (j > i && p.compare(i, j - i, ".") != 0) c.push_back(p.substr(i, j - i));
+      i = j + 1;
+    }
+    resto.insert(resto.end(), c.rbegin(), c.rend());
+  };
+  const bool cartella_finale = !dato.empty() && dato.back() == '/';
+  std::string fatto = !dato.empty() && dato[0] == '/' ? "/" : "";  // no link in it; "" = here
+  aggiungi_componenti(dato);
+  int collegamenti = 0;
+  bool esiste = true;
+  bool in_cartella = true;  // `fatto` names a folder that exists
+  while (!resto.empty()) {
+    const std::string c = resto.back();
+    resto.pop_back();
+    const bool ultimo = resto.empty();
+    const bool su = fatto == "../" || (fatto.size() >= 4 && fatto.compare(fatto.size() - 4, 4, "/../") == 0);
+    if (c == ".." && esiste && in_cartella && !fatto.empty() && fatto != "/" && !su) {
+      // `fatto` holds no link, so its parent is its last component taken off.
+      const auto barra = fatto.rfind('/', fatto.size() - 2);
+      fatto = barra == std::string::npos ? "" : fatto.substr(0, barra + 1);
+      if (ultimo && fatto.empty()) fatto = ".";
+      continue;
+    }
+    const std::string prova = fatto + c;
     struct stat st {};
-    if (::lstat(percorso.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    // Past a component that does not exist nothing is followed: the write fails there.
+    esiste = esiste && ::lstat(prova.c_str(), &st) == 0;
+    if (!esiste || !S_ISLNK(st.st_mode)) {
+      in_cartella = esiste && S_ISDIR(st.st_mode);
+      fatto = prova + (ultimo ? "" : "/");
+      continue;
+    }
+    if (++collegamenti > 40) {
+      errore = dato + ": troppi collegamenti simbolici";
+      return false;
+    }
     struct stat cartella {};
-    const std::string c = cartella_di(percorso);
-    if (::stat(c.empty() ? "." : c.c_str(), &cartella) != 0) {
-      errore = dato + ": cartella del collegamento simbolico " + percorso + " non leggibile";
+    if (::stat(fatto.empty() ? "." : fatto.c_str(), &cartella) != 0) {
+      errore = dato + ": cartella del collegamento simbolico " + prova + " non leggibile";
       return false;
     }
     if (st.st_uid != ::geteuid() && st.st_uid != cartella.st_uid) {
-      errore = dato + ": il collegamento simbolico " + percorso +
+      errore = dato + ": il collegamento simbolico " + prova +
                " appartiene a un altro utente: non viene seguito";
       return false;
     }
     std::string dest(4096, '\0');
-    const ssize_t n = ::readlink(percorso.c_str(), dest.data(), dest.size());
-    if (n < 0 || static_cast<std::size_t>(n) >= dest.size()) {
-      errore = dato + ": collegamento simbolico illeggibile: " + percorso;
+    const ssize_t n = ::readlink(prova.c_str(), dest.data(), dest.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= dest.size()) {
+      errore = dato + ": collegamento simbolico illeggibile: " + prova;
       return false;
     }
     dest.resize(static_cast<std::size_t>(n));
-    percorso = dest[0] == '/' ? dest : c + dest;
+    if (dest[0] == '/') fatto = "/";
+    in_cartella = true;  // the link's own folder, or the root
+    aggiungi_componenti(dest);
   }
-  errore = dato + ": troppi collegamenti simbolici";
-  return false;
+  if (fatto.empty()) fatto = ".";
+  if (cartella_finale && fatto.back() != '/') fatto += '/';
+  percorso = fatto;
+  return true;
 }
+
+namespace {
 
 constexpr const char* prefisso_temporaneo = ".tmp";
 
@@ -198,38 +250,54 @@ Lettura leggi_file_limitato(const std::string& percorso, std::size_t massimo,
   return Lettura::letto;
 }
 
-BloccoCartella::BloccoCartella(const std::string& cartella, int attesa_ms) : cartella_(cartella) {
+BloccoCartella::BloccoCartella(const std::string& cartella, int attesa_ms,
+                               const std::string& nome_blocco, const std::string& progetto)
+    : cartella_(cartella), togli_(!progetto.empty()) {
   if (!cartella_.empty() && cartella_.back() != '/') cartella_ += '/';
-  const std::string percorso = cartella_ + "quintaro.lock";
-  const int fd = ::open(percorso.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    errore_ = "impossibile scrivere nella cartella dei dati " + cartella_ + " (file di blocco " +
-              percorso + ": " + motivo(errno) + ")";
-    return;
-  }
+  const std::string percorso = cartella_ + nome_blocco;
+  file_blocco_ = percorso;
+  const std::string che = progetto.empty() ? "la cartella dei dati " + cartella_ : "il progetto " + progetto;
   const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(attesa_ms);
   for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      fd_ = fd;
+    const int fd = ::open(percorso.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      errore_ = "impossibile scrivere nella cartella " +
+                (progetto.empty() ? "dei dati " + cartella_ : "del progetto " + progetto) +
+                " (file di blocco " + percorso + ": " + motivo(errno) + ")";
       return;
     }
-    if (errno != EWOULDBLOCK && errno != EINTR) {
-      errore_ = "impossibile bloccare la cartella dei dati " + cartella_ + " (" + motivo(errno) + ")";
-      break;
+    for (;;) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // A lock file removed by its holder while we waited locks nothing any more.
+        struct stat tenuto {}, ora {};
+        if (togli_ && (::fstat(fd, &tenuto) != 0 || ::stat(percorso.c_str(), &ora) != 0 ||
+                       tenuto.st_ino != ora.st_ino || tenuto.st_dev != ora.st_dev))
+          break;
+        fd_ = fd;
+        return;
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        errore_ = "impossibile bloccare " + che + " (" + motivo(errno) + ")";
+        ::close(fd);
+        return;
+      }
+      if (std::chrono::steady_clock::now() >= fine) {
+        errore_ = che + " è in uso da un altro programma che sta scrivendo (attesa di " +
+                  fr_virgola(attesa_ms / 1000.0, 1) + " s): riprovare";
+        ::close(fd);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (std::chrono::steady_clock::now() >= fine) {
-      errore_ = "la cartella dei dati " + cartella_ + " è in uso da un altro programma che sta "
-                "scrivendo (attesa di " + fr_virgola(attesa_ms / 1000.0, 1) +
-                " s): riprovare";
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::close(fd);
   }
-  ::close(fd);
 }
 
 BloccoCartella::~BloccoCartella() {
-  if (fd_ >= 0) ::close(fd_);  // closing the only descriptor releases the lock
+  if (fd_ < 0) return;
+  // Removed while still held, so no one can lock it between the removal and the release.
+  if (togli_) ::unlink(file_blocco_.c_str());
+  ::close(fd_);  // closing the only descriptor releases the lock
 }
 
 Scrittura sostituisci_file_dati(const BloccoCartella& blocco, const std::string& nome,
@@ -397,6 +465,13 @@ EsitoFile scrivi_file(const std::string& percorso_dato, const std::string& conte
                " collegamenti fisici, che la sostituzione separerebbe" + non_sostituito;
       return EsitoFile::non_scritto;
     }
+  }
+  {
+    // The temporaries of this very target that a writer killed mid-write left (a full disk,
+    // SIGXFSZ): by the data folder's name rule and dead-process check, this name only.
+    const std::string c = cartella_di(percorso);
+    const std::string nome = percorso.substr(c.size());
+    togli_temporanei_orfani(c, [&nome](const std::string& b) { return b == nome; });
   }
   std::string tmp;
   // A new file gets the usual permissions under the umask; a replaced one keeps its own;

@@ -58,9 +58,15 @@ bool leggi_file_dati(const std::string& percorso, std::size_t massimo, std::stri
 // The advisory lock of a data folder ("quintaro.lock" in it, flock), held while the object
 // lives. Waits for another holder up to `attesa_ms`; ok() false (with errore) when the lock
 // could not be taken in time or the lock file cannot be opened.
+//
+// A project's folder is not ours to fill: given `progetto` (the project file, as the
+// messages name it) the lock is `nome_blocco` beside it, removed when released (a waiter
+// that then holds a removed file sees it and locks the new one).
 class BloccoCartella {
  public:
-  explicit BloccoCartella(const std::string& cartella, int attesa_ms = 10000);
+  explicit BloccoCartella(const std::string& cartella, int attesa_ms = 10000,
+                          const std::string& nome_blocco = "quintaro.lock",
+                          const std::string& progetto = "");
   ~BloccoCartella();
   BloccoCartella(const BloccoCartella&) = delete;
   BloccoCartella& operator=(const BloccoCartella&) = delete;
@@ -71,6 +77,8 @@ class BloccoCartella {
  private:
   std::string cartella_;
   std::string errore_;
+  std::string file_blocco_;
+  bool togli_ = false;
   int fd_ = -1;
 };
 
@@ -112,13 +120,19 @@ enum class EsitoFile {
 // original's); otherwise a replaced file keeps its own and a new one gets the umask's.
 EsitoFile scrivi_file(const std::string& percorso, const std::string& contenuto,
                       std::string& errore, int modo = -1);
+// Follows the symbolic links of `percorso` at every component, each only when it belongs to
+// the caller or to the owner of the folder holding it (a link planted by another user in a
+// shared folder is not followed): false, with `errore` naming the link, otherwise `percorso`
+// becomes a path without links up to its first component that does not exist.
+bool risolvi_collegamenti(std::string& percorso, std::string& errore);
 // "non è un file regolare: è [un collegamento a X, ]una FIFO ..." (`modo`: st_mode).
 std::string descrivi_non_regolare(const std::string& percorso, unsigned modo);
 
 // Removes from `cartella` the temporaries a writer of these programs left when it was
 // killed while writing: "<target>.tmp<pid>-<16 hex>" for a target `nostro_bersaglio`
 // accepts, whose process no longer runs; only regular files of the caller. Nothing else,
-// never by age alone: run on the data folder at start-up, never on an output folder.
+// never by age alone: run on the data folder at start-up, and by every write for the
+// temporaries of its own target.
 void togli_temporanei_orfani(const std::string& cartella,
                              const std::function<bool(const std::string&)>& nostro_bersaglio);
 

@@ -253,9 +253,16 @@ Lettura leggi_file_limitato(const std::string& percorso, std::size_t massimo,
   return Lettura::letto;
 }
 
-BloccoCartella::BloccoCartella(const std::string& cartella, int attesa_ms) : cartella_(cartella) {
+// Links here are made by administrators only: the system resolves them, no other user can
+// plant one where a program writes.
+bool risolvi_collegamenti(std::string&, std::string&) { return true; }
+
+BloccoCartella::BloccoCartella(const std::string& cartella, int attesa_ms,
+                               const std::string& nome_blocco, const std::string& progetto)
+    : cartella_(cartella), togli_(!progetto.empty()) {
   if (!cartella_.empty() && cartella_.back() != '/' && cartella_.back() != '\\') cartella_ += '/';
-  const std::string percorso = cartella_ + "quintaro.lock";
+  const std::string percorso = cartella_ + nome_blocco;
+  file_blocco_ = percorso;
   // Never through a link: the lock file is ours and a plain file.
   const HANDLE h = apri(percorso, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
@@ -306,6 +313,8 @@ BloccoCartella::~BloccoCartella() {
   OVERLAPPED o{};
   ::UnlockFileEx(reinterpret_cast<HANDLE>(::_get_osfhandle(fd_)), 0, 1, 0, &o);
   ::_close(fd_);
+  // A project's lock goes with its save (another writer holding it open keeps it).
+  if (togli_) ::DeleteFileW(utf16(file_blocco_).c_str());
 }
 
 Scrittura sostituisci_file_dati(const BloccoCartella& blocco, const std::string& nome,

@@ -45,7 +45,7 @@ bool numero_nel_limite(const std::string& campo, const char* grandezza, double& 
   const Limite& l = *trova_limite(grandezza);
   double letto = 0;
   if (!numero_campo(campo, letto)) {
-    cosa = std::string(l.etichetta) + " non numerico: \"" + campo + "\"";
+    cosa = std::string(l.etichetta) + ": valore non numerico: \"" + campo + "\"";
     return false;
   }
   if (!verifica_valore(l, letto, cosa)) return false;

@@ -19,8 +19,8 @@ void imposta_assi(TabellePdc& t) {
   t.n_esterna = 6;
 }
 
-// Output at a test point over the output at the next warmer one, at most.
-constexpr double rapporto_freddo_caldo_max = 2;
+// Output or COP at a test point over the value at a neighbouring one, at most (either way).
+constexpr double rapporto_vicini_max = 2;
 
 }  // namespace
 
@@ -102,22 +102,45 @@ void leggi_compressore(TabellePdc& t, const std::string& percorso, Messaggi& m) 
     }
   }
   if (ok) {
-    // A colder test point may give more output than a warmer one (an inverter run faster),
-    // but not more than twice as much: beyond that the table is mistyped.
-    for (int j = 2; j <= 4; ++j)
-      for (int c = 1; c <= 3; ++c) {
-        const double fredda = nuova.tab_potenza[j][c], calda = nuova.tab_potenza[j + 1][c];
-        if (!(fredda > rapporto_freddo_caldo_max * calda)) continue;
-        const int n_fredda = (j - 2) * 3 + c, n_calda = n_fredda + 3;
-        prob.aggiungi(2, "valore " + std::to_string(n_calda) + " potenza termica = " +
-                             testo_numero(calda) + " kW a " + testo_numero(asse_esterna[j + 1]) +
-                             " °C esterni (mandata " + testo_numero(asse_mandata[c]) +
-                             " °C), ma il valore " + std::to_string(n_fredda) + " a " +
-                             testo_numero(asse_esterna[j]) + " °C è " + testo_numero(fredda) +
-                             " kW, più del doppio: la potenza di una pompa di calore non cresce "
-                             "così al calare della temperatura esterna");
+    // Neighbouring test points of a real heat pump, 5 to 10 K apart outdoors or 10 K apart in
+    // supply, differ in output and in COP by tens of percent: a colder point may give more
+    // output (an inverter run faster), defrosting may lower the COP at 2 C, but never twice as
+    // much or half as much. Beyond that factor the table is mistyped and the interpolation
+    // between the two points would carry the slip into every hour read there.
+    for (int l = 2; l <= 3; ++l) {
+      const auto& T = l == 2 ? nuova.tab_potenza : nuova.tab_cop;
+      const std::string cosa = l == 2 ? "potenza termica" : "COP";
+      const std::string unita = l == 2 ? " kW" : "";
+      auto numero = [](int j, int c) { return (j - 2) * 3 + c; };
+      auto controlla = [&](int j, int c, int j2, int c2) {
+        // (j, c) the earlier point, (j2, c2) the next warmer one along one axis.
+        const double prima = T[j][c], dopo = T[j2][c2];
+        const bool doppio = prima > rapporto_vicini_max * dopo;
+        if (!doppio && !(dopo > rapporto_vicini_max * prima)) return;
+        const bool lungo_esterna = j2 != j;
+        std::string dove_prima = lungo_esterna
+                                     ? testo_numero(asse_esterna[j]) + " °C"
+                                     : "mandata " + testo_numero(asse_mandata[c]) + " °C";
+        prob.aggiungi(static_cast<std::size_t>(l),
+                      "valore " + std::to_string(numero(j2, c2)) + " " + cosa + " = " +
+                          testo_numero(dopo) + unita + " a " +
+                          testo_numero(asse_esterna[j2]) + " °C esterni (mandata " +
+                          testo_numero(asse_mandata[c2]) + " °C), ma il valore " +
+                          std::to_string(numero(j, c)) + " a " + dove_prima + " è " +
+                          testo_numero(prima) + unita +
+                          (doppio ? ", più del doppio" : ", meno della metà") + ": tra " +
+                          (lungo_esterna ? "due temperature esterne vicine"
+                                         : "due temperature di mandata vicine") +
+                          (l == 2 ? " la potenza" : " il COP") +
+                          " di una pompa di calore non cambia più di 2 volte");
         ok = false;
-      }
+      };
+      for (int j = 2; j <= 5; ++j)
+        for (int c = 1; c <= 3; ++c) {
+          if (j < 5) controlla(j, c, j + 1, c);
+          if (c < 3) controlla(j, c, j, c + 1);
+        }
+    }
   }
   estrapola_righe(nuova);
   if (ok) {

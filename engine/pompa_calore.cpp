@@ -82,6 +82,18 @@ double potenza_tabella_massima(const TabellePdc& t, double t_mandata) {
   return p;
 }
 
+double t_esterna_minima_pdc() { return asse_esterna[1]; }
+
+std::string nota_progetto_fuori_tabella(double t_progetto) {
+  if (!(t_progetto < asse_esterna[1])) return {};
+  return "la temperatura esterna di progetto (" + fr(t_progetto, 0, 1) +
+         " °C) è sotto il campo della tabella della pompa di calore (da " +
+         fr(asse_esterna[1], 0, 0) + " °C, già estrapolato dai dati a " +
+         fr(asse_esterna[2], 0, 0) + " °C): la potenza e il COP a " + fr(t_progetto, 0, 1) +
+         " °C sono un'estrapolazione, tenuti costanti al valore di " + fr(asse_esterna[1], 0, 0) +
+         " °C, e possono essere ottimistici";
+}
+
 double cop_tabella(const TabellePdc& t, double t_mandata, double t_esterna) {
   return valore_pdc(t, 0, t_mandata, t_esterna);
 }

@@ -27,6 +27,14 @@ double correzione_cop(double carico);
 // energy; with no electric energy the heat itself (0 in a season without heating).
 double cop_medio(double q_riscaldamento_kWh, double energia_elettrica_kWh);
 
+// The coldest outdoor temperature of the tables (their extrapolated first row, °C): colder
+// reads are held at its value.
+double t_esterna_minima_pdc();
+// Said wherever a design-point figure is shown: empty when `t_progetto` lies within the
+// tables, otherwise that the output and COP there are extrapolated and held at the -10 °C
+// value ("la temperatura di progetto (-15 °C) è sotto ...").
+std::string nota_progetto_fuori_tabella(double t_progetto);
+
 // The room's loss, wall and ventilation, with the room at 20 °C and `t_esterna` outside, W.
 double potenza_dispersa(const Calcolo& c, double t_esterna);
 // The same for a room given by its figures (air changes 1/h, volume m³, wall K W/m²K, wall

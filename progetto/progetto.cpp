@@ -1,11 +1,14 @@
 #include "progetto/progetto.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 #include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
 
 #include "common/formato.h"
 #include "common/limiti.h"
@@ -619,6 +622,48 @@ bool leggi_zona(Lettore& l, const Json& padre, Zona& z) {
   return true;
 }
 
+// The first field named twice in one object, by its place ("parametri.dt"): the parser
+// would keep one of the two silently, and which one the designer meant cannot be known.
+class CampiDoppi {
+ public:
+  bool operator()(int, Json::parse_event_t evento, Json& letto) {
+    using E = Json::parse_event_t;
+    if (evento == E::object_start || evento == E::array_start) {
+      std::string nome = ultima_;
+      if (!livelli_.empty() && !livelli_.back().oggetto)
+        nome = livelli_.back().nome + "[" + std::to_string(++livelli_.back().elementi) + "]";
+      livelli_.push_back({evento == E::object_start, std::move(nome), {}, 0});
+      ultima_.clear();
+    } else if (evento == E::object_end || evento == E::array_end) {
+      if (!livelli_.empty()) livelli_.pop_back();
+    } else if (evento == E::value) {
+      if (!livelli_.empty() && !livelli_.back().oggetto) ++livelli_.back().elementi;
+    } else if (evento == E::key && letto.is_string() && !livelli_.empty()) {
+      Livello& l = livelli_.back();
+      const std::string chiave = letto.get<std::string>();
+      const std::string completo = l.nome.empty() ? chiave : l.nome + "." + chiave;
+      if (std::find(l.chiavi.begin(), l.chiavi.end(), chiave) != l.chiavi.end()) {
+        if (doppio.empty()) doppio = completo;
+      } else {
+        l.chiavi.push_back(chiave);
+      }
+      ultima_ = completo;
+    }
+    return true;
+  }
+  std::string doppio;
+
+ private:
+  struct Livello {
+    bool oggetto;
+    std::string nome;
+    std::vector<std::string> chiavi;
+    int elementi;
+  };
+  std::vector<Livello> livelli_;
+  std::string ultima_;
+};
+
 }  // namespace
 
 bool leggi_progetto(std::string_view testo, const std::string& file, Progetto& out,
@@ -633,8 +678,10 @@ bool leggi_progetto(std::string_view testo, const std::string& file, Progetto& o
     return false;
   }
   Json j;
+  auto doppi = std::make_shared<CampiDoppi>();
   try {
-    j = Json::parse(testo.begin(), testo.end());
+    j = Json::parse(testo.begin(), testo.end(),
+                    [doppi](int p, Json::parse_event_t e, Json& x) { return (*doppi)(p, e, x); });
   } catch (const Json::parse_error& e) {
     std::size_t riga = 1, colonna = 1;
     for (std::size_t k = 0; k + 1 < e.byte && k < testo.size(); ++k) {
@@ -655,6 +702,11 @@ bool leggi_progetto(std::string_view testo, const std::string& file, Progetto& o
   }
   if (!j.is_object()) {
     errore = file + ": non è un progetto di Quintaro (manca l'oggetto { ... } del progetto)";
+    return false;
+  }
+  if (!doppi->doppio.empty()) {
+    errore = file + ": campo \"" + doppi->doppio + "\" ripetuto: ogni campo si scrive una volta "
+             "sola, altrimenti non si sa quale valore valga";
     return false;
   }
   Progetto p;
@@ -848,14 +900,41 @@ bool apri_progetto(const std::string& percorso, Progetto& out, Impronta& letta, 
 }
 
 Scrittura salva_progetto(const std::string& percorso, const Progetto& p, Impronta& letta) {
-#ifdef _WIN32
-  const std::size_t barra = percorso.find_last_of("/\\");  // Windows takes either separator
-#else
-  const std::size_t barra = percorso.rfind('/');
+  Scrittura r;
+  // Links first: one another user planted is refused before anything is read, copied (the
+  // ".bak") or locked where it points.
+  std::string vero = percorso;
+  if (!risolvi_collegamenti(vero, r.messaggio)) return r;
+  struct stat st {};
+  const bool esiste = ::stat(vero.c_str(), &st) == 0;
+  // A pipe or a device (/dev/null, a FIFO) takes the project as it takes any other output:
+  // nothing to keep a copy of, nothing to replace.
+#ifndef _WIN32
+  if (esiste && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    std::string errore;
+    if (scrivi_file(vero, testo_progetto(p), errore) == EsitoFile::non_scritto) {
+      r.messaggio = errore;
+      return r;
+    }
+    r.esito = EsitoScrittura::scritto;
+    return r;
+  }
 #endif
-  const std::string cartella = barra == std::string::npos ? "./" : percorso.substr(0, barra + 1);
-  const std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
-  const BloccoCartella blocco(cartella);
+  if (esiste && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > max_byte_progetto) {
+    r.messaggio = percorso + ": file di " + std::to_string(st.st_size) +
+                  " byte, più grande di qualsiasi progetto (al più " +
+                  std::to_string(max_byte_progetto) + " byte): non è un progetto e non viene sostituito";
+    return r;
+  }
+#ifdef _WIN32
+  const std::size_t barra = vero.find_last_of("/\\");  // Windows takes either separator
+#else
+  const std::size_t barra = vero.rfind('/');
+#endif
+  const std::string cartella = barra == std::string::npos ? "./" : vero.substr(0, barra + 1);
+  const std::string nome = barra == std::string::npos ? vero : vero.substr(barra + 1);
+  // The lock beside the project, removed when the save ends: a folder keeps only the project.
+  const BloccoCartella blocco(cartella, 10000, nome + ".lock", percorso);
   return sostituisci_file_dati(blocco, nome, testo_progetto(p), letta, true);
 }
 

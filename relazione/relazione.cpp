@@ -15,6 +15,7 @@
 #include "common/versione.h"
 #include "data/clima.h"
 #include "data/dati.h"
+#include "engine/pompa_calore.h"
 #include "engine/stato.h"
 #include "graphs/file_svg.h"
 #include "graphs/grafico.h"
@@ -201,6 +202,8 @@ void sezione_localita(Documento& doc, const Dati& d, std::uint16_t p) {
                : cambiato == 0 ? "distribuito con il programma"
                                : "non determinabile (cartella dei dati senza registro delle copie)"});
   doc.blocchi.push_back(elenco(std::move(v)));
+  if (const std::string n = nota_progetto_fuori_tabella(pr.temperatura_progetto); !n.empty())
+    doc.blocchi.push_back(Avviso{"ATTENZIONE: " + n + "."});
   if (!clima) {
     doc.blocchi.push_back(Avviso{"Il clima orario della provincia non è disponibile: " +
                                  (d.difetto_clima.empty() ? pr.difetto : d.difetto_clima)});
@@ -507,6 +510,8 @@ void sezione_dimensionamento(Documento& doc, const Dati& d, const Dimensionament
       {{"Temperatura esterna di progetto", num(s.t_progetto, 1) + " °C"},
        {"Potenza dispersa alla temperatura di progetto", num(s.dispersione_progetto_kW, 3) + " kW"},
        {"Intervallo di calcolo dt", num(s.dt, 0) + " s"}}));
+  if (const std::string n = nota_progetto_fuori_tabella(s.t_progetto); !n.empty())
+    doc.blocchi.push_back(Avviso{"ATTENZIONE: " + n + "; la copertura a progetto lo è di conseguenza."});
   std::vector<EsitoStagione> stagioni;
   for (const TagliaPdc& g : s.taglie) stagioni.push_back(g.stagione);
   for (const std::string& a : avvisi_modello(stagioni)) doc.blocchi.push_back(Avviso{"ATTENZIONE: " + a});

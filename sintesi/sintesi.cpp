@@ -255,6 +255,8 @@ std::vector<std::string> righe_sintesi(const Sintesi& s, const Sintesi* preceden
     }
   }
   if (confronto) r.push_back("  variazioni rispetto al calcolo precedente: " + titolo_sintesi(*precedente));
+  if (const std::string n = nota_progetto_fuori_tabella(s.t_progetto); !n.empty())
+    r.push_back("Attenzione: " + n + ".");
   const std::string a = avviso_sottodimensionata(s);
   if (!a.empty()) r.push_back(a);
   return r;

@@ -1,5 +1,6 @@
 #include "sintesi/vista_sintesi.h"
 
+#include "engine/pompa_calore.h"
 #include "engine/stato.h"
 #include "sintesi/sintesi.h"
 
@@ -33,6 +34,8 @@ QString html_sintesi(const Calcolo& c) {
     t += "</tr>";
   }
   t += "</table>";
+  if (const std::string n = nota_progetto_fuori_tabella(s.t_progetto); !n.empty())
+    t += "<p style=\"margin:0; color:#806000\"><b>Attenzione:</b> " + h(n) + ".</p>";
   const std::string a = avviso_sottodimensionata(s);
   if (!a.empty())
     t += "<p style=\"margin:0; color:#c80000\"><b>" + h(a) + "</b></p>";

@@ -356,6 +356,13 @@ void righe_dimensionamento(Righe& r, const Dati& d, const Dimensionamento& s) {
   scrivi_riga(r, "temperatura esterna di progetto [°C]          :" + fr(s.t_progetto, 6, 1));
   scrivi_riga(r, "potenza dispersa alla temperatura di progetto [kW]:" +
                      fr(s.dispersione_progetto_kW, 7, 2));
+  if (!nota_progetto_fuori_tabella(s.t_progetto).empty()) {
+    // The report's lines are short: the note in two.
+    scrivi_riga(r, "attenzione: la temperatura esterna di progetto è sotto il campo della tabella della "
+                   "pompa di calore (" + fr(t_esterna_minima_pdc(), 0, 0) + " °C):");
+    scrivi_riga(r, "  potenza e COP a" + fr(s.t_progetto, 6, 1) + " °C sono estrapolati, tenuti costanti al "
+                   "valore di " + fr(t_esterna_minima_pdc(), 0, 0) + " °C (P prog. e copert. ottimistiche)");
+  }
   scrivi_riga(r, "intervallo di tempo di calcolo [sec]          :" + fr(s.dt, 6, 0));
   scrivi_riga(r, "ore ammesse sotto la banda a piena potenza     :" + fi(s.ore_limite, 6));
   scrivi_riga(r, "prezzo dell'energia elettrica [€/kWh]         :" + fr(s.prezzo_kWh, 7, 3));
@@ -477,6 +484,11 @@ std::string esito_dimensionamento(const Dimensionamento& s) {
   }
   testo += " Le ore sotto banda per la regolazione (pompa non a piena potenza) non dipendono "
            "dalla taglia.";
+  if (const std::string n = nota_progetto_fuori_tabella(s.t_progetto); !n.empty()) {
+    std::string frase = n;
+    frase[0] = 'L';
+    testo += "   " + frase + ".";
+  }
   if (s.catalogo_presente && s.modello >= 0)
     testo += "   A catalogo: " + s.modello_scelto.nome + " (" + v(s.modello_scelto.a7w35, 2) +
              " kW, +" + v(s.sovradimensionamento_pct, 0) + " %).";

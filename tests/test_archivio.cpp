@@ -218,7 +218,7 @@ TEST(Pareti, LetturaSintassiERigheDifettose) {
   ASSERT_EQ(m.testi.size(), 1u);
   const std::string& e = m.testi[0];
   for (const char* atteso : {"riga 1: strato prima della prima parete",
-                             "riga 7: strato 2 della parete \"Muro\": spessore non numerico: \"abc\"",
+                             "riga 7: strato 2 della parete \"Muro\": spessore: valore non numerico: \"abc\"",
                              "riga 8: strato 3 della parete \"Muro\": attesi 5 campi",
                              "riga 14: la parete \"Muro\" ha più di 8 strati"})
     EXPECT_NE(e.find(atteso), std::string::npos) << atteso << "\n" << e;
@@ -255,7 +255,7 @@ TEST(Materiali, NumeratiPerRigaAncheVuota) {
   EXPECT_DOUBLE_EQ(d.materiali[4].calore_spec, 0);
   ASSERT_EQ(m.testi.size(), 1u);
   EXPECT_NE(m.testi[0].find("riga 4: materiale \"Sughero\": attesi 4 campi"), std::string::npos);
-  EXPECT_NE(m.testi[0].find("riga 5: materiale \"Tufo\": lambda non numerico"), std::string::npos);
+  EXPECT_NE(m.testi[0].find("riga 5: materiale \"Tufo\": lambda: valore non numerico"), std::string::npos);
 }
 
 TEST(Pareti, OgniStratoLettoSiRiscriveUguale) {

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -454,10 +455,15 @@ TEST_F(BatchDimensiona, MandateCatalogoEPrezzo) {
 
 TEST_F(BatchDimensiona, RifiutiComeLaCorsaEOpzioniSbagliate) {
   const Esito corsa = esegui(opz("--parete 3 --uscita globali"), out);
-  const Esito studio = esegui(opz("--dimensiona --parete 3"), out);
+  const Esito studio = esegui(opz("--dimensiona --parete 3 --dt 240"), out);
   EXPECT_EQ(corsa.stato, 1);
   EXPECT_EQ(studio.stato, 1);
   EXPECT_EQ(studio.uscita, corsa.uscita);
+  // Without --dt the study takes the wall's largest stable dt, as the sweep and the map do.
+  const Esito da_solo = esegui(opz("--dimensiona --parete 3 --report " + out.file("d3.txt")), out);
+  EXPECT_EQ(da_solo.stato, 0) << da_solo.uscita;
+  EXPECT_TRUE(out.leggi("d3.txt").find("intervallo di tempo di calcolo [sec]          :    48") !=
+              std::string::npos);
   struct Caso {
     const char* argomenti;
     const char* messaggio;
@@ -884,4 +890,109 @@ TEST_F(Batch, ZonaDaTabella) {
   const Esito insieme = esegui(opz("--zona " + una + " --parete 2"), out);
   EXPECT_EQ(insieme.stato, 2);
   EXPECT_NE(insieme.uscita.find("--zona non si combina con --parete"), std::string::npos) << insieme.uscita;
+}
+
+// Two outputs naming one file: refused before any run, naming both, nothing written. Names
+// are compared resolved ("./a.txt") and, when the file exists, by device and inode.
+TEST_F(Batch, DueUsciteSulloStessoFileRifiutate) {
+  std::filesystem::create_directory(out.file("sub"));
+  out.scrivi("esiste.txt", "di prima");
+  std::filesystem::create_hard_link(out.file("esiste.txt"), out.file("fisico.txt"));
+  std::filesystem::create_symlink(out.file("sub"), out.file("via"));
+  const std::string d = out.str();
+  struct Caso {
+    std::string argomenti, nomina;
+  } casi[] = {
+      {"--relazione " + d + "a.html --report " + d + "a.html", "--report " + d + "a.html e --relazione " + d + "a.html"},
+      {"--confronta 1,2 --provincia 38 --relazione " + d + "a.html --report " + d + "a.html", "indicano lo stesso file"},
+      {"--report " + d + "a.txt --righe " + d + "a.txt", "--report " + d + "a.txt e --righe " + d + "a.txt"},
+      {"--dimensiona --righe " + d + "x.csv --riepilogo " + d + "x.csv", "--righe " + d + "x.csv e --riepilogo"},
+      {"--report " + d + "a.txt --report " + d + "./a.txt", "--report " + d + "a.txt e --report " + d + "./a.txt"},
+      {"--report " + d + "sub/r.txt --righe " + d + "via/r.txt", "indicano lo stesso file"},
+      {"--report " + d + "esiste.txt --righe " + d + "fisico.txt", "indicano lo stesso file"},
+  };
+  for (const auto& c : casi) {
+    const Esito e = esegui(opz(c.argomenti), out);
+    EXPECT_EQ(e.stato, 2) << c.argomenti << "\n" << e.uscita;
+    EXPECT_TRUE(contiene(e.uscita, c.nomina)) << c.argomenti << "\n" << e.uscita;
+    EXPECT_TRUE(contiene(e.uscita, "indicano lo stesso file")) << e.uscita;
+    for (const char* f : {"a.html", "a.txt", "x.csv", "sub/r.txt"}) EXPECT_FALSE(std::filesystem::exists(out.file(f))) << f;
+  }
+  EXPECT_EQ(out.leggi("esiste.txt"), "di prima");
+  // Standard output takes any number of outputs.
+  EXPECT_EQ(esegui(opz("--uscita globali --report - --righe -"), out).stato, 0);
+}
+
+// A repeated --param name is a usage error naming it, not the last value silently; so is a
+// field named twice in a project file.
+TEST_F(Batch, ParametroOCampoDelProgettoRipetuto) {
+  Esito e = esegui(opz("--param superficie=100 --param superficie=200 --uscita globali"), out);
+  EXPECT_EQ(e.stato, 2) << e.uscita;
+  EXPECT_TRUE(contiene(e.uscita, "--param superficie ripetuto")) << e.uscita;
+  ASSERT_EQ(esegui(opz("--salva-progetto " + out.file("p.quintaro") + " --param dt=120"), out).stato, 0);
+  std::string t = out.leggi("p.quintaro");
+  const auto k = t.find("\"dt\": {");
+  ASSERT_NE(k, std::string::npos) << t;
+  t.insert(k, "\"dt\": {\"valore\": 60, \"unita\": \"s\"},\n    ");
+  out.scrivi("doppio.quintaro", t);
+  e = esegui(opz("--progetto " + out.file("doppio.quintaro") + " --uscita globali"), out);
+  EXPECT_EQ(e.stato, 2) << e.uscita;
+  EXPECT_TRUE(contiene(e.uscita, "campo \"parametri.dt\" ripetuto")) << e.uscita;
+}
+
+// Cosmetic and consistency: what the help says, what the messages name.
+TEST_F(Batch, MessaggiCheDiconoLaCosaGiusta) {
+  const Esito h = esegui("--help", out);
+  EXPECT_TRUE(contiene(h.uscita, "taglie_pdc.csv")) << h.uscita;
+  EXPECT_TRUE(contiene(h.uscita, "2 errore nelle opzioni o in un file")) << h.uscita;
+  Esito e = esegui("--dati /dev/zero", out);
+  EXPECT_EQ(e.stato, 2);
+  EXPECT_TRUE(contiene(e.uscita, "\"/dev/zero\" non è una cartella")) << e.uscita;
+  // A refused web page names its file once.
+  std::filesystem::create_directory(out.file("r2.html"));
+  e = esegui(opz("--uscita globali --relazione " + out.file("r2.html")), out);
+  EXPECT_EQ(e.stato, 2) << e.uscita;
+  EXPECT_TRUE(contiene(e.uscita, out.file("r2.html"))) << e.uscita;
+  EXPECT_FALSE(contiene(e.uscita, out.file("r2.html") + ": " + out.file("r2.html"))) << e.uscita;
+  // A project to a device, as every other output.
+  e = esegui(opz("--salva-progetto /dev/null"), out);
+  EXPECT_EQ(e.stato, 0) << e.uscita;
+}
+
+// Another user's link planted in the middle of an output path in a world-writable sticky
+// folder: root writes nothing where it points, neither the document nor a project (no copy
+// of its target, no lock left there).
+TEST_F(Batch, CollegamentoAltruiNelPercorsoDUscita) {
+  if (::geteuid() != 0) GTEST_SKIP() << "un collegamento di un altro utente si crea solo da root";
+  std::filesystem::create_directory(out.file("riservata"));
+  std::filesystem::create_directory(out.file("shared"));
+  ::chmod(out.file("riservata").c_str(), 0700);
+  ::chmod(out.file("shared").c_str(), 01777);
+  out.scrivi("riservata/F.quintaro", "di root");
+  std::filesystem::create_symlink(out.file("riservata"), out.file("shared/sub"));
+  std::filesystem::create_symlink(out.file("riservata/F.quintaro"), out.file("shared/F.quintaro"));
+  for (const char* l : {"shared/sub", "shared/F.quintaro"})
+    ASSERT_EQ(::lchown(out.file(l).c_str(), 65534, 65534), 0) << l;
+  struct Caso {
+    std::string argomenti, nomina;
+  } casi[] = {
+      {"--uscita globali --relazione " + out.file("shared/sub/x.html"), out.file("shared/sub")},
+      {"--uscita globali --report " + out.file("shared/sub/r.txt"), out.file("shared/sub")},
+      {"--salva-progetto " + out.file("shared/F.quintaro"), out.file("shared/F.quintaro")},
+  };
+  for (const auto& c : casi) {
+    const Esito e = esegui(opz(c.argomenti), out);
+    EXPECT_EQ(e.stato, 2) << c.argomenti << "\n" << e.uscita;
+    EXPECT_TRUE(contiene(e.uscita, "il collegamento simbolico " + c.nomina + " appartiene a un altro utente"))
+        << e.uscita;
+  }
+  std::set<std::string> nomi;
+  for (const auto& x : std::filesystem::directory_iterator(out.file("riservata")))
+    nomi.insert(x.path().filename().string());
+  EXPECT_EQ(nomi, std::set<std::string>{"F.quintaro"});
+  EXPECT_EQ(out.leggi("riservata/F.quintaro"), "di root");
+  nomi.clear();
+  for (const auto& x : std::filesystem::directory_iterator(out.file("shared")))
+    nomi.insert(x.path().filename().string());
+  EXPECT_EQ(nomi, (std::set<std::string>{"F.quintaro", "sub"}));
 }

@@ -204,7 +204,7 @@ TEST(Meteo, FileRifiutatiLascianoTotalewIntatto) {
       {"campo enorme", [] { std::string s = epw(false); s.replace(s.find("2004,1,1,2,"), 11, "2004,1e300,1,2,"); return s; },
        ":10: mese = 1e+300"},
       {"ora non numerica", [] { std::string s = epw(false); s.replace(s.find("2004,1,1,2,"), 11, "2004,1,1,nan,"); return s; },
-       ":10: ora (campo 4) non numerico: \"nan\""},
+       ":10: ora (campo 4): valore non numerico: \"nan\""},
       // A file cut inside its last temperature: the cut value is not imported.
       {"riga tagliata", [] { std::string s = epw(false); s.erase(s.rfind(",2.0,") - 2); return s; },
        ":8768: riga oraria incompleta: 7 campi"},
@@ -274,6 +274,15 @@ TEST(Meteo, RigaDiComandoSbagliata) {
               {{"--esporta", "--provincia", "3"}, "provincia \"3\" non trovata"},
               {{"--esporta", "--provincia", "inf"}, "provincia \"inf\" non trovata"},
               {{"--esporta", "--provincia", "1e300"}, "provincia \"1e300\" non trovata"},
+              // The batch program's rules: repeated, empty, or not used by the action.
+              {{"--importa", "f.epw", "--provincia", "AA", "--provincia", "BB"}, "--provincia ripetuta: indicarla una volta sola"},
+              {{"--esporta", "--uscita", "x.csv", "--uscita", "y.csv", "--provincia", "AA"}, "--uscita ripetuta"},
+              {{"--esporta", "--esporta", "--provincia", "AA"}, "--esporta ripetuta"},
+              {{"--importa", "f.epw", "--provincia", "AA", "--uscita", "x.csv"}, "--uscita non si combina con --importa"},
+              {{"--esporta", "--provincia", "AA", "--uscita", ""}, "--uscita con un valore vuoto (atteso FILE.csv)"},
+              {{"--cartella", "", "--esporta", "--provincia", "AA"}, "--cartella con un valore vuoto (atteso CARTELLA)"},
+              {{"--importa", "", "--provincia", "AA"}, "--importa con un valore vuoto (atteso FILE.epw)"},
+              {{"--esporta", "--provincia", ""}, "--provincia con un valore vuoto"},
               };
   for (const auto& k : casi) {
     EXPECT_EQ(c.esegui(k.a, &out, &err), 2) << k.atteso;
@@ -281,7 +290,13 @@ TEST(Meteo, RigaDiComandoSbagliata) {
   }
   std::ostringstream o, e;
   EXPECT_EQ(meteo::esegui({"--esporta", "--provincia"}, o, e), 2);
-  EXPECT_NE(e.str().find("manca il valore"), std::string::npos) << e.str();
+  EXPECT_NE(e.str().find("manca il valore di --provincia"), std::string::npos) << e.str();
+  // Nothing was written by any refused command: the year of both provinces is as it was.
+  std::string anno;
+  ASSERT_EQ(c.esegui({"--esporta", "--provincia", "AA"}, &anno, &err), 0) << err;
+  EXPECT_NE(anno.find(";10,0"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("x.csv"));
+  EXPECT_FALSE(std::filesystem::exists("y.csv"));
 }
 
 }  // namespace

@@ -144,7 +144,78 @@ TEST(Compressore, TabelleImpossibiliRifiutateConRigaEValore) {
   }
   // Twice the output at the colder point is still a heat pump (an inverter run faster).
   MessaggiRaccolti m;
-  EXPECT_TRUE(carica("Pompa\r\n" + base + "4,5;9,9;9,3" + cop, m).caricata) << m.testi[0];
+  EXPECT_TRUE(carica("Pompa\r\n" + base + "4,5;4,4;4,3" + cop, m).caricata) << m.testi[0];
+}
+
+TEST(Compressore, SaltiFraPuntiViciniRifiutatiInOgniVerso) {
+  // The shipped table, each value on its own: outputs 6.2..10.4 kW, COP 1.8..5.4.
+  const std::string pot[12] = {"6,2", "5,8", "5,3", "7,6", "7,2", "6,7", "9,0", "8,6", "8,1", "10,4", "9,9", "9,3"};
+  const std::string cop[12] = {"2,70", "2,20", "1,80", "3,70", "3,00", "2,40", "4,70", "3,80", "3,00", "5,40", "4,40", "3,50"};
+  const auto tabella = [&](int n_pot, const std::string& v_pot, int n_cop, const std::string& v_cop) {
+    std::string t = "PDC\r\n";
+    for (int n = 1; n <= 12; ++n) t += (n == n_pot ? v_pot : pot[n - 1]) + (n < 12 ? ";" : "\r\n");
+    for (int n = 1; n <= 12; ++n) t += (n == n_cop ? v_cop : cop[n - 1]) + (n < 12 ? ";" : "\r\n");
+    return t;
+  };
+  struct Caso {
+    int n_pot;
+    const char* v_pot;
+    int n_cop;
+    const char* v_cop;
+    const char* atteso;  // nullptr: accepted
+  } casi[] = {
+      // 1000 kW at 12 C: beside 9.0 kW at 7 C and 9.9 kW at supply 45 C.
+      {10, "1000", 0, "", "riga 2: valore 10 potenza termica = 1000 kW a 12 °C esterni (mandata 35 °C), "
+                           "ma il valore 7 a 7 °C è 9 kW, meno della metà"},
+      {10, "1000", 0, "", "riga 2: valore 11 potenza termica = 9.9 kW a 12 °C esterni (mandata 45 °C), "
+                           "ma il valore 10 a mandata 35 °C è 1000 kW, più del doppio"},
+      // 0.1 kW at -7 C against 7.6 kW at 2 C (76 times).
+      {1, "0,1", 0, "", "riga 2: valore 4 potenza termica = 7.6 kW a 2 °C esterni (mandata 35 °C), "
+                         "ma il valore 1 a -7 °C è 0.1 kW, meno della metà"},
+      // A COP of 19.9 at 7 C between 3.7 and 5.4.
+      {0, "", 7, "19,9", "riga 3: valore 7 COP = 19.9 a 7 °C esterni (mandata 35 °C), ma il valore 4 a "
+                          "2 °C è 3.7, meno della metà"},
+      {0, "", 7, "19,9", "riga 3: valore 10 COP = 5.4 a 12 °C esterni (mandata 35 °C), ma il valore 7 a "
+                          "7 °C è 19.9, più del doppio"},
+      // Along the supply temperature only: 1.2 at 45 C between 2.7 at 35 C and 1.8 at 55 C.
+      {0, "", 2, "1,2", "riga 3: valore 2 COP = 1.2 a -7 °C esterni (mandata 45 °C), ma il valore 1 a "
+                         "mandata 35 °C è 2.7, più del doppio"},
+      // A colder point with more output, up to twice: an inverter run faster.
+      {1, "11,5", 0, "", nullptr},
+      {4, "4,6", 0, "", nullptr},  // a dip at 2 C (defrosting)
+      {0, "", 10, "8,6", nullptr},
+      {0, "", 0, "", nullptr},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(std::string(k.v_pot) + " " + k.v_cop);
+    MessaggiRaccolti m;
+    const TabellePdc t = carica(tabella(k.n_pot, k.v_pot, k.n_cop, k.v_cop), m);
+    if (!k.atteso) {
+      EXPECT_TRUE(t.caricata) << (m.testi.empty() ? "" : m.testi[0]);
+      EXPECT_TRUE(m.testi.empty());
+      continue;
+    }
+    EXPECT_FALSE(t.caricata);
+    ASSERT_EQ(m.testi.size(), 1u);
+    EXPECT_NE(m.testi[0].find("ilmiocompressore.csv"), std::string::npos) << m.testi[0];
+    EXPECT_NE(m.testi[0].find(k.atteso), std::string::npos) << m.testi[0];
+  }
+  // The shipped file passes as it is.
+  MessaggiRaccolti m;
+  TabellePdc t;
+  leggi_compressore(t, std::string(QUINTARO_SORGENTI) + "/archivi_pareti/ilmiocompressore.csv", m);
+  EXPECT_TRUE(t.caricata);
+  EXPECT_TRUE(m.testi.empty());
+}
+
+TEST(Compressore, TemperaturaDiProgettoSottoLaTabellaDetta) {
+  EXPECT_EQ(t_esterna_minima_pdc(), -10.0);
+  EXPECT_EQ(nota_progetto_fuori_tabella(-10), "");
+  EXPECT_EQ(nota_progetto_fuori_tabella(-7), "");
+  const std::string n = nota_progetto_fuori_tabella(-15);
+  for (const char* a : {"temperatura esterna di progetto (-15.0 °C)", "sotto il campo", "-10 °C",
+                        "estrapolazione", "costanti"})
+    EXPECT_NE(n.find(a), std::string::npos) << a << "\n" << n;
 }
 
 TEST(Compressore, EstrapolazioneMaiSottoMetaDelValoreMisurato) {
@@ -154,14 +225,15 @@ TEST(Compressore, EstrapolazioneMaiSottoMetaDelValoreMisurato) {
     bool potenza;
     double atteso;
   } casi[] = {
-      // Output quadrupled from -7 to 2 C: carried to -10 C the slope would give 0.
-      {"x\r\n2;5;5;8;6;6;9;7;7;10;8;8\r\n3;3;3;3;3;3;3;3;3;3;3;3\r\n", 1, 1, true, 1.0},
-      {"x\r\n2;5;5;8;6;6;9;7;7;10;8;8\r\n3;3;3;3;3;3;3;3;3;3;3;3\r\n", 1, 2, true, 5 - 1.0 / 3},
+      // Output doubled from -7 to 2 C, the steepest a table may rise: carried to -10 C the
+      // slope still gives two thirds of the measured end, so the floor is not reached there.
+      {"x\r\n4;4;4;8;8;8;9;9;9;10;10;10\r\n3;3;3;3;3;3;3;3;3;3;3;3\r\n", 1, 1, true, 4 - 4.0 / 3},
       // Output from 9 to 5 kW between 7 and 12 C: carried to 16 C the slope gives 1.8.
       {"x\r\n6;6;6;7;7;7;9;9;9;5;5;5\r\n3;3;3;3;3;3;3;3;3;3;3;3\r\n", 6, 3, true, 2.5},
-      // COP from 1 to 5 between -7 and 2 C: -0.33 at -10 C by the slope.
-      {"x\r\n6;6;6;7;7;7;9;9;9;10;10;10\r\n1;1;1;5;5;5;5;5;5;5;5;5\r\n", 1, 1, false, 0.5},
-      {"x\r\n6;6;6;7;7;7;9;9;9;10;10;10\r\n1;1;1;5;5;5;5;5;5;5;5;5\r\n", 6, 1, false, 5},
+      // COP from 5 to 2.6 between 7 and 12 C: 0.68 at 16 C by the slope.
+      {"x\r\n6;6;6;7;7;7;9;9;9;10;10;10\r\n2,5;2,5;2,5;5;5;5;5;5;5;2,6;2,6;2,6\r\n", 6, 1, false, 1.3},
+      {"x\r\n6;6;6;7;7;7;9;9;9;10;10;10\r\n2,5;2,5;2,5;5;5;5;5;5;5;2,6;2,6;2,6\r\n", 1, 1, false,
+       2.5 - 2.5 / 3},
   };
   for (const auto& k : casi) {
     SCOPED_TRACE(std::string(k.testo) + " riga " + std::to_string(k.riga));

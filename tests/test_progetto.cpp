@@ -8,7 +8,11 @@
 #include <fstream>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <thread>
 
 #include "report/esecuzione.h"
 #include "common/limiti.h"
@@ -271,6 +275,12 @@ TEST(Progetto, FileGuastiRifiutatiColCampo) {
       {cambia("\"grandezza_mappa\": \"cop\"", "\"grandezza_mappa\": \"pioggia\""),
        {"campo \"studi.grandezza_mappa\"", "sconosciuta"}},
       {cambia("\"impronte\"", "\"impronta\""), {"campo \"impronte\": manca", ""}},
+      // A field named twice: which value was meant cannot be known.
+      {cambia("\"dt\": {", "\"dt\": {\"valore\": 60, \"unita\": \"s\"},\n    \"dt\": {"),
+       {"campo \"parametri.dt\" ripetuto", ""}},
+      {cambia("\"provincia\": {", "\"provincia\": {\"numero\": 19, \"sigla\": \"BZ\"},\n  \"provincia\": {"),
+       {"campo \"provincia\" ripetuto", ""}},
+      {cambia("\"rho\": 1501.25", "\"rho\": 1501.25, \"rho\": 10"), {"campo \"parete.strati[1].rho\" ripetuto", ""}},
   };
   for (const Caso& k : casi) {
     Progetto out;
@@ -343,5 +353,73 @@ TEST(Progetto, SalvatoConLaRegolaDelloScrittore) {
   EXPECT_EQ(q.intestazione.titolo, "seconda");
   EXPECT_FALSE(apri_progetto((dir / "nessuno.quintaro").string(), q, vista, e));
   EXPECT_NE(e.find("non esiste"), std::string::npos) << e;
+  // The folder keeps the project and its copy, no lock file of ours.
+  std::vector<std::string> nomi;
+  for (const auto& x : std::filesystem::directory_iterator(dir)) nomi.push_back(x.path().filename().string());
+  std::sort(nomi.begin(), nomi.end());
+  EXPECT_EQ(nomi, (std::vector<std::string>{"casa.quintaro", "casa.quintaro.bak"}));
+  std::filesystem::remove_all(dir);
+}
+
+// Where a project save goes: a large file that cannot be a project is not replaced, and said
+// so; a device or a FIFO takes it as any other output; a link another user planted in a
+// shared folder is refused before anything is read, copied or locked there.
+TEST(Progetto, SalvataggioSuFileNonProgettoDispositivoOCollegamentoAltrui) {
+  const auto dir = std::filesystem::temp_directory_path() / ("quintaro_dove_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const Progetto p = progetto_pieno();
+  const std::string grande = (dir / "grande.quintaro").string();
+  std::ofstream(grande) << std::string(2 << 20, 'x');
+  Impronta letta;
+  Scrittura s = salva_progetto(grande, p, letta);
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.messaggio.find("non è un progetto e non viene sostituito"), std::string::npos) << s.messaggio;
+  EXPECT_EQ(s.messaggio.find("creato da un altro programma"), std::string::npos) << s.messaggio;
+  EXPECT_EQ(std::filesystem::file_size(grande), std::size_t{2} << 20);
+  letta = {};
+  s = salva_progetto("/dev/null", p, letta);
+  EXPECT_TRUE(s.ok()) << s.messaggio;
+  const std::string fifo = (dir / "tubo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string letto;
+  std::thread lettore([&] {
+    std::ifstream f(fifo);
+    letto.assign(std::istreambuf_iterator<char>(f), {});
+  });
+  letta = {};
+  s = salva_progetto(fifo, p, letta);
+  lettore.join();
+  EXPECT_TRUE(s.ok()) << s.messaggio;
+  EXPECT_EQ(letto, testo_progetto(p));
+  // A lock that cannot be taken names the project, not the data folder.
+  letta = {};
+  s = salva_progetto((dir / "manca" / "x.quintaro").string(), p, letta);
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.messaggio.find("cartella del progetto " + (dir / "manca" / "x.quintaro").string()), std::string::npos)
+      << s.messaggio;
+  EXPECT_EQ(s.messaggio.find("cartella dei dati"), std::string::npos) << s.messaggio;
+  if (::geteuid() != 0) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "un collegamento di un altro utente si crea solo da root";
+  }
+  // Another user's link in a world-writable sticky folder, to a file only root may write.
+  const auto riservata = dir / "riservata", condivisa = dir / "condivisa";
+  std::filesystem::create_directories(riservata);
+  std::filesystem::create_directories(condivisa);
+  ::chmod(riservata.c_str(), 0700);
+  ::chmod(condivisa.c_str(), 01777);
+  std::ofstream(riservata / "segreto") << "di root";
+  std::filesystem::create_symlink(riservata / "segreto", condivisa / "F.quintaro");
+  ASSERT_EQ(::lchown((condivisa / "F.quintaro").c_str(), 65534, 65534), 0);
+  letta = {};
+  s = salva_progetto((condivisa / "F.quintaro").string(), p, letta);
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.messaggio.find("appartiene a un altro utente"), std::string::npos) << s.messaggio;
+  std::vector<std::string> nomi;
+  for (const auto& x : std::filesystem::directory_iterator(condivisa)) nomi.push_back(x.path().filename().string());
+  EXPECT_EQ(nomi, std::vector<std::string>{"F.quintaro"});  // no F.quintaro.bak, no lock
+  std::ifstream f(riservata / "segreto");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "di root");
   std::filesystem::remove_all(dir);
 }

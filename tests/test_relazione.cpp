@@ -703,4 +703,21 @@ TEST(Relazione, AppendiceConIRientri) {
   }
   ASSERT_GT(x_colonna, 0);
   EXPECT_NEAR(x_valore, x_colonna, 1.0);
+
+// Bolzano's design temperature (-15 °C) lies below the heat pump table (-10 °C): the document
+// says the output there is an extrapolation held constant; Frosinone's (0 °C) says nothing.
+TEST(Relazione, TemperaturaDiProgettoSottoLaTabellaDellaPompa) {
+  Documenti t;
+  for (const std::uint16_t p : {std::uint16_t{19}, std::uint16_t{38}}) {
+    SCOPED_TRACE(p);
+    const CorsaRelazione k = t.corsa(1, p);
+    IngressoRelazione in;
+    in.corsa = &k;
+    const std::string html = html_relazione(relazione(*t.d, in, SceltaSezioni{}));
+    const bool nota = html.find("sotto il campo della tabella della pompa di calore") != std::string::npos;
+    EXPECT_EQ(nota, t.d->province[p].temperatura_progetto < -10);
+    if (p == 19) {
+      EXPECT_NE(html.find("temperatura esterna di progetto (-15.0 °C)"), std::string::npos);
+    }
+  }
 }

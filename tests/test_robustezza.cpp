@@ -112,13 +112,13 @@ TEST(Robustezza, ParetiConStratiDannatiRifiutateConLaRiga) {
     const char* atteso;  // in the load message and in the run's refusal
   } casi[] = {
       {"INTONACO;0.9;15;0.017;abc\r\nMATTONE PIENO;0.72;250;0.347;2\r\n",
-       "riga 10: strato 1 della parete \"DANNATA\": codice materiale non numerico: \"abc\""},
+       "riga 10: strato 1 della parete \"DANNATA\": codice materiale: valore non numerico: \"abc\""},
       {"MATTONE PIENO;0.72;250;0.347;2\r\nINTONACO;0.9;15\r\nINTONACO;0.9;15;0.017;1\r\n",
        "riga 11: strato 2 della parete \"DANNATA\": attesi 5 campi"},
       {"MATTONE PIENO;0.72;250;0.347;2\r\nINTONACO;0.9;15;0.017;1e308\r\n",
        "riga 11: strato 2 della parete \"DANNATA\": codice materiale = 1e+308"},
-      {"MATTONE PIENO;0.72;nan;0.347;2\r\n", "riga 10: strato 1 della parete \"DANNATA\": spessore non numerico: \"nan\""},
-      {"MATTONE PIENO;0.72;inf;0.347;2\r\n", "spessore non numerico: \"inf\""},
+      {"MATTONE PIENO;0.72;nan;0.347;2\r\n", "riga 10: strato 1 della parete \"DANNATA\": spessore: valore non numerico: \"nan\""},
+      {"MATTONE PIENO;0.72;inf;0.347;2\r\n", "spessore: valore non numerico: \"inf\""},
       {"MATTONE PIENO;0.72;1e308;0.347;2\r\n", "spessore = 1e+308"},
       {"MATTONE PIENO;-0.72;250;0.347;2\r\n", "conduttività/conduttanza = -0.72"},
       // Read, it would be written back as a line beginning with "#": a wall of its own.
@@ -179,9 +179,9 @@ TEST(Robustezza, MaterialiIlleggibiliNonUsati) {
     const char* riga2;  // material 2, the brick of wall 1
     const char* atteso;
   } casi[] = {
-      {"MATTONE PIENO;0.72;x;y", "riga 2: materiale \"MATTONE PIENO\": calore specifico non numerico"},
+      {"MATTONE PIENO;0.72;x;y", "riga 2: materiale \"MATTONE PIENO\": calore specifico: valore non numerico"},
       {"MATTONE PIENO;0.72;840", "riga 2: materiale \"MATTONE PIENO\": attesi 4 campi"},
-      {"MATTONE PIENO;0.72;840;nan", "densità non numerico: \"nan\""},
+      {"MATTONE PIENO;0.72;840;nan", "densità: valore non numerico: \"nan\""},
       {"MATTONE PIENO;0.72;840;1e308", "densità = 1e+308"},
       {"MATTONE PIENO;0;840;1800", "lambda = 0"},
       {"", "riga 2: riga vuota"},

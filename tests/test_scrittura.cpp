@@ -386,3 +386,57 @@ TEST(ScritturaAtomica, TemporaneiOrfaniTolti) {
   for (const char* o : altri) EXPECT_TRUE(fs::exists(dir.file(o))) << o;
   EXPECT_TRUE(fs::exists(dir.file(vivo)));
 }
+
+// Every component of an output path is walked by the rule of the last one: a link another
+// user planted in a world-writable sticky folder ("shared/sub" -> a folder only root may
+// write) is not followed wherever it stands; the caller's own links are.
+TEST(ScritturaAtomica, CollegamentoAltruiInMezzoAlPercorsoNonSeguito) {
+  CartellaTemp dir;
+  fs::create_directory(dir.file("riservata"));
+  fs::create_directory(dir.file("shared"));
+  ::chmod(dir.file("riservata").c_str(), 0700);
+  ::chmod(dir.file("shared").c_str(), 01777);
+  fs::create_symlink(dir.file("riservata"), dir.file("shared/mio"));
+  std::string e;
+  // The caller's link in the middle: followed.
+  ASSERT_TRUE(scrivi_file_atomico(dir.file("shared/mio/x.html"), "mio", e)) << e;
+  EXPECT_EQ(dir.leggi("riservata/x.html"), "mio");
+  // ".." after a link is the parent of where the link leads, as the kernel walks it.
+  std::string p = dir.file("shared/mio/../riservata/./x.html");
+  ASSERT_TRUE(risolvi_collegamenti(p, e)) << e;
+  EXPECT_EQ(p, dir.file("riservata/x.html"));
+  if (::geteuid() != 0) GTEST_SKIP() << "un collegamento di un altro utente si crea solo da root";
+  fs::create_symlink(dir.file("riservata"), dir.file("shared/sub"));
+  ASSERT_EQ(::lchown(dir.file("shared/sub").c_str(), 65534, 65534), 0);
+  // A link to a link: the planted one is found however it is reached.
+  fs::create_symlink(dir.file("shared/sub"), dir.file("tramite"));
+  for (const std::string& via : {dir.file("shared/sub/x.html"), dir.file("shared/sub/y/../x.html"),
+                                 dir.file("tramite/x.html"), dir.file("shared/./sub/x.html")}) {
+    SCOPED_TRACE(via);
+    EXPECT_FALSE(scrivi_file_atomico(via, "di un altro", e));
+    EXPECT_NE(e.find("il collegamento simbolico " + dir.file("shared/sub") +
+                     " appartiene a un altro utente: non viene seguito"),
+              std::string::npos) << e;
+  }
+  EXPECT_EQ(dir.leggi("riservata/x.html"), "mio");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("riservata")), fs::directory_iterator()), 1);
+}
+
+// A writer killed mid-write (a full disk, SIGXFSZ) leaves its temporary; the next write to
+// the same target removes it, by the data folder's name rule and dead-process check. Other
+// targets' temporaries, a live writer's and the user's own ".tmp" files stay.
+TEST(ScritturaAtomica, TemporaneiMortiDelBersaglioToltiAllaScritturaSeguente) {
+  CartellaTemp dir;
+  const std::string morto = "new2.pdf.tmp999999999-0123456789abcdef";
+  const std::string vivo = "new2.pdf.tmp" + std::to_string(::getppid()) + "-00112233aabbccdd";
+  const char* altri[] = {"altro.pdf.tmp999999999-0123456789abcdef", "new2.pdf.tmp123", "tesi.tmp2023"};
+  dir.scrivi(morto, "mezzo");
+  dir.scrivi(vivo, "in scrittura");
+  for (const char* a : altri) dir.scrivi(a, "dell'utente");
+  std::string e;
+  ASSERT_TRUE(scrivi_file_atomico(dir.file("new2.pdf"), "intero", e)) << e;
+  EXPECT_FALSE(fs::exists(dir.file(morto)));
+  EXPECT_TRUE(fs::exists(dir.file(vivo)));
+  for (const char* a : altri) EXPECT_TRUE(fs::exists(dir.file(a))) << a;
+  EXPECT_EQ(dir.leggi("new2.pdf"), "intero");
+}

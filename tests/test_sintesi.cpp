@@ -13,6 +13,8 @@
 #include "engine/stato.h"
 #include "sintesi/sintesi.h"
 #include "studi/corse.h"
+#include "studi/dimensionamento.h"
+#include "report/tabulato.h"
 
 using namespace quintaro;
 using quintaro::test::dati_prova;
@@ -267,4 +269,41 @@ TEST(Sintesi, AvvisoConLoStessoCriterioDelloStudio) {
   const std::string a = avviso_sottodimensionata(c.sintesi);
   EXPECT_NE(a.find(std::to_string(x.ore_critiche_piena_potenza) + " ore sotto la banda a piena potenza"),
             std::string::npos) << a;
+
+// A design temperature below the heat pump table's coldest point (-10 °C) is said in the
+// run's summary and in the sizing study's outcome, text and report lines; one within it is not.
+TEST(Sintesi, TemperaturaDiProgettoSottoLaTabellaDellaPompa) {
+  auto d = dati_prova();
+  MessaggiRaccolti m;
+  SceltaCalcolo s;
+  s.uscita = Uscita::bilanci_globali;
+  for (const double t : {-15.0, -10.0, -5.0}) {
+    SCOPED_TRACE(t);
+    d->province[38].temperatura_progetto = t;
+    Calcolo c(*d, m);
+    std::string e;
+    ASSERT_TRUE(calcola(c, s, e)) << e;
+    std::string tutte;
+    for (const std::string& r : righe_sintesi(c.sintesi, nullptr)) tutte += r + "\n";
+    const bool sotto = t < -10;
+    EXPECT_EQ(tutte.find("è sotto il campo della tabella della pompa di calore") != std::string::npos, sotto)
+        << tutte;
+    if (sotto) {
+      EXPECT_NE(tutte.find("(-15.0 °C)"), std::string::npos) << tutte;
+    }
+    Dimensionamento st;
+    st.ok = true;
+    st.t_progetto = t;
+    st.taglie.resize(1);
+    const std::string esito = esito_dimensionamento(st);
+    EXPECT_EQ(esito.find("La temperatura esterna di progetto (") != std::string::npos, sotto) << esito;
+    Righe r;
+    righe_dimensionamento(r, *d, st);
+    const std::string righe = righe_grezze(r);
+    EXPECT_EQ(righe.find("attenzione: la temperatura esterna di progetto è sotto") != std::string::npos, sotto);
+    if (sotto) {
+      EXPECT_NE(righe.find("potenza e COP a -15.0 °C sono estrapolati, tenuti costanti al valore di -10 °C"),
+                std::string::npos) << righe;
+    }
+  }
 }

@@ -58,7 +58,7 @@ class Uscite : public ::testing::Test {
 // in the report and in the sweep's summary.
 TEST_F(Uscite, CopMedioUgualeNelReportENelRiepilogo) {
   const char* tabelle[] = {
-      "Pompa ripida\r\n6;6;6;7;7;7;9;9;9;5;5;5\r\n1;1;1;5;5;5;5;5;5;2,6;2,6;2,6\r\n",
+      "Pompa ripida\r\n6;6;6;7;7;7;9;9;9;5;5;5\r\n2,5;2,5;2,5;5;5;5;5;5;5;2,6;2,6;2,6\r\n",
       "Pompa piatta\r\n6;5,5;5;7,5;7;6,5;9;8,5;8;10;9,5;9\r\n2,7;2,2;1,8;3,7;3;2,4;4,7;3,8;3;5,3;4,3;3,4\r\n",
   };
   for (const char* t : tabelle) {
@@ -86,16 +86,33 @@ TEST_F(Uscite, CopMedioUgualeNelReportENelRiepilogo) {
   }
 }
 
-// A table that would heat with negative power is refused before any run, naming its line.
+// A table that would heat with negative power, or that jumps between neighbouring points, is
+// refused before any run, naming its line, value and temperature: a wrong data file, exit 2
+// as --help says.
 TEST_F(Uscite, PompaDiCaloreImpossibileRifiutataPrimaDelCalcolo) {
-  dati.scrivi("ilmiocompressore.csv",
-              "Pompa\r\n6,2;5,8;5,3;7,6;7,2;6,7;9,0;8,6;8,1;0;9,9;9,3\r\n"
-              "2,70;2,20;1,80;3,70;3,00;2,40;4,70;3,80;3,00;5,40;4,40;3,50\r\n");
-  const Esito e = esegui(opz("--parete 1 --provincia 38 --uscita globali"), out);
-  EXPECT_NE(e.stato, 0);
-  EXPECT_NE(e.uscita.find("ilmiocompressore.csv, riga 2: valore 10 potenza termica = 0"),
-            std::string::npos) << e.uscita;
-  EXPECT_EQ(e.uscita.find("Q riscaldamento"), std::string::npos) << e.uscita;
+  struct Caso {
+    const char* potenze;
+    const char* cop;
+    const char* atteso;
+  } casi[] = {
+      {"6,2;5,8;5,3;7,6;7,2;6,7;9,0;8,6;8,1;0;9,9;9,3", "2,70;2,20;1,80;3,70;3,00;2,40;4,70;3,80;3,00;5,40;4,40;3,50",
+       "ilmiocompressore.csv, riga 2: valore 10 potenza termica = 0"},
+      // The reproducers: 1000 kW at 12 C, 0.1 kW at -7 C, a COP of 19.9 at 7 C.
+      {"6,2;5,8;5,3;7,6;7,2;6,7;9,0;8,6;8,1;1000;9,9;9,3", "2,70;2,20;1,80;3,70;3,00;2,40;4,70;3,80;3,00;5,40;4,40;3,50",
+       "ilmiocompressore.csv, riga 2: valore 10 potenza termica = 1000 kW a 12 °C esterni"},
+      {"0,1;5,8;5,3;7,6;7,2;6,7;9,0;8,6;8,1;10,4;9,9;9,3", "2,70;2,20;1,80;3,70;3,00;2,40;4,70;3,80;3,00;5,40;4,40;3,50",
+       "ma il valore 1 a -7 °C è 0.1 kW, meno della metà"},
+      {"6,2;5,8;5,3;7,6;7,2;6,7;9,0;8,6;8,1;10,4;9,9;9,3", "2,70;2,20;1,80;3,70;3,00;2,40;19,9;3,80;3,00;5,40;4,40;3,50",
+       "ilmiocompressore.csv, riga 3: valore 7 COP = 19.9 a 7 °C esterni"},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.atteso);
+    dati.scrivi("ilmiocompressore.csv", std::string("PDC\r\n") + k.potenze + "\r\n" + k.cop + "\r\n");
+    const Esito e = esegui(opz("--parete 1 --provincia 38 --dt auto --uscita globali"), out);
+    EXPECT_EQ(e.stato, 2) << e.uscita;
+    EXPECT_NE(e.uscita.find(k.atteso), std::string::npos) << e.uscita;
+    EXPECT_EQ(e.uscita.find("Q riscaldamento"), std::string::npos) << e.uscita;
+  }
 }
 
 namespace {
@@ -114,9 +131,12 @@ std::string epw_costante() {
   return s;
 }
 
-// Files of the user that only look like temporaries: never touched by any write.
+// Files of the user that only look like temporaries, and a dead writer's temporary of a
+// file no command writes: never touched by any write.
 const char* const file_utente[] = {"tesi.tmp2023", "backup.tmp1", "misure.tmp4000000",
-                                   "r.txt.tmp999999999-0123456789abcdef"};
+                                   "q.txt.tmp999999999-0123456789abcdef"};
+// A dead writer's temporary of r.txt (killed mid-write): the next write of r.txt removes it.
+const char* const morto_di_r_txt = "r.txt.tmp999999999-0123456789abcdef";
 
 void semina(const CartellaTemp& dir) {
   for (const char* f : file_utente) {
@@ -142,6 +162,7 @@ TEST(UsciteTemporanei, FileDellUtenteSopravvivonoAOgniUscita) {
   dati.scrivi("anno.epw", epw_costante());
   semina(ud);
   semina(dati);
+  ud.scrivi(morto_di_r_txt, "mezzo report");
   const std::string d = " --dati " + dati.str(), u = ud.str();
   const std::string meteo = std::string(QUINTARO_METEO) + " --cartella " + dati.str();
   const std::string comandi[] = {
@@ -162,6 +183,7 @@ TEST(UsciteTemporanei, FileDellUtenteSopravvivonoAOgniUscita) {
     EXPECT_EQ(e.stato, 0) << c << "\n" << e.uscita;
     sopravvissuti(ud, c);
     sopravvissuti(dati, c);
+    EXPECT_FALSE(std::filesystem::exists(ud.file(morto_di_r_txt))) << c;
   }
   // The outputs were written beside them, and no temporary of ours was left.
   for (const char* f : {"r.txt", "r.rtf", "r.html", "s.csv", "d.csv", "c.csv", "m.csv", "e.csv"})

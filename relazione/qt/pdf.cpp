@@ -503,11 +503,8 @@ bool salva_relazione(const std::string& percorso, const Documento& doc, std::str
   std::string e = std::filesystem::path(percorso).extension().string();
   for (char& ch : e) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   if (e == ".pdf") return salva_pdf_relazione(percorso, doc, errore);
-  if (e == ".html" || e == ".htm") {
-    if (salva_html_relazione(percorso, doc, errore)) return true;
-    errore = percorso + ": " + errore;
-    return false;
-  }
+  // The writer's messages name the file already.
+  if (e == ".html" || e == ".htm") return salva_html_relazione(percorso, doc, errore);
   errore = percorso + ": estensione non riconosciuta (.pdf documento PDF, .html pagina web)";
   return false;
 }

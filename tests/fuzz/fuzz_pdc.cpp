@@ -1,5 +1,6 @@
-// "ilmiocompressore.csv": the tables are loaded only when all 24 values are finite and
-// inside their ranges; the lookups then give finite, positive values.
+// "ilmiocompressore.csv": the tables are loaded only when all 24 values are finite, inside
+// their ranges and within a factor 2 of their neighbours; the lookups then give finite,
+// positive values.
 #include <cmath>
 
 #include "common/messaggi.h"
@@ -23,6 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
       fuzz::nel_limite(t.tab_potenza[j][i], "potenza_pdc");
       fuzz::nel_limite(t.tab_cop[j][i], "cop");
     }
+  for (const auto* T : {&t.tab_potenza, &t.tab_cop})
+    for (int j = 2; j <= 5; ++j)
+      for (int i = 1; i <= 3; ++i) {
+        const double v = (*T)[j][i];
+        if (j < 5) fuzz::verifica(!(v > 2 * (*T)[j + 1][i] || (*T)[j + 1][i] > 2 * v), "salto lungo la temperatura esterna");
+        if (i < 3) fuzz::verifica(!(v > 2 * (*T)[j][i + 1] || (*T)[j][i + 1] > 2 * v), "salto lungo la mandata");
+      }
   for (double te = -12; te <= 18; te += 1.5)
     for (double tm = 30; tm <= 60; tm += 5)
       fuzz::verifica(std::isfinite(potenza_tabella(t, tm, te)) && std::isfinite(cop_tabella(t, tm, te)),

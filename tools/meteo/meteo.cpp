@@ -39,6 +39,7 @@ const char* const aiuto =
     "Senza --cartella si usa la cartella dei dati dei programmi (sotto). Un clima\n"
     "importato nella copia personale conta come modifica dell'utente: gli\n"
     "aggiornamenti non lo sostituiscono.\n"
+    "Un'opzione ripetuta, vuota o non usata dall'azione è un errore che la nomina.\n"
     "Esito: 0 eseguito, 2 errore (file e riga del problema sono indicati).\n"
     "\n";
 
@@ -279,7 +280,7 @@ bool leggi_testo_epw(const std::string& testo, const std::string& nome, std::vec
       double x = 0;
       std::string cosa;
       if (!leggi_numero(c[1 + k], x)) {
-        errore = dove + grandezze[k] + " (campo " + std::to_string(2 + k) + ") non numerico: \"" +
+        errore = dove + grandezze[k] + " (campo " + std::to_string(2 + k) + "): valore non numerico: \"" +
                  c[1 + k] + "\"";
         return false;
       }
@@ -338,47 +339,77 @@ bool leggi_testo_epw(const std::string& testo, const std::string& nome, std::vec
   return true;
 }
 
+// The options and the actions that use them, read by the batch program's rules: an unknown,
+// repeated or empty option, or one the chosen action would not use, is refused by name.
+struct OpzioneMeteo {
+  const char* nome;
+  const char* valore;  // nullptr: a switch
+  bool importa, esporta;
+};
+constexpr OpzioneMeteo opzioni_meteo[] = {
+    {"--importa", "FILE.epw", true, false},   {"--esporta", nullptr, false, true},
+    {"--provincia", "SIGLA", true, true},     {"--uscita", "FILE.csv", false, true},
+    {"--cartella", "CARTELLA", true, true},
+};
+
 int esegui(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
   // The default folder is found (and the user's copy made) only when it is really used.
   std::string epw, provincia, uscita, cartella;
   bool importare = false, esportare = false;
+  std::vector<const OpzioneMeteo*> date;
+  const char* const uso = " (quintaro-meteo --help per l'uso)\n";
   for (std::size_t i = 0; i < a.size(); ++i) {
-    auto valore = [&](std::string& dove) {
-      if (i + 1 >= a.size()) return false;
-      dove = a[++i];
-      return true;
-    };
-    bool ok = true;
     if (a[i] == "--help" || a[i] == "-h") {
       out << "quintaro-meteo " << versione_quintaro << "\n" << aiuto << aiuto_cartella_dati;
       return 0;
-    } else if (a[i] == "--version") {
+    }
+    if (a[i] == "--version") {
       out << "quintaro-meteo " << versione_quintaro << "\n";
       return 0;
-    } else if (a[i] == "--importa") {
-      importare = true;
-      ok = valore(epw);
-    } else if (a[i] == "--esporta") {
-      esportare = true;
-    } else if (a[i] == "--provincia") {
-      ok = valore(provincia);
-    } else if (a[i] == "--uscita") {
-      ok = valore(uscita);
-    } else if (a[i] == "--cartella") {
-      ok = valore(cartella) && !cartella.empty();
-    } else {
-      err << "argomento sconosciuto: \"" << a[i] << "\" (quintaro-meteo --help per l'uso)\n";
+    }
+    const OpzioneMeteo* r = nullptr;
+    for (const auto& x : opzioni_meteo)
+      if (a[i] == x.nome) r = &x;
+    if (!r) {
+      err << "argomento sconosciuto: \"" << a[i] << "\"" << uso;
       return 2;
     }
-    if (!ok) {
-      err << a[i] << ": manca il valore (quintaro-meteo --help per l'uso)\n";
+    if (std::find(date.begin(), date.end(), r) != date.end()) {
+      err << a[i] << " ripetuta: indicarla una volta sola" << uso;
       return 2;
     }
+    date.push_back(r);
+    std::string v;
+    if (r->valore) {
+      if (i + 1 >= a.size()) {
+        err << "manca il valore di " << a[i] << ": " << a[i] << " " << r->valore << uso;
+        return 2;
+      }
+      v = a[++i];
+      if (v.empty()) {
+        err << r->nome << " con un valore vuoto (atteso " << r->valore << ")" << uso;
+        return 2;
+      }
+    }
+    const std::string nome = r->nome;
+    if (nome == "--importa") importare = true, epw = v;
+    else if (nome == "--esporta") esportare = true;
+    else if (nome == "--provincia") provincia = v;
+    else if (nome == "--uscita") uscita = v;
+    else if (nome == "--cartella") cartella = v;
   }
   if (importare == esportare || provincia.empty()) {
-    err << "indicare --importa FILE.epw oppure --esporta, e --provincia (quintaro-meteo --help per l'uso)\n";
+    err << "indicare --importa FILE.epw oppure --esporta, e --provincia" << uso;
     return 2;
   }
+  for (const OpzioneMeteo* r : date)
+    if (!(importare ? r->importa : r->esporta)) {
+      err << r->nome << " non si combina con " << (importare ? "--importa" : "--esporta") << ": "
+          << (importare ? "l'importazione scrive solo totalew.txt della cartella dei dati"
+                        : "l'esportazione legge il clima della cartella dei dati")
+          << uso;
+      return 2;
+    }
   if (cartella.empty()) {
     const CartellaDati dove = trova_cartella_dati();
     if (!dove.errore.empty()) err << "quintaro-meteo: cartella dei dati personale: " << dove.errore << "\n";
