@@ -209,7 +209,7 @@ TEST_F(Batch, GraficiSoloPerUsciteCheLiMostrano) {
   struct Caso {
     const char* uscita;
     std::size_t file;
-  } casi[] = {{"orario", 6}, {"bilanci", 6}, {"critici", 0}, {"globali", 0}};
+  } casi[] = {{"orario", 6}, {"bilanci", 6}, {"critici", 0}, {"globali", 2}};  // globali: the distribution
   for (const auto& c : casi) {
     CartellaTemp g;
     const Esito e = esegui(opz(std::string("--uscita ") + c.uscita + " --grafici " + g.str() +

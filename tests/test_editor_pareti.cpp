@@ -635,7 +635,7 @@ TEST_F(Editor, TuttoCioCheSiVedeSegueLaGriglia) {
   EXPECT_EQ(p.codice[1], 10);
   EXPECT_EQ(p.codice[2], 3);
   EXPECT_EQ(fr(p.trasmittanza, 6, 3), fr(K, 6, 3));
-  EXPECT_EQ(k->windowTitle().toStdString(), "parete corrente:" + Tkappa::voce_parete(p));
+  EXPECT_EQ(k->windowTitle().toStdString(), "parete corrente:" + p.nome + "  k=" + testo_trasmittanza(p.trasmittanza, 6));
 }
 
 // At scale factor 2 the screen is half as many logical pixels for the same fonts: the wall
