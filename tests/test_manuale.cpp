@@ -51,11 +51,11 @@ TEST(Manuale, EsempiDelCodiceClimaticoDecodificatiComeScritto) {
 
 namespace {
 
-const std::string cartella_manuale = std::string(QUINTARO_SORGENTI) + "/archivi_pareti/";
+const std::string cartella_del_manuale = std::string(QUINTARO_SORGENTI) + "/archivi_pareti/";
 
 std::string manuale() {
   std::string html;
-  EXPECT_TRUE(leggi_file(cartella_manuale + "quintaro_novembre.htm", html));
+  EXPECT_TRUE(leggi_file(cartella_del_manuale + "quintaro_novembre.htm", html));
   return html;
 }
 
@@ -142,7 +142,7 @@ TEST(Manuale, LeFigureCiSonoEDiPocoPeso) {
   const auto figure = tutte(html, std::regex("<img src=\"([^\"]+)\""));
   for (const auto& f : figure) {
     std::string png;
-    ASSERT_TRUE(leggi_file(cartella_manuale + f, png)) << f;
+    ASSERT_TRUE(leggi_file(cartella_del_manuale + f, png)) << f;
     ASSERT_GE(png.size(), 24u) << f;
     EXPECT_EQ(png.substr(1, 3), "PNG") << f;
     if (f.rfind("manuale_primi_", 0) != 0) continue;
@@ -389,7 +389,7 @@ TEST_F(PrimiPassi, LaTagliaComeLoStudioLaSceglie) {
   c->t_bilancio_pdc = k.t_bilancio_pdc;
   stagione(*c);
   const Sintesi& r = c->sintesi;
-  DICE(t, "riga <span class=\"q\">temperatura bilancio pdc[°C]</span> = " + fr(k.t_bilancio_pdc, 0, 1));
+  DICE(t, "riga <span class=\"q\">temperatura bilancio pdc[°C]</span> = <kbd>" + fr(k.t_bilancio_pdc, 0, 1) + "</kbd>");
   DICE(t, it(r.energia_riscaldamento_kWh, 0) + " kWh di riscaldamento, " + it(r.energia_elettrica_kWh, 0) +
               " kWh\n      elettrici, COP " + it(r.cop_stagionale, 3) + ", " + std::to_string(r.ore_sotto_banda) +
               " ore sotto la banda (" + it(100.0 * r.ore_sotto_banda / r.ore, 1) + " %");
@@ -402,9 +402,11 @@ TEST_F(PrimiPassi, IDueKDellaParete1ComeLaNotaLiDa) {
   const std::string html = manuale();
   auto c = avvio();
   stagione(*c);
-  const Tparete& p = d->pareti[1];
-  DICE(html, "K = 1/(0,5278 + 0,193) = <span class=\"q\">" + testo_trasmittanza(p.trasmittanza, 0) + "</span>");
+  Tparete p = d->pareti[1];
+  const double K = calcola_trasmittanza(p);
+  DICE(html, "K = 1/(0,5278 + 0,193) = <span class=\"q\">" + testo_trasmittanza(K, 0) + "</span>");
   DICE(html, "1/(0,5278 + 0,19286) = <span class=\"q\">" + fr(c->kappa, 0, 3) + "</span>");
-  EXPECT_NEAR(1 / p.trasmittanza - 0.193, 0.5278, 5e-5);
+  EXPECT_EQ(testo_trasmittanza(d->pareti[1].trasmittanza, 0), testo_trasmittanza(K, 0));
+  EXPECT_NEAR(1 / K - 0.193, 0.5278, 5e-5);
   EXPECT_NEAR(1.0 / 7 + 1.0 / 20, 0.19286, 5e-6);
 }
