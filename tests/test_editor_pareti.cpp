@@ -597,7 +597,10 @@ TEST_F(Editor, TuttoCioCheSiVedeSegueLaGriglia) {
   come_calcolata();
   // The wall's caption and list entry carry the grid's name and K.
   const std::string titolo = k->windowTitle().toStdString();
-  EXPECT_EQ(titolo, "parete corrente:" + k->ListBox2->item(2)->text().toStdString());
+  // The title has the whole name; the list as much of it as its width holds, and the same K.
+  EXPECT_EQ(titolo.rfind("parete corrente:" + k->Edit1->text().toStdString() + "  k=", 0), 0u) << titolo;
+  const std::string voce = k->ListBox2->item(2)->text().toStdString();
+  EXPECT_EQ(voce.substr(voce.find("k=")), titolo.substr(titolo.find("k=")));
   EXPECT_EQ(titolo.substr(titolo.find("k=") + 2), sommario().substr(sommario().find("K=") + 2));
   vai_riga(2);
   QTest::mouseClick(k->BitBtn6, Qt::LeftButton);  // "CAncella riga corrente"

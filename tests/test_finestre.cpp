@@ -974,6 +974,9 @@ TEST_F(Finestra, PrimiPassiCitanoSoloTestiDelProgramma) {
       for (int r = 0; r < t->rowCount(); ++r)
         for (int k = 0; k < t->columnCount(); ++k)
           if (t->item(r, k)) testi << t->item(r, k)->text();
+    for (QTableWidget* t : w->findChildren<QTableWidget*>())
+      for (int k = 0; k < t->columnCount(); ++k)
+        if (t->horizontalHeaderItem(k)) testi << t->horizontalHeaderItem(k)->text();
     // A province's row as the list shows it: number and name.
     for (QTreeWidget* t : w->findChildren<QTreeWidget*>())
       for (int r = 0; r < t->topLevelItemCount(); ++r)
