@@ -127,9 +127,10 @@ void TForm3::disponi(QSize schermo) {
     for (std::uint16_t k = 1; k <= c_.dati->n_pareti; ++k)
       piu_lungo = std::max(piu_lungo, n_caratteri(c_.dati->pareti[k].nome));
     const int massima = frazione(0.75, W);
-    const int serve = static_cast<int>(piu_lungo + 10) * carattere + bordi;
+    // Number, blanks and K take 10 characters; 2 more keep K off the edge (the item's margins).
+    const int serve = static_cast<int>(piu_lungo + 12) * carattere + bordi;
     ListBox1->setGeometry(5, 10, std::clamp(serve, frazione(0.35, W), massima), frazione(0.9, H));
-    const int entra = (ListBox1->width() - bordi) / carattere - 10;
+    const int entra = (ListBox1->width() - bordi) / carattere - 12;
     caratteri_nome_ = static_cast<std::size_t>(std::clamp<int>(entra, 30, static_cast<int>(piu_lungo)));
     riempi_pareti();
   }
