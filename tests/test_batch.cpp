@@ -316,7 +316,8 @@ TEST_F(Batch, AvvisiEMessaggiDellaSerie) {
       << e.uscita;
   // Help and behaviour agree on which outputs draw charts.
   e = esegui("--help", out);
-  EXPECT_NE(e.uscita.find("(uscite orario e bilanci;"), std::string::npos);
+  EXPECT_NE(e.uscita.find("(uscite orario e bilanci: tre;"), std::string::npos) << e.uscita;
+  EXPECT_NE(e.uscita.find("globali: la distribuzione delle potenze"), std::string::npos);
 }
 
 TEST_F(Batch, GraficoNonScrittoDaUnThreadEsceConDue) {
