@@ -149,6 +149,21 @@ void TForm1::disponi(QSize schermo) {
   BitBtn5->setVisible(true);
 }
 
+QString a_capo_fra_campi(const QString& testo, const QFontMetrics& m, int larghezza) {
+  const QString separa = "   |   ";
+  QString out, riga;
+  for (const QString& campo : testo.split(separa)) {
+    const QString con = riga.isEmpty() ? campo : riga + separa + campo;
+    if (!riga.isEmpty() && m.horizontalAdvance(con) > larghezza) {
+      out += riga + "\n";
+      riga = campo;
+    } else {
+      riga = con;
+    }
+  }
+  return out + riga;
+}
+
 void TForm1::inizia() {
   setWindowTitle(QString::fromStdString(progetto.titolo(c_, titolo_principale)));
   a_schermo_intero(this, {1, 1}, [this](QSize s) { disponi(s); });
@@ -195,12 +210,15 @@ void TForm1::inizia() {
   if (progetto.aperto)
     testo = "Progetto " + (progetto.percorso.empty() ? std::string("senza nome") : progetto.percorso) +
             (progetto.modificato(c_) ? " (modifiche non salvate)" : "") + "   |   " + testo;
+  // A line too long for the window goes on between two of its fields, never inside one.
+  const QString righe = a_capo_fra_campi(QString::fromStdString(testo), stato->fontMetrics(),
+                                         stato->width() - 4);
   if (avvisi.empty()) {
     stato->setTextFormat(Qt::PlainText);
-    stato->setText(QString::fromStdString(testo));
+    stato->setText(righe);
   } else {
     stato->setTextFormat(Qt::RichText);
-    QString t = QString::fromStdString(testo).toHtmlEscaped();
+    QString t = righe.toHtmlEscaped().replace('\n', "<br>");
     for (const std::string& a : avvisi)
       t += "<br><span style=\"color:#c80000; font-weight:bold\">" +
            QString::fromStdString(a).toHtmlEscaped() + "</span>";
@@ -218,8 +236,11 @@ bool TForm1::esegui_con_offerta(const std::function<bool(std::string&)>& esegui)
   if (esegui(errore)) return true;
   if (c_.dt_proposto > 0) {
     const double dt = c_.dt_proposto;
+    // The answer changes the data of the later runs too: the question says so.
     if (!dialoghi_.domanda(this, errore + "\n\nEseguire il calcolo con il dt massimo stabile (" +
-                                     fr(dt, 0, 0) + " s)?"))
+                                     fr(dt, 0, 0) + " s)?\nIl dt resterà " + fr(dt, 0, 0) +
+                                     " s anche per i calcoli successivi (riga \"intervallo di "
+                                     "tempo di calcolo\" di DATI calcolo)."))
       return false;
     c_.dt = dt;
     if (esegui(errore)) return true;

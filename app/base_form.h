@@ -17,7 +17,13 @@ class QMenu;
 class QPushButton;
 class QTextEdit;
 
+class QFontMetrics;
+
 namespace quintaro {
+
+// `testo`, fields parted by "   |   ", with a line break before each field that would pass
+// `larghezza` pixels: lines break between fields only.
+QString a_capo_fra_campi(const QString& testo, const QFontMetrics& m, int larghezza);
 
 struct Calcolo;
 struct Dati;

@@ -347,8 +347,8 @@ const DescrizioneOpzione opzioni[] = {
     {"--grafici", "CARTELLA",
      modo::calcolo | modo::esempi | modo::sezione | modo::confronto | modo::dimensiona | modo::mappa,
      S::uscite,
-     "grafici del calcolo in SVG e PNG (uscite orario e bilanci;\n"
-     "le altre uscite non ne disegnano)",
+     "grafici del calcolo in SVG e PNG (uscite orario e bilanci: tre;\n"
+     "globali: la distribuzione delle potenze; critici e nodi: nessuno)",
      [](Opzioni& o, const std::string& v) { o.grafici = v; }},
     {"--pareti", "LISTA", modo::serie | modo::caratteristiche, S::serie,
      "pareti, ad es. 1-10,12 oppure tutte (le verticali opache)", [](Opzioni& o, const std::string& v) { o.pareti = v; }},

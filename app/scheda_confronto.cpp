@@ -108,7 +108,9 @@ std::string SchedaConfronto::intestazione() {
       nessuna = false;
     }
   }
-  if (nessuna && c.parete_corr >= 1 && c.parete_corr <= d.n_pareti) scelte[c.parete_corr] = true;
+  // Wall 0 is the start-up choice, which computes wall 1.
+  const std::uint16_t corrente = c.parete_corr == 0 ? 1 : c.parete_corr;
+  if (nessuna && corrente <= d.n_pareti) scelte[corrente] = true;
   const QSignalBlocker quieto(pareti);  // the list rebuilt is not a change of the checks
   pareti->clear();
   for (std::uint16_t w = 1; w <= d.n_pareti; ++w) {

@@ -198,6 +198,19 @@ void Tkappa::disponi(QSize schermo) {
   caratteristiche->setFont(font_di("VERDANA", 9));
   Label10->setFont(font_di("VERDANA", 10));
   caratteristiche->adatta();
+  // As much of each name as the wall list's width holds (the tooltip has it whole).
+  {
+    const QFontMetrics m(font_di("courier new", 12));
+    const int spazio = ListBox2->width() - 2 * ListBox2->frameWidth() -
+                       ListBox2->verticalScrollBar()->sizeHint().width() - 8;
+    const int carattere = std::max(1, m.horizontalAdvance(QLatin1Char('M')));
+    const int coda = static_cast<int>(voce_parete(Tparete{}, 0).size());
+    const auto n = static_cast<std::size_t>(std::max(20, spazio / carattere - coda));
+    if (n != caratteri_lista_) {
+      caratteri_lista_ = n;
+      if (archivio_ && ListBox2->count() > 0) aggiorna_lista();
+    }
+  }
   Label3->setGeometry(ListBox1->x(), 5, ListBox1->width(), alto_liste - 5);
   Label4->setGeometry(ListBox2->x(), 5, ListBox2->width(), alto_liste - 5);
   for (QListWidget* l : {ListBox1, ListBox2}) l->setFont(font_di("courier new", 12));
@@ -246,8 +259,8 @@ void Tkappa::disponi(QSize schermo) {
   }
 }
 
-std::string Tkappa::voce_parete(const Tparete& p) {
-  return taglia(p.nome + std::string(20, ' '), 20) + " k=" + testo_trasmittanza(p.trasmittanza, 6);
+std::string Tkappa::voce_parete(const Tparete& p, std::size_t nome) {
+  return taglia(p.nome + std::string(nome, ' '), nome) + " k=" + testo_trasmittanza(p.trasmittanza, 6);
 }
 
 void Tkappa::titolo_archivio() {
@@ -260,7 +273,7 @@ void Tkappa::lista_pareti() {
   ListBox2->clear();
   for (std::uint16_t w = 1; w <= archivio_->n(); ++w) {
     const Tparete& p = archivio_->parete(w);
-    ListBox2->addItem(q(voce_parete(p)));
+    ListBox2->addItem(q(voce_parete(p, caratteri_lista_)));
     ListBox2->item(w - 1)->setToolTip(
         q(p.nome + "\n" + testo_k_archivio(p.trasmittanza,
                                            quintaro::resistenza_liminare(p.posizione, p.tipo_parete))));
@@ -424,7 +437,7 @@ void Tkappa::aggiorna_vista() {
     Tparete t;
     t.nome = Edit1->text().toStdString();
     t.trasmittanza = parete_.trasmittanza;
-    ListBox2->item(parete_edit - 1)->setText(q(voce_parete(t)));
+    ListBox2->item(parete_edit - 1)->setText(q(voce_parete(t, caratteri_lista_)));
   }
 }
 
@@ -436,7 +449,8 @@ void Tkappa::aggiorna_titolo() {
       Tparete t;
       t.nome = Edit1->text().toStdString();
       t.trasmittanza = parete_.trasmittanza;
-      setWindowTitle(q("parete corrente:" + voce_parete(t)));
+      // The whole name: a title bar has the room the list has not.
+      setWindowTitle(q("parete corrente:" + t.nome + "  k=" + testo_trasmittanza(t.trasmittanza, 6)));
       break;
     }
   }

@@ -80,8 +80,10 @@ class Tkappa : public FinestraModale {
   bool salva_archivio();
   // The archive copy this visit works on.
   const CopiaPareti& archivio() const { return *archivio_; }
-  // A wall's entry in the wall list: name (20 characters) and K.
-  static std::string voce_parete(const Tparete& p);
+  // A wall's entry in the wall list: name (`nome` characters, cut or padded) and K.
+  static std::string voce_parete(const Tparete& p, std::size_t nome = 20);
+  // The characters of name the wall list holds at its width now (at least 20).
+  std::size_t caratteri_lista() const { return caratteri_lista_; }
 
   // The wall created in this visit (with "Nuova parete") and saved to the file: its number
   // in the program's archive, which becomes the main window's current wall; 0 when none.
@@ -182,6 +184,7 @@ class Tkappa : public FinestraModale {
   // The wall created in this visit, by its number in the copy (0: none, or removed).
   std::uint16_t creata_ = 0;
   std::uint16_t nuova_salvata_ = 0;
+  std::size_t caratteri_lista_ = 20;
 };
 
 }  // namespace quintaro

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <algorithm>
 
@@ -26,11 +27,13 @@ std::string voce_provincia(const Dati& d, std::uint16_t k) {
          fi(p.gradi_giorno_lista, 4) + " " + fr(p.temperatura_progetto, 4, 0);
 }
 
-std::string intestazione_pareti() { return "   parete                          K"; }
+std::string intestazione_pareti(std::size_t nome) {
+  return "   parete" + std::string(nome > 4 ? nome - 4 : 1, ' ') + "K";
+}
 
-std::string voce_parete(const Dati& d, std::uint16_t k) {
+std::string voce_parete(const Dati& d, std::uint16_t k, std::size_t nome) {
   const Tparete& w = d.pareti[k];
-  return fi(k, 2) + " " + taglia(w.nome + std::string(21, ' '), 30) + " " +
+  return fi(k, 2) + " " + taglia(w.nome + std::string(nome, ' '), nome) + " " +
          fr(w.trasmittanza, 6, 3);
 }
 
@@ -114,6 +117,23 @@ void TForm3::disponi(QSize schermo) {
     l->setGeometry(5, 10, frazione(0.35, W), frazione(0.9, H));
     l->setFont(font_di("courier new", 14));
   }
+  // The walls' names whole where the screen allows: the list takes the width their longest
+  // name needs, up to three quarters of the window, and the entries follow.
+  if (modo_scelta == 2) {
+    const QFontMetrics m(ListBox1->font());
+    const int carattere = std::max(1, m.horizontalAdvance(QLatin1Char('M')));
+    const int bordi = 2 * ListBox1->frameWidth() + ListBox1->verticalScrollBar()->sizeHint().width() + 12;
+    std::size_t piu_lungo = 30;
+    for (std::uint16_t k = 1; k <= c_.dati->n_pareti; ++k)
+      piu_lungo = std::max(piu_lungo, n_caratteri(c_.dati->pareti[k].nome));
+    const int massima = frazione(0.75, W);
+    // Number, blanks and K take 10 characters; 2 more keep K off the edge (the item's margins).
+    const int serve = static_cast<int>(piu_lungo + 12) * carattere + bordi;
+    ListBox1->setGeometry(5, 10, std::clamp(serve, frazione(0.35, W), massima), frazione(0.9, H));
+    const int entra = (ListBox1->width() - bordi) / carattere - 12;
+    caratteri_nome_ = static_cast<std::size_t>(std::clamp<int>(entra, 30, static_cast<int>(piu_lungo)));
+    riempi_pareti();
+  }
   // The provinces' table needs room for its six headed columns.
   const int alto_cerca = std::max(24, H / 25);
   cerca->setGeometry(5, 10, frazione(0.55, W), alto_cerca);
@@ -178,12 +198,9 @@ void TForm3::inizia() {
       elenco_province->setCurrentItem(r, 0, QItemSelectionModel::NoUpdate);
       elenco_province->scrollToItem(r, QAbstractItemView::PositionAtCenter);
     }
-  } else if (modo_scelta == 2) {
-    voci << QString::fromStdString(intestazione_pareti());
-    for (std::uint16_t k = 1; k <= d.n_pareti; ++k)
-      voci << QString::fromStdString(voce_parete(d, k));
   }
   ListBox1->addItems(voci);
+  if (modo_scelta == 2) riempi_pareti();
   // No mark left from an earlier opening: every example is offered afresh.
   for (int k = 0; k < CheckListBox1->count(); ++k)
     CheckListBox1->item(k)->setCheckState(Qt::Unchecked);
@@ -201,6 +218,20 @@ void TForm3::inizia() {
     cerca->setFocus();
   else
     (modo_scelta == 3 ? CheckListBox1 : ListBox1)->setFocus();
+}
+
+void TForm3::riempi_pareti() {
+  const Dati& d = *c_.dati;
+  const int corrente = ListBox1->currentRow();
+  ListBox1->clear();
+  ListBox1->addItem(QString::fromStdString(intestazione_pareti(caratteri_nome_)));
+  for (std::uint16_t k = 1; k <= d.n_pareti; ++k) {
+    ListBox1->addItem(QString::fromStdString(voce_parete(d, k, caratteri_nome_)));
+    ListBox1->item(k)->setToolTip(QString::fromStdString(d.pareti[k].nome));
+  }
+  ListBox1->item(0)->setFlags(Qt::ItemIsEnabled);
+  if (corrente > 0 && corrente < ListBox1->count())
+    ListBox1->setCurrentRow(corrente, QItemSelectionModel::NoUpdate);
 }
 
 void TForm3::sceltaprov(QListWidgetItem* voce) {

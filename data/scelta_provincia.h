@@ -22,8 +22,10 @@ class Messaggi;
 // List entries as the window shows them (entry k of the list is province k or wall k).
 std::string intestazione_province();
 std::string voce_provincia(const Dati& d, std::uint16_t k);
-std::string intestazione_pareti();
-std::string voce_parete(const Dati& d, std::uint16_t k);
+// The walls' name column is `nome` characters wide: names longer are cut there (the entry's
+// tooltip holds the whole name), shorter ones padded so that K keeps its column.
+std::string intestazione_pareti(std::size_t nome = 30);
+std::string voce_parete(const Dati& d, std::uint16_t k, std::size_t nome = 30);
 
 class TForm3 : public FinestraModale {
   Q_OBJECT
@@ -56,6 +58,9 @@ class TForm3 : public FinestraModale {
   void uscita();
 
   private:
+  // The wall list with names `caratteri_nome_` wide (set by the layout), current row kept.
+  void riempi_pareti();
+  std::size_t caratteri_nome_ = 30;
   Calcolo& c_;
   Messaggi& messaggi_;
 };

@@ -191,8 +191,10 @@ void analisi_termica(Calcolo& c) {
     c.serie_perc[cl] = perc;
   }
   c.n_classi = 49;
-  // Not while all examples run: two charts an example are enough to look through.
-  if ((c.out_orario || c.out_bilanci) && !c.tutti_esempi) apri_grafico(c, 3);
+  // Not while all examples run: two charts an example are enough to look through. The
+  // global balances alone have no time history, but the season's distribution is theirs too.
+  const bool solo_globali = !c.out_orario && !c.out_bilanci && !c.out_nodi && !c.out_critici;
+  if ((c.out_orario || c.out_bilanci || solo_globali) && !c.tutti_esempi) apri_grafico(c, 3);
 }
 
 void bilancio_stagione(Calcolo& c) {

@@ -210,7 +210,7 @@ TEST_F(Batch, GraficiSoloPerUsciteCheLiMostrano) {
   struct Caso {
     const char* uscita;
     std::size_t file;
-  } casi[] = {{"orario", 6}, {"bilanci", 6}, {"critici", 0}, {"globali", 0}};
+  } casi[] = {{"orario", 6}, {"bilanci", 6}, {"critici", 0}, {"globali", 2}};  // globali: the distribution
   for (const auto& c : casi) {
     CartellaTemp g;
     const Esito e = esegui(opz(std::string("--uscita ") + c.uscita + " --grafici " + g.str() +
@@ -317,7 +317,8 @@ TEST_F(Batch, AvvisiEMessaggiDellaSerie) {
       << e.uscita;
   // Help and behaviour agree on which outputs draw charts.
   e = esegui("--help", out);
-  EXPECT_NE(e.uscita.find("(uscite orario e bilanci;"), std::string::npos);
+  EXPECT_NE(e.uscita.find("(uscite orario e bilanci: tre;"), std::string::npos) << e.uscita;
+  EXPECT_NE(e.uscita.find("globali: la distribuzione delle potenze"), std::string::npos);
 }
 
 TEST_F(Batch, GraficoNonScrittoDaUnThreadEsceConDue) {

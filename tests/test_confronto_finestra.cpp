@@ -52,6 +52,25 @@ struct SchedaConfrontoProva : ::testing::Test {
 
 }  // namespace
 
+// At start-up no wall has been chosen (wall 0), and the runs compute wall 1: that one comes checked.
+TEST(SchedaConfrontoAvvio, LaParetePredefinitaArrivaSpuntata) {
+  auto d = quintaro::test::dati_prova(500);
+  MessaggiRaccolti messaggi;
+  DialoghiFinti dialoghi;
+  FinestreFinte finestre;
+  Calcolo c(*d, messaggi);
+  finestre.c = &c;
+  ASSERT_EQ(c.parete_corr, 0);
+  TStudi studi(c, finestre, dialoghi, messaggi);
+  studi.show();
+  studi.inizia();
+  auto* scheda = static_cast<SchedaConfronto*>(studi.scheda("Confronto pareti"));
+  ASSERT_NE(scheda, nullptr);
+  ASSERT_GE(scheda->pareti->count(), 2);
+  EXPECT_EQ(scheda->pareti->item(0)->checkState(), Qt::Checked);
+  EXPECT_EQ(scheda->pareti->item(1)->checkState(), Qt::Unchecked);
+}
+
 TEST_F(SchedaConfrontoProva, LaTabellaMostraIlConfrontoDelCore) {
   // The current wall comes checked; the user adds two more.
   ASSERT_EQ(scheda->pareti->count(), 3);

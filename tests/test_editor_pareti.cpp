@@ -601,7 +601,10 @@ TEST_F(Editor, TuttoCioCheSiVedeSegueLaGriglia) {
   come_calcolata();
   // The wall's caption and list entry carry the grid's name and K.
   const std::string titolo = k->windowTitle().toStdString();
-  EXPECT_EQ(titolo, "parete corrente:" + k->ListBox2->item(2)->text().toStdString());
+  // The title has the whole name; the list as much of it as its width holds, and the same K.
+  EXPECT_EQ(titolo.rfind("parete corrente:" + k->Edit1->text().toStdString() + "  k=", 0), 0u) << titolo;
+  const std::string voce = k->ListBox2->item(2)->text().toStdString();
+  EXPECT_EQ(voce.substr(voce.find("k=")), titolo.substr(titolo.find("k=")));
   EXPECT_EQ(titolo.substr(titolo.find("k=") + 2), sommario().substr(sommario().find("K=") + 2));
   vai_riga(2);
   QTest::mouseClick(k->BitBtn6, Qt::LeftButton);  // "CAncella riga corrente"
@@ -639,7 +642,7 @@ TEST_F(Editor, TuttoCioCheSiVedeSegueLaGriglia) {
   EXPECT_EQ(p.codice[1], 10);
   EXPECT_EQ(p.codice[2], 3);
   EXPECT_EQ(fr(p.trasmittanza, 6, 3), fr(K, 6, 3));
-  EXPECT_EQ(k->windowTitle().toStdString(), "parete corrente:" + Tkappa::voce_parete(p));
+  EXPECT_EQ(k->windowTitle().toStdString(), "parete corrente:" + p.nome + "  k=" + testo_trasmittanza(p.trasmittanza, 6));
 }
 
 // At scale factor 2 the screen is half as many logical pixels for the same fonts: the wall

@@ -22,7 +22,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QLineEdit>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <algorithm>
+#include <regex>
+#include <set>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -43,6 +47,8 @@
 #include "engine/stato.h"
 #include "app/finestre_qt.h"
 #include "sintesi/sintesi.h"
+#include "relazione/dialogo_relazione.h"
+#include "report/tabulato.h"
 #include "graphs/Grafgen.h"
 #include "report/stampa_unit.h"
 #include "viewer/browser_unit.h"
@@ -133,12 +139,18 @@ TEST_F(Finestra, CalcolaConLaSceltaApreIlTabulatoCheOffreIGrafici) {
   EXPECT_EQ(c->data_2, "21/12");
   EXPECT_EQ(c->parete_corr, 1);
   EXPECT_TRUE(messaggi.testi.empty());
-  // "solo bilanci globali": no chart window.
+  // "solo bilanci globali": no time history, but the season's power distribution is offered.
   f.aperte.clear();
   f.grafici.clear();
   f.risposta_opzioni = SceltaCalcolo{Uscita::bilanci_globali, 22, 12, 1};
   QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
   EXPECT_EQ(f.aperte, (std::vector<std::string>{"opzioni", "tabulato"}));
+  EXPECT_TRUE(f.grafici.empty());
+  EXPECT_EQ(f.offerti, (std::vector<int>{3}));
+  // "valori critici": none.
+  f.aperte.clear();
+  f.risposta_opzioni = SceltaCalcolo{Uscita::critici, 22, 12, 1};
+  QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
   EXPECT_TRUE(f.grafici.empty());
   EXPECT_TRUE(f.offerti.empty());
 }
@@ -197,6 +209,8 @@ TEST_F(Finestra, PareteInstabileOffreIlDtMassimoStabile) {
   QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
   ASSERT_EQ(dialoghi.domande.size(), 1u);
   EXPECT_NE(dialoghi.domande[0].find("dt massimo stabile"), std::string::npos);
+  // The question says that the answer stays for the later runs.
+  EXPECT_NE(dialoghi.domande[0].find("anche per i calcoli successivi"), std::string::npos);
   EXPECT_EQ(f.aperte, (std::vector<std::string>{"opzioni"}));
   EXPECT_EQ(c->dt, 240.0);
   EXPECT_TRUE(messaggi.testi.empty());
@@ -448,7 +462,15 @@ TEST_F(Finestra, SceltaNeiTreModiEClicIgnorati) {
 
   f.modo_scelta = 2;
   f.show();
-  EXPECT_EQ(f.ListBox1->item(0)->text().toStdString(), intestazione_pareti());
+  EXPECT_EQ(f.ListBox1->item(0)->text().toStdString().rfind("   parete ", 0), 0u);
+  // The names whole (here up to 40 characters; a wider screen gives the list more), each
+  // in its tooltip too.
+  for (std::uint16_t k = 1; k <= dati_spediti().n_pareti; ++k) {
+    const std::string& nome = dati_spediti().pareti[k].nome;
+    if (n_caratteri(nome) <= 40)
+      EXPECT_NE(f.ListBox1->item(k)->text().toStdString().find(nome), std::string::npos) << k;
+    EXPECT_EQ(f.ListBox1->item(k)->toolTip().toStdString(), dati_spediti().pareti[k].nome);
+  }
   emit f.ListBox1->itemClicked(f.ListBox1->item(4));
   EXPECT_EQ(c->parete_corr, 4);
   EXPECT_EQ(messaggi.testi.back(), "hai scelto la parete:" + dati_spediti().pareti[4].nome +
@@ -484,12 +506,24 @@ TEST_F(Finestra, SceltaNeiTreModiEClicIgnorati) {
   EXPECT_EQ(messaggi.testi.size(), n);
 }
 
-TEST(SceltaVoci, NomeBreveSeguitoDa21SpaziEKNonAllineato) {
+// K keeps its column under the heading's "K", whatever the name's length and the column's width.
+TEST(SceltaVoci, KNellaSuaColonnaConNomiCortiELunghi) {
   Dati d;
-  d.n_pareti = 1;
+  d.n_pareti = 2;
   d.pareti[1].nome = "MURO";
   d.pareti[1].trasmittanza = 0.5;
-  EXPECT_EQ(voce_parete(d, 1), " 1 MURO" + std::string(21, ' ') + "  0.500");
+  d.pareti[2].nome = std::string(70, 'X');
+  d.pareti[2].trasmittanza = 1.25;
+  EXPECT_EQ(voce_parete(d, 1), " 1 MURO" + std::string(26, ' ') + "  0.500");
+  for (std::size_t nome : {30u, 45u, 80u}) {
+    const std::string testa = intestazione_pareti(nome);
+    for (std::uint16_t k : {1, 2}) {
+      const std::string v = voce_parete(d, k, nome);
+      EXPECT_EQ(v.size(), testa.size() + 4) << nome;  // the heading's K over K's units digit
+      EXPECT_EQ(v[testa.size() - 1], k == 1 ? '0' : '1') << v;
+    }
+  }
+  EXPECT_NE(voce_parete(d, 2, 80).find(std::string(70, 'X')), std::string::npos);
 }
 
 // --- Report window ---
@@ -935,4 +969,96 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
+}
+
+// The status line breaks between its fields, never inside one ("(copia del | progetto)").
+TEST(RigaDiStato, VaACapoSoloFraICampi) {
+  const QFontMetrics m(QFont("Liberation Sans", 11));
+  const QString testo = "Progetto /tmp/casa_rossi.quintaro   |   Provincia 53 Messina, zona B   |   "
+                        "Parete 1 MURATURA IN MATTONI PIENI 38 CM (copia del progetto)   |   dt = 240 s";
+  EXPECT_EQ(a_capo_fra_campi(testo, m, 100000), testo);
+  for (int larghezza : {50, 300, 500, 700}) {
+    const QString r = a_capo_fra_campi(testo, m, larghezza);
+    EXPECT_EQ(QString(r).replace('\n', "   |   "), testo) << larghezza;
+    for (const QString& riga : r.split('\n'))
+      // A line is longer than the width only when it is one field alone.
+      if (m.horizontalAdvance(riga) > larghezza) EXPECT_FALSE(riga.contains("   |   ")) << riga.toStdString();
+  }
+}
+
+// Every caption, command and message that the manual's "Primi passi" quotes is the program's:
+// a text of one of its windows (shown as the user opens them), or a line the program writes.
+TEST_F(Finestra, PrimiPassiCitanoSoloTestiDelProgramma) {
+  std::string html;
+  ASSERT_TRUE(leggi_file(cartella_spedita + "quintaro_novembre.htm", html));
+  const auto a = html.find("<h2 id=\"primi-passi\"");
+  ASSERT_NE(a, std::string::npos);
+  const std::string primi = html.substr(a, html.find("<h2 ", a + 4) - a);
+
+  Programma p(cartella_spedita, messaggi, dialoghi);
+  p.principale.show();
+  new DialogoRelazione(*p.dati, dialoghi, messaggi, &p.principale);
+  QStringList testi;
+  const auto raccogli = [&testi](QWidget* w) {
+    testi << w->windowTitle();
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) testi << b->text().remove('&');
+    for (QLabel* l : w->findChildren<QLabel*>()) testi << l->text();
+    for (QGroupBox* g : w->findChildren<QGroupBox*>()) testi << g->title();
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) testi << e->placeholderText();
+    for (QAction* x : w->findChildren<QAction*>()) testi << x->text().remove('&');
+    for (QTabWidget* t : w->findChildren<QTabWidget*>())
+      for (int k = 0; k < t->count(); ++k) testi << t->tabText(k).remove('&');
+    for (QTableWidget* t : w->findChildren<QTableWidget*>())
+      for (int r = 0; r < t->rowCount(); ++r)
+        for (int k = 0; k < t->columnCount(); ++k)
+          if (t->item(r, k)) testi << t->item(r, k)->text();
+    for (QTableWidget* t : w->findChildren<QTableWidget*>())
+      for (int k = 0; k < t->columnCount(); ++k)
+        if (t->horizontalHeaderItem(k)) testi << t->horizontalHeaderItem(k)->text();
+    // A province's row as the list shows it: number and name.
+    for (QTreeWidget* t : w->findChildren<QTreeWidget*>())
+      for (int r = 0; r < t->topLevelItemCount(); ++r)
+        testi << t->topLevelItem(r)->text(0) + " " + t->topLevelItem(r)->text(1);
+  };
+  raccogli(&p.principale);
+  for (FinestraModale* f : p.principale.findChildren<FinestraModale*>()) {
+    for (int modo : {1, 2}) {
+      if (auto* s = qobject_cast<TForm3*>(f)) s->modo_scelta = static_cast<std::uint16_t>(modo);
+      else if (modo == 2) break;
+      f->show();
+      QCoreApplication::processEvents();
+      raccogli(f);
+      f->hide();
+    }
+  }
+  // What the program writes: the status lines and the report of the first two steps, the
+  // messages of a choice, the warning.
+  testi << QString::fromStdString(testo_stato(*p.calcolo));
+  std::string e;
+  ASSERT_TRUE(calcola(*p.calcolo, SceltaCalcolo{Uscita::bilanci_globali, 22, 12, 1}, e)) << e;
+  testi << QString::fromStdString(righe_grezze(p.calcolo->righe));
+  TForm3& scelta = *p.finestre.form3;
+  scelta.modo_scelta = 1;
+  scelta.show();
+  emit scelta.elenco_province->itemClicked(scelta.riga_provincia(13), 0);
+  p.calcolo->superficie = 40;
+  p.calcolo->volume = 120;
+  testi << QString::fromStdString(testo_stato(*p.calcolo));
+  ASSERT_TRUE(calcola(*p.calcolo, SceltaCalcolo{Uscita::bilanci_globali, 22, 12, 1}, e)) << e;
+  testi << QString::fromStdString(avviso_sottodimensionata(p.calcolo->sintesi));
+  for (const std::string& m : messaggi.testi) testi << QString::fromStdString(m);
+  // Written by steps that change files or take a study's seasons, each checked where it is
+  // made (the archive's save, the sizing table), and the manual's own link.
+  const std::set<std::string> altrove = {"Salvato su disco il file:", "attuale", "↑ indice",
+                                         "R= 4.943  K= 0.195"};
+  const std::string tutto = testi.join("\n").toStdString();
+  int citati = 0;
+  const std::regex q("<span class=\"q\">(.*?)</span>");
+  for (std::sregex_iterator i(primi.begin(), primi.end(), q), fine; i != fine; ++i, ++citati) {
+    std::string t = std::regex_replace((*i)[1].str(), std::regex("</?u>"), "");
+    t = std::regex_replace(t, std::regex("&lt;"), "<");
+    if (altrove.count(t)) continue;
+    EXPECT_NE(tutto.find(t), std::string::npos) << "il programma non dice: \"" << t << "\"";
+  }
+  EXPECT_GT(citati, 40);
 }
