@@ -5,6 +5,7 @@
 #include "common/testo.h"
 #include "data/clima.h"
 #include "data/dati.h"
+#include "engine/parete.h"
 
 namespace quintaro {
 
@@ -46,15 +47,17 @@ VerificheLegge verifiche_legge(const CaratteristichePeriodiche& k, const std::st
   return v;
 }
 
-VerificheLegge verifiche_legge(const Tparete& p, const Dati& d, std::uint16_t provincia) {
+namespace {
+
+// The checks once the characteristics are known (or their error): the province gives the zone.
+VerificheLegge in_provincia(bool ok, const CaratteristichePeriodiche& k, const std::string& e,
+                            const Dati& d, std::uint16_t provincia) {
   VerificheLegge v;
   if (provincia < 1 || provincia > d.n_province) {
     v.errore = "provincia " + std::to_string(provincia) + " inesistente";
     return v;
   }
-  CaratteristichePeriodiche k;
-  std::string e;
-  if (!caratteristiche_periodiche(p, d, k, e)) {
+  if (!ok) {
     v.errore = e;
     return v;
   }
@@ -63,6 +66,22 @@ VerificheLegge verifiche_legge(const Tparete& p, const Dati& d, std::uint16_t pr
   v.gradi_giorno = pr.gradi_giorno;
   v.provincia = senza_spazi_finali(pr.nome);
   return v;
+}
+
+}  // namespace
+
+VerificheLegge verifiche_legge(const Tparete& p, const Dati& d, std::uint16_t provincia) {
+  CaratteristichePeriodiche k;
+  std::string e;
+  const bool ok = caratteristiche_periodiche(p, d, k, e);
+  return in_provincia(ok, k, e, d, provincia);
+}
+
+VerificheLegge verifiche_legge(const PareteFissata& p, const Dati& d, std::uint16_t provincia) {
+  CaratteristichePeriodiche k;
+  std::string e;
+  const bool ok = caratteristiche_periodiche(p, k, e);
+  return in_provincia(ok, k, e, d, provincia);
 }
 
 std::vector<RigaCaratteristica> righe_verifiche_legge(const VerificheLegge& v, bool virgola) {

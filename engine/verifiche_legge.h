@@ -47,6 +47,8 @@ struct VerificheLegge {
 VerificheLegge verifiche_legge(const CaratteristichePeriodiche& k, const std::string& zona);
 // The checks of wall p in province `provincia` (its degree-days give the zone).
 VerificheLegge verifiche_legge(const Tparete& p, const Dati& d, std::uint16_t provincia);
+// The same for the wall as computed (a project's copy, each layer with its own material).
+VerificheLegge verifiche_legge(const PareteFissata& p, const Dati& d, std::uint16_t provincia);
 
 // The checks as lines of the characteristics panel and print: a heading, one line per check
 // with its figures and "rispettata" / "NON rispettata" (a failed check is an avviso), the note

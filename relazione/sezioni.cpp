@@ -3,6 +3,7 @@
 #include "engine/verifiche_legge.h"
 #include "common/formato.h"
 #include "data/dati.h"
+#include "engine/parete.h"
 #include "progetto/intestazione.h"
 #include "sintesi/sintesi.h"
 
@@ -95,7 +96,7 @@ void avviso_pompa(Documento& doc, const Sintesi& s) {
   doc.blocchi.push_back(Avviso{a});
 }
 
-void sezione_verifiche_legge(Documento& doc, const Dati& d, const Tparete& p,
+void sezione_verifiche_legge(Documento& doc, const Dati& d, const PareteFissata& p,
                              std::uint16_t provincia) {
   doc.blocchi.push_back(Titolo{1, "Verifiche di legge"});
   const VerificheLegge v = verifiche_legge(p, d, provincia);
@@ -134,7 +135,7 @@ void sezione_verifiche_legge(Documento& doc, const Dati& d, const Tparete& p,
       true});
 }
 
-void sezione_conclusioni(Documento& doc, const Dati& d, const Sintesi& s, const Tparete& p,
+void sezione_conclusioni(Documento& doc, const Dati& d, const Sintesi& s, const PareteFissata& p,
                          std::uint16_t provincia) {
   doc.blocchi.push_back(Titolo{1, "Conclusioni"});
   if (!s.valida) return;

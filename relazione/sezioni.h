@@ -11,6 +11,7 @@ namespace quintaro {
 
 struct Dati;
 struct Intestazione;
+struct PareteFissata;
 struct Sintesi;
 struct Tparete;
 
@@ -23,10 +24,10 @@ void risultati_pompa(Tabella& t, const Sintesi& s);
 void avviso_pompa(Documento& doc, const Sintesi& s);
 // "Verifiche di legge" of wall p in province `provincia`: U against the zone's limits and the
 // summer mass requirement, pass or fail with the figures.
-void sezione_verifiche_legge(Documento& doc, const Dati& d, const Tparete& p,
+void sezione_verifiche_legge(Documento& doc, const Dati& d, const PareteFissata& p,
                              std::uint16_t provincia);
 // What the run answers, in a few sentences: energy, COP, the heat pump, the checks.
-void sezione_conclusioni(Documento& doc, const Dati& d, const Sintesi& s, const Tparete& p,
+void sezione_conclusioni(Documento& doc, const Dati& d, const Sintesi& s, const PareteFissata& p,
                          std::uint16_t provincia);
 // Place and date, designer, professional registration, stamp and signature.
 void blocco_firma(Documento& doc, const Intestazione& h, const std::string& data);

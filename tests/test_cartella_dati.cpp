@@ -134,6 +134,9 @@ TEST(CartellaDati, PareteDegliEsempiStabiliAlPassoDelLoroEsempio) {
   MessaggiRaccolti m;
   bool passo_minore = false;
   for (std::uint16_t w = 1; w <= d.n_pareti; ++w) {
+    // Roofs, floors, windows and thermal bridges are a zone's elements, with their own
+    // surface resistances or no mass: the zone's tests take them.
+    if (d.pareti[w].posizione != 1 || d.pareti[w].tipo_parete != 1) continue;
     Calcolo c(d, m);
     std::string errore;
     ASSERT_TRUE(prepara_parete(c, w, errore)) << "parete " << w << ": " << errore;

@@ -183,8 +183,9 @@ TEST_F(SchedaConfrontoProva, IngressoCambiatoSegnaIlConfronto) {
   scheda->scegli(3, true);
   studi->dati->click();
   EXPECT_TRUE(scheda->aggiornato());
-  const double lambda = d->materiali[3].lambda;  // wall 2's insulation
-  d->materiali[3].lambda = 0.035;
+  // Wall 2's insulation made denser: the layer keeps its own λ, the material gives ρ and c.
+  const double rho = d->materiali[3].massa_vol;
+  d->materiali[3].massa_vol = 30;
   studi->dati->click();
   EXPECT_FALSE(scheda->aggiornato());
   EXPECT_TRUE(scheda->esito->text().contains("non aggiornato — ricalcolare (cambiati: parete 2)"))
@@ -193,7 +194,7 @@ TEST_F(SchedaConfrontoProva, IngressoCambiatoSegnaIlConfronto) {
   dialoghi.file.push_back(QString::fromStdString(out.file("vecchio.svg")));
   scheda->salva_click();
   EXPECT_FALSE(std::filesystem::exists(out.file("vecchio.svg")));
-  d->materiali[3].lambda = lambda;
+  d->materiali[3].massa_vol = rho;
   c->provincia_corr = c->provincia_corr == 1 ? 2 : 1;
   studi->localita->click();
   EXPECT_TRUE(scheda->esito->text().contains("(cambiati: provincia)"))

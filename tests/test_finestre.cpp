@@ -463,11 +463,11 @@ TEST_F(Finestra, SceltaNeiTreModiEClicIgnorati) {
   f.modo_scelta = 2;
   f.show();
   EXPECT_EQ(f.ListBox1->item(0)->text().toStdString().rfind("   parete ", 0), 0u);
-  // The names whole (here up to 40 characters; a wider screen gives the list more), each
-  // in its tooltip too.
+  // The names whole (here, the list at three quarters of the test screen, up to 36
+  // characters; a wider screen gives the list more), each in its tooltip too.
   for (std::uint16_t k = 1; k <= dati_spediti().n_pareti; ++k) {
     const std::string& nome = dati_spediti().pareti[k].nome;
-    if (n_caratteri(nome) <= 40)
+    if (n_caratteri(nome) <= 36)
       EXPECT_NE(f.ListBox1->item(k)->text().toStdString().find(nome), std::string::npos) << k;
     EXPECT_EQ(f.ListBox1->item(k)->toolTip().toStdString(), dati_spediti().pareti[k].nome);
   }

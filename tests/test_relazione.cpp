@@ -704,6 +704,8 @@ TEST(Relazione, AppendiceConIRientri) {
   ASSERT_GT(x_colonna, 0);
   EXPECT_NEAR(x_valore, x_colonna, 1.0);
 
+}
+
 // Bolzano's design temperature (-15 °C) lies below the heat pump table (-10 °C): the document
 // says the output there is an extrapolation held constant; Frosinone's (0 °C) says nothing.
 TEST(Relazione, TemperaturaDiProgettoSottoLaTabellaDellaPompa) {

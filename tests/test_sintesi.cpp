@@ -270,6 +270,8 @@ TEST(Sintesi, AvvisoConLoStessoCriterioDelloStudio) {
   EXPECT_NE(a.find(std::to_string(x.ore_critiche_piena_potenza) + " ore sotto la banda a piena potenza"),
             std::string::npos) << a;
 
+}
+
 // A design temperature below the heat pump table's coldest point (-10 °C) is said in the
 // run's summary and in the sizing study's outcome, text and report lines; one within it is not.
 TEST(Sintesi, TemperaturaDiProgettoSottoLaTabellaDellaPompa) {

@@ -199,11 +199,11 @@ TEST_F(FinestraStudi, IngressoCambiatoSegnaIlRisultatoNonStampatoNeSalvato) {
     const char* cambiato;
     std::function<void()> cambia, ripristina;
   };
-  const double lambda = d->materiali[2].lambda;  // wall 1's brick
+  const double rho = d->materiali[2].massa_vol;  // wall 1's brick (ρ and c from the material)
   const std::uint16_t provincia = c->provincia_corr;
   const Caso casi[] = {
       {"parete", [&] { c->parete_corr = 2; }, [&] { c->parete_corr = 1; }},
-      {"parete", [&] { d->materiali[2].lambda *= 2; }, [&] { d->materiali[2].lambda = lambda; }},
+      {"parete", [&] { d->materiali[2].massa_vol *= 2; }, [&] { d->materiali[2].massa_vol = rho; }},
       {"provincia", [&] { c->provincia_corr = provincia == 1 ? 2 : 1; },
        [&] { c->provincia_corr = provincia; }},
       {"dati di calcolo", [&] { c->t_min_reg += 0.5; }, [&] { c->t_min_reg -= 0.5; }},
