@@ -435,7 +435,7 @@ std::string testo_parete_usata(const PareteFissata& p, bool copia) {
 // own choice and not compared; the wall and the province only when asked.
 std::vector<std::string> differenze_caso(const Dati& d, const CasoStudio& s, const CasoStudio& r,
                                          const std::string& come, bool parete, bool provincia,
-                                         std::initializer_list<std::string_view> propri) {
+                                         const std::vector<std::string_view>& propri) {
   std::vector<std::string> v;
   if (parete && !stessa_parete_usata(s.parete, r.parete))
     v.push_back(testo_parete_usata(s.parete, s.copia_progetto) +
@@ -751,7 +751,9 @@ GiudizioStudio giudica_studio(const Dati& d, const IngressoRelazione& in, QualeS
   const StudiRelazione& s = in.studi;
   const CasoStudio* caso = nullptr;
   // What each study chose itself, and what it compares.
-  std::initializer_list<std::string_view> propri = {"dt"};
+  // A vector, not an initializer_list: a list assigned in the switch would point at an array
+  // gone at the end of its statement.
+  std::vector<std::string_view> propri = {"dt"};
   bool parete = true, provincia = true;
   switch (q) {
     case QualeStudio::dimensionamento:
