@@ -1,10 +1,10 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, only those missing.
-#   tools/prepara.sh [fuzz|windows]
+#   tools/prepara.sh [fuzz|windows|browser]
 set -e
 PACCHETTI="g++ cmake make pkg-config dpkg-dev googletest libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libxcb1-dev nlohmann-json3-dev zlib1g-dev libgl-dev file fonts-liberation qt6-translations-l10n xvfb xauth poppler-utils"
-# The calculation document's web page is looked at in a real browser (headless Chromium).
-PACCHETTI="$PACCHETTI chromium"
+# "browser": headless Chromium, to look at the calculation document's web page (no test needs it).
+[ "$1" = "browser" ] && PACCHETTI="$PACCHETTI chromium"
 # "fuzz": also clang and its libFuzzer runtime, for tools/fuzz.sh (the tests need only g++).
 [ "$1" = "fuzz" ] && PACCHETTI="$PACCHETTI clang libclang-rt-14-dev"
 # "windows": the MinGW-w64 cross compilers, Wine, NSIS and what the Qt for Windows build
