@@ -261,9 +261,13 @@ double dt_stabile(const Calcolo& c) {
 }
 
 RegolazioneAmbiente regolazione_ambiente(const Calcolo& c) {
+  return regolazione_ambiente(c, conduttanza_ambiente(c), c.rapporto_pdc);
+}
+
+RegolazioneAmbiente regolazione_ambiente(const Calcolo& c, double conduttanza, double rapporto_pdc) {
   RegolazioneAmbiente r;
-  r.conduttanza = conduttanza_ambiente(c);
-  r.potenza_massima = potenza_tabella_massima(c.dati->pdc, c.t_mandata_pdc) * 1000 * c.rapporto_pdc;
+  r.conduttanza = conduttanza;
+  r.potenza_massima = potenza_tabella_massima(c.dati->pdc, c.t_mandata_pdc) * 1000 * rapporto_pdc;
   r.banda = c.t_max_reg - c.t_min_reg;
   const double ti = c.reg_ambiente.tempo_integrale;
   // Without a band or an integral time the run is refused before it starts.

@@ -81,6 +81,8 @@ struct RegolazioneAmbiente {
 // The gains of wall c's room (set up by prepara_parete: K, rapporto_pdc) with c's band,
 // integral time and supply temperature.
 RegolazioneAmbiente regolazione_ambiente(const Calcolo& c);
+// The same for a room whose conductance and heat pump scale are given (a zone's).
+RegolazioneAmbiente regolazione_ambiente(const Calcolo& c, double conduttanza, double rapporto_pdc);
 // a and b above for time step dt; the regulated room converges when a is at most
 // limite_regolazione and b at most 1.
 constexpr double limite_regolazione = 1.5;

@@ -35,16 +35,7 @@ struct ZonaPronta {
 };
 
 RegolazioneAmbiente regolazione_zona(const Calcolo& c, const ZonaPronta& z) {
-  RegolazioneAmbiente r;
-  r.conduttanza = conduttanza_ambiente_zona(c, z.stato);
-  r.potenza_massima = potenza_tabella_massima(c.dati->pdc, c.t_mandata_pdc) * 1000 * z.rapporto_pdc;
-  r.banda = c.t_max_reg - c.t_min_reg;
-  const double ti = c.reg_ambiente.tempo_integrale;
-  if (r.banda > 0 && ti > 0 && r.potenza_massima > 0) {
-    r.guadagno_p = r.potenza_massima / r.banda;
-    r.guadagno_i = r.guadagno_p / (60 * ti);
-  }
-  return r;
+  return regolazione_ambiente(c, conduttanza_ambiente_zona(c, z.stato), z.rapporto_pdc);
 }
 
 double dt_regolazione_zona(const Calcolo& c, const ZonaPronta& z) {
