@@ -50,10 +50,6 @@ int modo_calcolo(const Dati& d, const Opzioni& o) {
   if (!imposta(*c, o, o.parete, o.provincia, errore)) return calcolo_non_eseguito(errore);
   if (!o.elementi.empty() && !c->zona)
     errore_uso("--elementi vale solo con --zona di più elementi");
-  // The document describes one wall: a zone's would describe the wrong room.
-  if (c->zona && !o.relazione.empty())
-    return calcolo_non_eseguito("la relazione di calcolo di una zona di più elementi non è "
-                                "ancora disponibile: --relazione non si usa con --zona");
   if (!calcola(*c, scelta, errore)) return calcolo_non_eseguito(errore);
   const int esito = attendi_grafici(grafici);
   avvisa_fuori_stagione(*c, scelta);

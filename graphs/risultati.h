@@ -45,6 +45,12 @@ inline constexpr VoceLegenda legenda_flussi[] = {
     {1, "energia uscente dalla parete (kJ)"},
     {4, "temperatura ambiente (°C)"},
     {2, "temperatura esterna (°C)"}};
+// The same curves for a zone: sums over its elements.
+inline constexpr VoceLegenda legenda_flussi_zona[] = {
+    {0, "energia entrante negli elementi dall'esterno (kJ)"},
+    {1, "energia uscente dagli elementi (kJ)"},
+    {4, "temperatura ambiente (°C)"},
+    {2, "temperatura esterna (°C)"}};
 // Least span of a temperature axis, °C.
 inline constexpr double ampiezza_minima_temperature = 0.5;
 inline constexpr const char* titolo_distribuzione = "distribuzione % potenze di riscaldamento";

@@ -359,6 +359,8 @@ void sezione_dati(Documento& doc, const CorsaRelazione& k) {
     const auto p = std::find_if(k.parametri.begin(), k.parametri.end(),
                                 [&](const CorsaRelazione::Parametro& x) { return x.nome == v.nome; });
     if (p == k.parametri.end()) continue;
+    // A zone's areas are its elements'.
+    if (k.zona && p->nome == "superficie") continue;
     const bool diverso = p->valore != p->predefinito;
     t.righe.push_back({v.testo, testo_parametro(p->valore), v.unita, testo_parametro(p->predefinito)});
     t.evidenziata.push_back(diverso);
@@ -373,10 +375,15 @@ void sezione_risultati(Documento& doc, const CorsaRelazione& k) {
   t.intestazione = {"Grandezza", "Valore", "Unità"};
   t.numerica = {false, true, false};
   const double perc = e.ore > 0 ? 100.0 * e.ore_critiche / e.ore : 0.0;
+  // A zone's balance is the sum over its elements.
+  const bool z = k.zona.has_value();
   t.righe = {
-      {"Energia entrante nella parete dall'esterno", num(e.q_entrante_kWh, 0), "kWh"},
-      {"Energia accumulata nella parete", num(e.q_accumulato_kWh, 0), "kWh"},
-      {"Energia uscente dalla parete (dispersa)", num(e.q_uscente_kWh, 0), "kWh"},
+      {z ? "Energia entrante negli elementi dall'esterno" : "Energia entrante nella parete dall'esterno",
+       num(e.q_entrante_kWh, 0), "kWh"},
+      {z ? "Energia accumulata negli elementi opachi" : "Energia accumulata nella parete",
+       num(e.q_accumulato_kWh, 0), "kWh"},
+      {z ? "Energia uscente dagli elementi (dispersa)" : "Energia uscente dalla parete (dispersa)",
+       num(e.q_uscente_kWh, 0), "kWh"},
       {"Energia per il ricambio d'aria", num(e.q_ventilazione_kWh, 0), "kWh"},
       {"Energia di riscaldamento", num(e.q_riscaldamento_kWh, 0), "kWh"},
       {"Energia elettrica assorbita dalla pompa di calore", num(e.energia_elettrica_kWh, 0), "kWh"},
@@ -399,13 +406,14 @@ void sezione_risultati(Documento& doc, const CorsaRelazione& k) {
 
 // ---------------------------------------------------------------- the case of each study
 
-// The run's case: its wall as computed, province and data.
+// The run's case: its wall (or zone) as computed, province and data.
 CasoStudio caso_corsa(const CorsaRelazione& k) {
   CasoStudio c;
   c.parete = k.parete_usata;
   c.copia_progetto = k.copia_progetto;
   c.provincia = k.provincia;
   for (const auto& p : k.parametri) c.parametri.emplace_back(p.nome, p.valore);
+  if (k.zona) c.zona = std::make_shared<const Zona>(k.zona->zona);
   return c;
 }
 
@@ -430,6 +438,16 @@ std::string testo_parete_usata(const PareteFissata& p, bool copia) {
          (copia ? " (copia del progetto)" : "");
 }
 
+std::string testo_zona_caso(const Zona& z) {
+  return "zona" + (z.nome.empty() ? std::string() : " \"" + z.nome + "\"") + " (" +
+         std::to_string(z.elementi.size()) + " elementi)";
+}
+
+// What a study computed: its zone, or its wall as computed.
+std::string testo_caso(const CasoStudio& c) {
+  return c.zona ? testo_zona_caso(*c.zona) : testo_parete_usata(c.parete, c.copia_progetto);
+}
+
 // What of case `s` differs from `r` ("parete ...", "provincia ...", a parameter), in words:
 // `come` says what r is ("nella relazione", "ora"). Parameters in `propri` are the study's
 // own choice and not compared; the wall and the province only when asked.
@@ -437,7 +455,13 @@ std::vector<std::string> differenze_caso(const Dati& d, const CasoStudio& s, con
                                          const std::string& come, bool parete, bool provincia,
                                          const std::vector<std::string_view>& propri) {
   std::vector<std::string> v;
-  if (parete && !stessa_parete_usata(s.parete, r.parete))
+  const bool zone = s.zona || r.zona;
+  if (parete && zone) {
+    // A zone is its elements with their copies: any difference is another zone.
+    if (!s.zona || !r.zona || !(*s.zona == *r.zona))
+      v.push_back(testo_caso(s) + (s.zona && r.zona ? ", diversa da quella " + come
+                                                     : " (" + come + " la " + testo_caso(r) + ")"));
+  } else if (parete && !stessa_parete_usata(s.parete, r.parete))
     v.push_back(testo_parete_usata(s.parete, s.copia_progetto) +
                 (s.parete.numero == r.parete.numero ? ", diversa da quella " + come
                                                     : " (" + come + " la " +
@@ -446,6 +470,8 @@ std::vector<std::string> differenze_caso(const Dati& d, const CasoStudio& s, con
     v.push_back(nome_prov(d, s.provincia) + " (" + come + " " + nome_prov(d, r.provincia) + ")");
   for (const auto& [nome, valore] : s.parametri) {
     if (std::find(propri.begin(), propri.end(), nome) != propri.end()) continue;
+    // The one wall's area means nothing to two zones.
+    if (s.zona && r.zona && nome == "superficie") continue;
     for (const auto& [n2, v2] : r.parametri)
       if (n2 == nome && v2 != valore)
         v.push_back(nome + " " + testo_parametro(valore) + " (" + come + " " + testo_parametro(v2) + ")");
@@ -475,7 +501,7 @@ void sezione_dimensionamento(Documento& doc, const Dati& d, const Dimensionament
                              const GiudizioStudio& giudizio, const CorsaRelazione* corsa) {
   doc.blocchi.push_back(Titolo{2, "Dimensionamento della pompa di calore"});
   caso_dello_studio(doc, giudizio,
-                    testo_parete_usata(s.caso.parete, s.caso.copia_progetto) + ", " +
+                    testo_caso(s.caso) + ", " +
                         nome_prov(d, s.provincia) + "; temperatura di mandata " +
                         num(s.t_mandata, 1) + " °C; al più " + std::to_string(s.ore_limite) +
                         " ore sotto la banda a piena potenza; energia elettrica a " +
@@ -504,7 +530,7 @@ void sezione_dimensionamento(Documento& doc, const Dati& d, const Dimensionament
       "Domanda: qual è la pompa di calore più piccola che tiene l'ambiente nella banda per "
       "tutta la stagione (al più " + std::to_string(s.ore_limite) +
       " ore sotto la banda a piena potenza), per la " +
-      testo_parete_usata(s.caso.parete, s.caso.copia_progetto) + " a " + nome_prov(d, s.provincia) +
+      testo_caso(s.caso) + " a " + nome_prov(d, s.provincia) +
       "? Risposta: " + risposta});
   doc.blocchi.push_back(elenco(
       {{"Temperatura esterna di progetto", num(s.t_progetto, 1) + " °C"},
@@ -610,8 +636,7 @@ void sezione_mappa(Documento& doc, const Dati& d, const StudioMappa& s,
                    const std::shared_ptr<const DatiMappa>& dm, const GiudizioStudio& giudizio) {
   doc.blocchi.push_back(Titolo{2, "Mappa d'Italia"});
   caso_dello_studio(doc, giudizio,
-                    testo_parete_usata(s.caso.parete, s.caso.copia_progetto) +
-                        " in ogni provincia, al proprio dt stabile massimo");
+                    testo_caso(s.caso) + " in ogni provincia, al proprio dt stabile massimo");
   const DescrizioneGrandezza& g = descrizione(s.mappa.grandezza);
   const EstremiMappa e = estremi(s.mappa);
   std::string risposta = "nessuna provincia ha un valore.";
@@ -627,7 +652,7 @@ void sezione_mappa(Documento& doc, const Dati& d, const StudioMappa& s,
   std::string cosa = g.titolo;
   if (!cosa.empty() && cosa[0] >= 'A' && cosa[0] <= 'Z') cosa[0] = static_cast<char>(cosa[0] - 'A' + 'a');
   doc.blocchi.push_back(Paragrafo{"Domanda: quanto vale " + cosa + " per la " +
-                                  testo_parete_usata(s.caso.parete, s.caso.copia_progetto) +
+                                  testo_caso(s.caso) +
                                   " in ogni provincia? Risposta: " + risposta});
   for (const std::string& a : avvisi_modello(s.stagioni)) doc.blocchi.push_back(Avviso{"ATTENZIONE: " + a});
   if (dm) {
@@ -705,17 +730,19 @@ CorsaRelazione registra_corsa(const Calcolo& c) {
   k.esito.parete = k.parete;
   k.esito.provincia = k.provincia;
   leggi_esito(c, k.esito);
+  k.zona = registra_zona(c);
+  // A zone's coverage and bivalence against its own design load.
+  if (k.zona && k.zona->carico) k.esito.carico_progetto_W = k.zona->carico->phi;
   k.sintesi = sintesi_stagione(k.esito, c);
   FedeltaModello f;
   std::string errore;
-  if (parete_ok && fedelta_rete(c, k.parete_usata, f, errore)) {
+  if (!k.zona && parete_ok && fedelta_rete(c, k.parete_usata, f, errore)) {
     k.esito.fedelta_ok = true;
     k.esito.scarto_yie_rete = f.scarto_yie;
     k.esito.scarto_sfasamento_rete = f.scarto_sfasamento;
     k.esito.modello_inadatto = f.inadatta;
     if (f.inadatta) k.esito.avviso_modello = avviso_modello(f);
   }
-  k.zona = registra_zona(c);
   if (grafici_previsti(c)) {
     // Which day(s) the first two charts show: the dates chosen for the run.
     std::string giorni;
@@ -731,15 +758,23 @@ CorsaRelazione registra_corsa(const Calcolo& c) {
             ": azioni del regolatore PI (proporzionale, integrale e totale, in % della potenza "
             "disponibile), temperatura ambiente e temperatura esterna (°C); gli assi verticali, da "
             "sinistra: temperatura esterna (verde), temperatura ambiente (rosso), azioni in % (nero)",
-        "Andamento dei flussi di energia della parete" + quando +
-            ": energia entrante nella parete dall'esterno e uscente dalla parete in ogni ora o passo di calcolo (kJ), "
+        (k.zona ? "Andamento dei flussi di energia degli elementi della zona" + quando +
+                      ": energia entrante negli elementi dall'esterno e uscente dagli elementi, somme su "
+                      "tutti gli elementi, in ogni ora o passo di calcolo (kJ), "
+                : "Andamento dei flussi di energia della parete" + quando +
+                      ": energia entrante nella parete dall'esterno e uscente dalla parete in ogni ora o "
+                      "passo di calcolo (kJ), ") +
             "temperatura ambiente e temperatura esterna (°C); gli assi verticali, da sinistra: "
             "temperatura esterna (verde), temperatura ambiente (rosso), energia in kJ (nero)",
         "Distribuzione percentuale delle potenze orarie di riscaldamento su tutta la stagione"};
     k.grafici.push_back(figura_con_legenda(nomi[0], procedura_grafico(c, QualeGrafico::regolazione),
                                            legenda_regolazione));
-    k.grafici.push_back(figura_con_legenda(nomi[1], procedura_grafico(c, QualeGrafico::flussi),
-                                           legenda_flussi));
+    if (k.zona)
+      k.grafici.push_back(figura_con_legenda(nomi[1], procedura_grafico(c, QualeGrafico::flussi),
+                                             legenda_flussi_zona));
+    else
+      k.grafici.push_back(figura_con_legenda(nomi[1], procedura_grafico(c, QualeGrafico::flussi),
+                                             legenda_flussi));
     k.grafici.push_back(figura_procedura(nomi[2], procedura_grafico(c, QualeGrafico::distribuzione),
                                          larghezza_grafici, altezza_grafici));
   }
@@ -824,8 +859,16 @@ Documento relazione(const Dati& d, const IngressoRelazione& in, const SceltaSezi
   std::uint16_t provincia = k ? k->provincia : in.provincia;
   if (!k && in.studi.dimensionamento) provincia = in.studi.dimensionamento->provincia;
   if (!k && !provincia && in.studi.confronto) provincia = in.studi.confronto->provincia;
+  // The zone the document is about: the run's, or else its studies'.
+  const Zona* zona = k && k->zona ? &k->zona->zona : nullptr;
+  for (const CasoStudio* c : {in.studi.dimensionamento ? &in.studi.dimensionamento->caso : nullptr,
+                              in.studi.confronto ? &in.studi.confronto->caso : nullptr,
+                              in.studi.mappa ? &in.studi.mappa->caso : nullptr})
+    if (!k && !zona && c && c->zona) zona = c->zona.get();
   if (!in.intestazione.titolo.empty()) {
     doc.testata = in.intestazione.titolo;
+  } else if (zona) {
+    doc.testata = testo_zona_caso(*zona) + (provincia ? " – " + nome_prov(d, provincia) : "");
   } else if (k) {
     doc.testata = nome_parete(d, k->parete, &k->parete_usata.parete) + " – " + nome_prov(d, provincia);
   } else {
@@ -840,9 +883,9 @@ Documento relazione(const Dati& d, const IngressoRelazione& in, const SceltaSezi
     if (!h.committente.empty()) v.push_back({"Committente", h.committente});
     if (!h.luogo.empty()) v.push_back({"Luogo", h.luogo});
     if (!h.progettista.empty()) v.push_back({"Progettista", h.progettista});
-    if (k && k->zona)
-      v.push_back({"Zona", k->zona->zona.nome.empty() ? std::to_string(k->zona->zona.elementi.size()) + " elementi"
-                                                      : k->zona->zona.nome});
+    if (zona)
+      v.push_back({"Zona", (zona->nome.empty() ? "" : zona->nome + ", ") +
+                               std::to_string(zona->elementi.size()) + " elementi"});
     else if (k)
       v.push_back({"Parete", nome_parete(d, k->parete, &k->parete_usata.parete)});
     if (provincia) v.push_back({"Località climatica", nome_prov(d, provincia)});
@@ -855,8 +898,8 @@ Documento relazione(const Dati& d, const IngressoRelazione& in, const SceltaSezi
       doc.blocchi.push_back(Paragrafo{h.note});
     }
     doc.blocchi.push_back(SaltoPagina{});
-    sezione_norme(doc);
-    sezione_metodo(doc);
+    sezione_norme(doc, zona != nullptr);
+    sezione_metodo(doc, zona != nullptr);
     doc.blocchi.push_back(SaltoPagina{});
   }
   if (scelta.localita && provincia) sezione_localita(doc, d, provincia);
@@ -884,8 +927,15 @@ Documento relazione(const Dati& d, const IngressoRelazione& in, const SceltaSezi
     if (map) sezione_mappa(doc, d, *s.mappa, s.dati_mappa, giudica_studio(d, in, QualeStudio::mappa));
   }
   // The checks, what the designer concludes and signs.
-  if (k && scelta.parete) sezione_verifiche_legge(doc, d, k->parete_usata, k->provincia);
-  if (k && scelta.risultati) sezione_conclusioni(doc, d, k->sintesi, k->parete_usata, k->provincia);
+  if (k && scelta.parete) {
+    if (k->zona)
+      sezione_verifiche_legge_zona(doc, d, k->zona->zona, k->provincia);
+    else
+      sezione_verifiche_legge(doc, d, k->parete_usata, k->provincia);
+  }
+  if (k && scelta.risultati)
+    sezione_conclusioni(doc, d, k->sintesi, k->parete_usata, k->provincia,
+                        k->zona ? &k->zona->zona : nullptr);
   if (scelta.copertina) blocco_firma(doc, in.intestazione, doc.data);
   if (scelta.appendice && in.tabulato) {
     Monospazio m;

@@ -436,12 +436,12 @@ bool calcola_zona(Calcolo& c, const Zona& z, const SceltaCalcolo& s, std::string
   }
   const std::vector<EnergiaElemento> energie = energie_elementi(z, p.stato);
   stampa_energie(c, energie);
-  c.sintesi = sintesi_calcolo(c);
+  // Coverage and bivalence against the zone's load, not a wall's.
+  c.sintesi = sintesi_calcolo(c, p.carico.phi);
   c.sintesi.nome_zona = z.nome;
   c.sintesi.elementi_zona = z.elementi.size();
   c.sintesi.elementi = energie;
   c.sintesi.nome_parete = z.nome.empty() ? "zona di " + std::to_string(z.elementi.size()) + " elementi" : z.nome;
-  c.sintesi.dispersione_progetto_W = p.carico.phi;
   c.sintesi.chiave = chiave;
   if ((c.out_bilanci || c.out_orario) && !c.out_critici) {
     apri_grafico(c, 1);

@@ -104,7 +104,11 @@ Sintesi sintesi_stagione(const EsitoStagione& e, const Calcolo& base) {
   s.copertura_pct = s.dispersione_progetto_W > 0
                         ? s.potenza_pdc_progetto_W / 1000 / (s.dispersione_progetto_W / 1000) * 100
                         : 0.0;
-  const double h = base.ricambi_orari * base.volume * 1.22 * 1004 / 3600 + e.kappa * base.superficie;
+  // The conductance the heat pump meets: a zone's (ΣH_T + H_V, from its design load at
+  // θint 20 °C), or the wall's and the air changes'.
+  const double h = e.carico_progetto_W > 0 && s.t_progetto < 20
+                       ? e.carico_progetto_W / (20 - s.t_progetto)
+                       : base.ricambi_orari * base.volume * 1.22 * 1004 / 3600 + e.kappa * base.superficie;
   s.t_bivalenza = t_bivalenza(d.pdc, base.t_mandata_pdc, e.rapporto_pdc, h);
   s.t_bilancio_pdc = e.t_bilancio_pdc;
   s.t_mandata_pdc = base.t_mandata_pdc;
@@ -140,11 +144,12 @@ void leggi_esito(const Calcolo& c, EsitoStagione& e) {
   e.flusso_giorno = c.flusso_giorno;
 }
 
-Sintesi sintesi_calcolo(const Calcolo& c) {
+Sintesi sintesi_calcolo(const Calcolo& c, double carico_progetto_W) {
   // The season's figures as the studies read them, which are the balance lines' own.
   EsitoStagione e;
   leggi_esito(c, e);
   e.ok = true;
+  e.carico_progetto_W = carico_progetto_W;
   e.parete = c.parete_calcolo;
   e.provincia = c.provincia_corr;
   Sintesi s = sintesi_stagione(e, c);

@@ -14,8 +14,9 @@ namespace quintaro {
 struct Calcolo;
 struct EsitoStagione;
 
-// The summary of the wall just computed in `c` (after its season and balance).
-Sintesi sintesi_calcolo(const Calcolo& c);
+// The summary of the wall just computed in `c` (after its season and balance); a zone's
+// gives its design load (W), which coverage and bivalence are then measured against.
+Sintesi sintesi_calcolo(const Calcolo& c, double carico_progetto_W = 0);
 // The summary of a study's season run with `base`'s room and heat pump (no key: a study's
 // result is not compared with later inputs); not valid for a refused season.
 Sintesi sintesi_stagione(const EsitoStagione& e, const Calcolo& base);

@@ -50,6 +50,7 @@ CasoStudio caso_studio(const Calcolo& base, std::uint16_t parete, std::uint16_t 
   k.provincia = provincia;
   for (const Limite& l : limiti_parametri())
     k.parametri.emplace_back(std::string(l.nome), valore_parametro(base, l.nome));
+  if (base.zona && !zona_una_parete(*base.zona)) k.zona = base.zona;
   return k;
 }
 

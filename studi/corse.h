@@ -42,6 +42,8 @@ struct CasoStudio {
   bool copia_progetto = false;   // the wall is an open project's copy
   std::uint16_t provincia = 0;   // 0: every province (the map)
   std::vector<std::pair<std::string, double>> parametri;
+  // A zone of several elements computed in place of the wall (its copies as computed).
+  std::shared_ptr<const Zona> zona;
 };
 // The case of a study of base's data on wall `parete` (0: none) and province `provincia`.
 CasoStudio caso_studio(const Calcolo& base, std::uint16_t parete, std::uint16_t provincia);

@@ -29,6 +29,8 @@
 #include "relazione/relazione.h"
 #include "report/tabulato.h"
 #include "studi/dimensionamento.h"
+#include "zona/zona.h"
+#include "common/formato.h"
 
 using namespace quintaro;
 
@@ -722,4 +724,86 @@ TEST(Relazione, TemperaturaDiProgettoSottoLaTabellaDellaPompa) {
       EXPECT_NE(html.find("temperatura esterna di progetto (-15.0 °C)"), std::string::npos);
     }
   }
+}
+
+namespace {
+
+// A zone of two walls, a window, a ceiling to an unheated attic and a bridge, from the
+// shipped archive, as the batch's zone table reads it.
+std::shared_ptr<const Zona> zona_di_prova(const Dati& d, const std::string& nome) {
+  Zona z;
+  std::string errore;
+  EXPECT_TRUE(leggi_testo_zona("elemento;quantita;confine;valore;etichetta\n"
+                               "1;40;esterno;;parete nord\n"
+                               "3;30;esterno;;parete sud\n"
+                               "26;6;esterno;;finestre\n"
+                               "22;80;non_riscaldato;0,8;solaio\n"
+                               "28;30;esterno;;spigolo solaio\n",
+                               "prova.csv", d, z, errore))
+      << errore;
+  z.nome = nome;
+  z.superficie_pavimento = 80;
+  return std::make_shared<const Zona>(std::move(z));
+}
+
+}  // namespace
+
+// The document of a zone speaks of the zone throughout: its header, method, data, results,
+// legal checks and conclusions; none of them of the archive's wall 1 the state still names.
+// Coverage and bivalence are against the zone's design load; a study of the zone says so,
+// and a study of another zone is marked as another case.
+TEST(Relazione, LaZonaNonLaParete) {
+  Documenti t;
+  t.c->zona = zona_di_prova(*t.d, "casa");
+  const CorsaRelazione k = t.corsa(1, 60);
+  ASSERT_TRUE(k.zona && k.zona->carico);
+  const double phi = k.zona->carico->phi;
+  EXPECT_EQ(k.sintesi.dispersione_progetto_W, phi);
+  EXPECT_EQ(k.sintesi.copertura_pct, t.c->sintesi.copertura_pct);
+  EXPECT_EQ(k.sintesi.t_bivalenza, t.c->sintesi.t_bivalenza);
+  EXPECT_NEAR(k.sintesi.copertura_pct, k.sintesi.potenza_pdc_progetto_W / phi * 100, 1e-9);
+
+  IngressoRelazione in;
+  in.corsa = &k;
+  const Documento doc = relazione(*t.d, in, SceltaSezioni{});
+  const std::string testo = testo_documento(doc);
+  EXPECT_EQ(doc.testata.rfind("zona \"casa\" (5 elementi)", 0), 0u) << doc.testata;
+  for (const char* no : {"Superficie disperdente della parete", "delimitato dalla parete in esame",
+                         "la parete 1 chiede", "Parete opaca verticale verso l'esterno,",
+                         "Energia uscente dalla parete"})
+    EXPECT_EQ(testo.find(no), std::string::npos) << no;
+  for (const char* si : {"UNI EN 12831-1", "Energia uscente dagli elementi (dispersa)",
+                         "la zona \"casa\" (5 elementi, carico termico di progetto",
+                         "Non verificati qui: 3 finestre, 4 solaio, 5 spigolo solaio."})
+    EXPECT_NE(testo.find(si), std::string::npos) << si;
+  // One row of legal checks per vertical opaque element to outdoor air, the walls' own U.
+  const Tabella* v = tabella_con(doc, "Edificio di riferimento");
+  ASSERT_TRUE(v);
+  ASSERT_EQ(v->righe.size(), 2u);
+  EXPECT_EQ(v->righe[0][0], "1 parete nord");
+  EXPECT_EQ(v->righe[1][0], "2 parete sud");
+  EXPECT_NE(v->righe[0][1], v->righe[1][1]);
+  // The results table's design loss is the zone's load, in kW.
+  EXPECT_NE(testo.find("Potenza dispersa a -5,0 °C (progetto) | " + fr_virgola(phi / 1000, 2) + " | kW"),
+            std::string::npos)
+      << testo;
+
+  // The sizing study of this zone: its own case; of another zone: another case.
+  const Dimensionamento proprio = dimensiona(*t.d, *t.c, 0);
+  ASSERT_TRUE(proprio.ok) << proprio.errore;
+  in.studi.dimensionamento = &proprio;
+  EXPECT_TRUE(scelta_predefinita(*t.d, in).dimensionamento);
+  const std::string con = testo_documento(relazione(*t.d, in, SceltaSezioni{}));
+  EXPECT_NE(con.find("Calcolato per: zona \"casa\" (5 elementi), Novara"), std::string::npos) << con;
+  EXPECT_EQ(con.find("altro caso"), std::string::npos);
+  t.c->zona = zona_di_prova(*t.d, "altra");
+  const Dimensionamento altro = dimensiona(*t.d, *t.c, 0);
+  in.studi.dimensionamento = &altro;
+  EXPECT_FALSE(scelta_predefinita(*t.d, in).dimensionamento);
+  SceltaSezioni s;
+  const std::string con_altro = testo_documento(relazione(*t.d, in, s));
+  EXPECT_NE(con_altro.find("AVVISO Studio di un altro caso"), std::string::npos) << con_altro;
+  EXPECT_NE(con_altro.find("zona \"altra\" (5 elementi), diversa da quella nella relazione"),
+            std::string::npos);
+  t.pdf("zona.pdf", doc);
 }

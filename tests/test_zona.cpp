@@ -10,6 +10,7 @@
 #include "report/esecuzione.h"
 #include "common/messaggi.h"
 #include "data/dati.h"
+#include "engine/pompa_calore.h"
 #include "engine/stato.h"
 #include "dati_prova.h"
 #include "sintesi/sintesi.h"
@@ -391,6 +392,13 @@ TEST(Zona, SintesiDellaZona) {
   CaricoProgetto p;
   ASSERT_TRUE(carico_progetto(c, z, p, e)) << e;
   EXPECT_EQ(c.sintesi.dispersione_progetto_W, p.phi);
+  // Coverage and bivalence against the zone's load, not the first wall's.
+  EXPECT_NEAR(c.sintesi.copertura_pct, c.sintesi.potenza_pdc_progetto_W / p.phi * 100, 1e-9);
+  const double h = p.phi / (20 - c.sintesi.t_progetto);
+  const double rapporto = c.sintesi.potenza_pdc_progetto_W /
+                          (potenza_tabella(d->pdc, c.t_mandata_pdc, c.sintesi.t_progetto) * 1000);
+  EXPECT_NEAR(potenza_tabella(d->pdc, c.t_mandata_pdc, c.sintesi.t_bivalenza) * 1000 * rapporto,
+              h * (20 - c.sintesi.t_bivalenza), 0.02 * h);
   // A changed element makes the figures stale.
   z.elementi[1].quantita = 7;
   c.zona = std::make_shared<Zona>(z);
