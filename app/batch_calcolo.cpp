@@ -9,6 +9,7 @@
 #include "engine/pompa_calore.h"
 #include "engine/stagione.h"
 #include "engine/stato.h"
+#include "graphs/grafico_elementi.h"
 #include "sintesi/sintesi.h"
 #include "zona/zona.h"
 
@@ -64,11 +65,18 @@ int modo_calcolo(const Dati& d, const Opzioni& o) {
     std::fprintf(stderr, "quintaro-batch: attenzione: l'uscita scelta non disegna grafici "
                          "(solo orario e bilanci ne disegnano)\n");
   int fatto = esito;
-  if (!o.elementi.empty()) {
+  if (c->zona && (!o.elementi.empty() || !o.grafici.empty())) {
     // The zone's elements: its design load, and the season just run.
     CaricoProgetto carico;
     if (!carico_progetto(*c, *c->zona, carico, errore)) return calcolo_non_eseguito(errore);
-    if (!scrivi_riepilogo(o.elementi, csv_zona(carico, c->sintesi.elementi))) fatto = 2;
+    if (!o.elementi.empty() && !scrivi_riepilogo(o.elementi, csv_zona(carico, c->sintesi.elementi)))
+      fatto = 2;
+    if (!o.grafici.empty() &&
+        !scrivi_disegno(procedura_perdite_elementi(carico, c->sintesi.elementi), o.grafici,
+                        "zona_perdite_elementi", errore)) {
+      scrivi_uscita(stderr, "quintaro-batch: " + errore + "\n");
+      fatto = 2;
+    }
   }
   return scrivi_tabulato(*c, o, scrivi_relazione(d, o, c.get(), {}, fatto));
 }

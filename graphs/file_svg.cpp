@@ -4,6 +4,7 @@
 
 #include "graphs/risultati.h"
 #include "graphs/tela_svg.h"
+#include "zona/zona.h"
 
 namespace quintaro {
 
@@ -32,6 +33,8 @@ std::string nome_grafico(const Calcolo& c, const std::string& prefisso, QualeGra
   const unsigned parete = c.parete_calcolo > 0 ? c.parete_calcolo : c.parete_corr;
   if (esempio >= 1 && esempio <= 11)
     std::snprintf(chi, sizeof chi, "esempio%02u", esempio);
+  else if (c.zona && !zona_una_parete(*c.zona))
+    std::snprintf(chi, sizeof chi, "zona");  // a zone's charts are not its first wall's
   else
     std::snprintf(chi, sizeof chi, "parete%02u", parete);
   const char* cosa = quale == QualeGrafico::regolazione ? "andamento_regolazione"

@@ -5,6 +5,7 @@
 #include "common/formato.h"
 #include "common/testo.h"
 #include "engine/stato.h"
+#include "graphs/grafico_elementi.h"
 #include "graphs/tela.h"
 #include "report/riepilogo_zona.h"
 
@@ -13,15 +14,6 @@ namespace quintaro {
 namespace {
 
 std::string num(double v, int decimali) { return fr_virgola(v, decimali); }
-
-// The label without the "elemento N" its row number already says.
-std::string senza_numero(const std::string& nome, std::size_t i) {
-  const std::string prefisso = "elemento " + std::to_string(i + 1) + " ";
-  std::string n = nome.rfind(prefisso, 0) == 0 ? nome.substr(prefisso.size()) : nome;
-  if (n.size() >= 2 && n.front() == '"' && n.back() == '"') n = n.substr(1, n.size() - 2);
-  if (n.size() >= 2 && n.front() == '(' && n.back() == ')') n = n.substr(1, n.size() - 2);
-  return n;
-}
 
 std::string valore_confine(const ElementoZona& e) {
   switch (e.confine) {
@@ -45,49 +37,14 @@ std::optional<ZonaRelazione> registra_zona(const Calcolo& c) {
 
 Figura figura_perdite_elementi(const ZonaRelazione& z, int larghezza, int altezza) {
   const CaricoProgetto& k = *z.carico;
-  struct Barra {
-    std::string nome;
-    double phi, quota;
-  };
-  std::vector<Barra> barre;
-  for (std::size_t i = 0; i < k.elementi.size(); ++i)
-    barre.push_back({std::to_string(i + 1) + " " + senza_numero(k.elementi[i].nome, i), k.elementi[i].phi,
-                     k.elementi[i].quota});
-  barre.push_back({"ventilazione", k.phi_ventilazione, k.phi != 0 ? 100 * k.phi_ventilazione / k.phi : 0.0});
+  const bool stagione = z.energie.size() == k.elementi.size();
   return registra_figura(
       "Dispersioni per elemento alla temperatura esterna di progetto (" +
-          num(k.condizioni.t_esterna_progetto, 1) + " °C): potenza [W] e quota del carico",
-      larghezza, altezza, [&](Tela& t) {
-        t.pulisci(larghezza, altezza);
-        t.nome_font("Times New Roman");
-        t.dimensione_font(11);
-        t.colore_font({0, 0, 0});
-        t.colore_penna({0, 0, 0});
-        t.spessore_penna(1);
-        const int margine = 10, alto = 30;
-        const int etichette = larghezza * 36 / 100;
-        const int x0 = margine + etichette, x1 = larghezza - margine - 130;
-        double massimo = 0;
-        for (const Barra& b : barre) massimo = std::max(massimo, b.phi);
-        if (!(massimo > 0)) massimo = 1;
-        const int n = static_cast<int>(barre.size());
-        const int passo = std::max(12, (altezza - alto - margine) / std::max(1, n));
-        t.testo(margine, 6, "Carico termico di progetto " + num(k.phi, 0) + " W");
-        for (int r = 0; r < n; ++r) {
-          const Barra& b = barre[static_cast<std::size_t>(r)];
-          const int y = alto + r * passo;
-          std::string nome = b.nome;
-          while (n_caratteri(nome) > 3 && larghezza_testo(nome, 11) > etichette - 8)
-            nome = taglia(nome, n_caratteri(nome) - 2) + "…";
-          t.testo(margine, y + passo / 2 - 8, nome);
-          const int lungo = static_cast<int>((x1 - x0) * std::max(0.0, b.phi) / massimo);
-          const Colore colore = r == n - 1 ? Colore{150, 170, 200} : Colore{200, 90, 60};
-          t.rettangolo_pieno(x0, y + 3, x0 + std::max(1, lungo), y + passo - 3, colore);
-          t.testo(x0 + lungo + 6, y + passo / 2 - 8, num(b.phi, 0) + " W  (" + num(b.quota, 1) + " %)");
-        }
-        t.muovi(x0, alto);
-        t.traccia(x0, alto + n * passo);
-      });
+          num(k.condizioni.t_esterna_progetto, 1) + " °C): potenza [W] e quota del carico" +
+          (stagione ? "; a destra l'energia dispersa da ogni elemento nella stagione [kWh] e la sua quota"
+                    : ""),
+      larghezza, altezza,
+      [&](Tela& t) { disegna_perdite_elementi(t, larghezza, altezza, k, z.energie); });
 }
 
 void sezione_zona(Documento& doc, const ZonaRelazione& r) {
@@ -136,7 +93,7 @@ void sezione_zona(Documento& doc, const ZonaRelazione& r) {
     c.numerica = {true, false, true, true, true, true, true, true};
     for (std::size_t i = 0; i < k.elementi.size(); ++i) {
       const CaricoElemento& x = k.elementi[i];
-      c.righe.push_back({std::to_string(i + 1), senza_numero(x.nome, i), num(x.u, 3), num(x.quantita, 2),
+      c.righe.push_back({std::to_string(i + 1), nome_senza_numero(x.nome, i), num(x.u, 3), num(x.quantita, 2),
                          num(x.b, 3), num(x.h, 2), num(x.phi, 0), num(x.quota, 1)});
       c.evidenziata.push_back(false);
     }
@@ -162,7 +119,7 @@ void sezione_zona(Documento& doc, const ZonaRelazione& r) {
     e.numerica = {false, false, false, true, true};
     for (std::size_t i = 0; i < r.energie.size(); ++i) {
       const EnergiaElemento& x = r.energie[i];
-      e.righe.push_back({senza_numero(x.nome, i), descrizione_tipo(x.tipo), descrizione_confine(x.confine),
+      e.righe.push_back({nome_senza_numero(x.nome, i), descrizione_tipo(x.tipo), descrizione_confine(x.confine),
                          num(x.energia_kWh, 0), num(x.quota, 1)});
     }
     doc.blocchi.push_back(std::move(e));

@@ -865,6 +865,18 @@ TEST_F(Batch, ZonaDaTabella) {
   const Esito s = esegui(opz("--zona " + casa + " --dimensiona"), out);
   EXPECT_EQ(s.stato, 0) << s.uscita;
   EXPECT_NE(s.uscita.find("zona: casa (3 elementi)"), std::string::npos) << s.uscita;
+  // Its charts and document are the zone's, named so: no file claims wall 1.
+  const std::string grafici = out.file("grafici_zona");
+  const Esito g = esegui(opz("--zona " + casa + " --grafici " + grafici + " --relazione " +
+                             out.file("zona.pdf")),
+                         out);
+  EXPECT_EQ(g.stato, 0) << g.uscita;
+  for (const char* f : {"zona_andamento_flussi.png", "zona_andamento_regolazione.svg",
+                        "zona_perdite_elementi.png", "zona_perdite_elementi.svg"})
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(grafici) / f)) << f;
+  for (const auto& f : std::filesystem::directory_iterator(grafici))
+    EXPECT_EQ(f.path().filename().string().find("parete"), std::string::npos) << f.path();
+  EXPECT_GT(std::filesystem::file_size(out.file("zona.pdf")), 10000u);
   // Wall 3 is unstable at 240 s: the refusal names the element.
   {
     std::ofstream f(casa, std::ios::app);

@@ -68,6 +68,14 @@ std::string nome_elemento(const ElementoZona& e, std::size_t indice) {
   return e.etichetta.empty() ? n + " (" + origine_elemento(e) + ")" : n + " \"" + e.etichetta + "\"";
 }
 
+std::string nome_senza_numero(const std::string& nome, std::size_t i) {
+  const std::string prefisso = "elemento " + std::to_string(i + 1) + " ";
+  std::string n = nome.rfind(prefisso, 0) == 0 ? nome.substr(prefisso.size()) : nome;
+  if (n.size() >= 2 && n.front() == '"' && n.back() == '"') n = n.substr(1, n.size() - 2);
+  if (n.size() >= 2 && n.front() == '(' && n.back() == ')') n = n.substr(1, n.size() - 2);
+  return n;
+}
+
 bool elemento_da_archivio(const Dati& d, std::uint16_t w, ElementoZona& e, std::string& errore) {
   if (w < 1 || w > d.n_pareti || d.pareti[w].nome.empty()) {
     errore = "la parete " + std::to_string(w) + " non esiste: l'archivio contiene " +

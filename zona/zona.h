@@ -72,6 +72,9 @@ double psi_elemento(const ElementoZona& e);
 std::string origine_elemento(const ElementoZona& e);
 // The label, or when empty the origin: how messages and tables name an element.
 std::string nome_elemento(const ElementoZona& e, std::size_t indice);
+// A table row's name without the "elemento N" its row number already says: the label, or
+// what the element is made of (`indice` 0-based, as the row's position).
+std::string nome_senza_numero(const std::string& nome, std::size_t indice);
 
 inline bool operator==(const ElementoZona& a, const ElementoZona& b) {
   return a.numero == b.numero && a.parete == b.parete && a.materiali == b.materiali &&
