@@ -58,7 +58,8 @@ void FinestreQt::crea(QWidget* principale) {
   // F1 and "Help" in each window, at the window's own chapter of the manual.
   const std::pair<QWidget*, const char*> aiuti[] = {
       {form2, "f-dati"},  {form8, "f-grafici"}, {form_stampa, "f-tabulato"},
-      {form3, "f-scelta"}, {form4, "f-output"}, {form_intestazione, "progetti"}};
+      {form3, "f-scelta"}, {form4, "f-output"}, {form_intestazione, "progetti"},
+      {form_zona, "f-zona"}};
   for (const auto& [finestra, sezione] : aiuti)
     collega_aiuto(finestra, [this, s = std::string(sezione)] { documentazione(s); });
   collega_aiuto(form_studi, [this] { documentazione(sezione_studi(*form_studi)); });

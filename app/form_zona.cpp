@@ -1,6 +1,9 @@
 #include "app/form_zona.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QPainter>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +16,8 @@
 #include "common/testo.h"
 #include "data/dati.h"
 #include "engine/stato.h"
+#include "graphs/grafico_elementi.h"
+#include "graphs/qt/tela_qt.h"
 #include "report/riepilogo_zona.h"
 
 namespace quintaro {
@@ -102,13 +107,21 @@ TZona::TZona(Calcolo& c, Dialoghi& dialoghi, Messaggi& messaggi, QWidget* genito
       "U [W/m²K], ψ [W/mK]; parete opaca: U dagli strati con gli alfa di DATI calcolo; finestra: la K dell'archivio; "
       "ponte termico: ψ digitato qui, o la K di un elemento \"ponte termico\" dell'archivio letta "
       "come ψ");
-  carico = new QTableWidget(0, 9, schede);
+  auto* pagina_carico = new QWidget(schede);
+  carico = new QTableWidget(0, 9, pagina_carico);
   carico->setHorizontalHeaderLabels({"Elemento", "Tipo", "Confine", "U / ψ", "A [m²] / l [m]", "b",
                                      "H [W/K]", "Φ [W]", "Quota [%]"});
   carico->setEditTriggers(QAbstractItemView::NoEditTriggers);
   carico->verticalHeader()->hide();
   schede->addTab(elementi, "Elementi");
-  schede->addTab(carico, "Carico termico di progetto");
+  grafico_perdite = new GraficoPerdite(pagina_carico);
+  grafico_perdite->setToolTip("Dispersioni per elemento alla temperatura esterna di progetto: potenza e quota del carico");
+  auto* colonna_carico = new QVBoxLayout(pagina_carico);
+  colonna_carico->setContentsMargins(0, 0, 0, 0);
+  // The table first: its totals must show without scrolling in a zone of a few elements.
+  colonna_carico->addWidget(carico, 3);
+  colonna_carico->addWidget(grafico_perdite, 2);
+  schede->addTab(pagina_carico, "Carico termico di progetto");
   totali = new QLabel(this);
   totali->setWordWrap(true);
   totali->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -202,6 +215,9 @@ void TZona::riempi_scelta(QComboBox* b, TipoElemento tipo, const ElementoZona* c
                     "  (copia della zona: l'archivio non la ha più così)"),
                   static_cast<int>(copia->numero));
   }
+  // Long archive names: the whole name in each entry's tooltip, and a list wide enough for it.
+  for (int i = 0; i < b->count(); ++i) b->setItemData(i, b->itemText(i), Qt::ToolTipRole);
+  b->view()->setMinimumWidth(b->view()->sizeHintForColumn(0) + 24);
 }
 
 void TZona::metti_riga(int r, const ElementoZona& e) {
@@ -212,6 +228,8 @@ void TZona::metti_riga(int r, const ElementoZona& e) {
   auto* scelta = new QComboBox;
   riempi_scelta(scelta, tipo, &e);
   scelta->setCurrentIndex(std::max(0, scelta->findData(static_cast<int>(e.numero))));
+  scelta->setToolTip(scelta->currentText());
+  connect(scelta, &QComboBox::currentTextChanged, scelta, &QComboBox::setToolTip);
   elementi->setCellWidget(r, c_elemento, scelta);
   elementi->setItem(r, c_etichetta, new QTableWidgetItem(q(e.etichetta)));
   auto* quantita = new QTableWidgetItem(numero(e.quantita));
@@ -373,6 +391,17 @@ bool TZona::zona_scritta(Zona& z, std::string& errore) const {
   return true;
 }
 
+void GraficoPerdite::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (!carico) {
+    // Nothing drawn that the controls no longer give.
+    p.fillRect(rect(), palette().window());
+    return;
+  }
+  TelaQt t(p);
+  disegna_perdite_elementi(t, width(), height(), *carico, {});
+}
+
 void TZona::aggiorna() {
   const bool prima = riempimento_;
   riempimento_ = true;
@@ -381,6 +410,8 @@ void TZona::aggiorna() {
     elementi->item(k, c_phi)->setText("");
   }
   carico->setRowCount(0);
+  grafico_perdite->carico.reset();
+  grafico_perdite->update();
   Zona z;
   CaricoProgetto k;
   std::string errore;
@@ -426,6 +457,8 @@ void TZona::aggiorna() {
   riga({"Carico termico di progetto", "", "", "", "", "",
         q(fr_virgola(k.h_trasmissione + k.h_ventilazione, 2)), q(fr_virgola(k.phi, 0)), "100,0"},
        true);
+  grafico_perdite->carico = k;
+  grafico_perdite->update();
   totali->setText(q("Trasmissione ΣH_T = " + fr_virgola(k.h_trasmissione, 2) +
                     " W/K   ·   ventilazione H_V = " + fr_virgola(k.h_ventilazione, 2) + " W/K (n " +
                     fr_virgola(c_.ricambi_orari, 2) + " 1/h di DATI calcolo)   ·   <b>carico termico di "
@@ -484,7 +517,9 @@ void TZona::disponi(QSize schermo) {
   schede->setGeometry(margine, y, W - 2 * margine, fondo - y);
   totali->setGeometry(margine, fondo + margine, W - 2 * margine, alto_totali);
   const int yb = H - margine - alto_bottoni;
-  const int wb = (W - 8 * margine) / 7;
+  // The corner of the Help button stays free.
+  const int aiuto = std::max(90, W / 14) + 8;
+  const int wb = (W - 8 * margine - aiuto) / 7;
   int x = margine;
   for (QPushButton* b : {aggiungi_parete, aggiungi_finestra, aggiungi_ponte, togli, parete_singola,
                          conferma, annulla}) {

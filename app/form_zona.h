@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <QWidget>
+
 #include "app/interfaccia.h"
 #include "zona/zona.h"
 
@@ -23,6 +25,16 @@ namespace quintaro {
 struct Calcolo;
 class Dialoghi;
 class Messaggi;
+
+// The design load's bars by element, drawn as the document draws them.
+class GraficoPerdite : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::optional<CaricoProgetto> carico;  // none: the controls give no load now
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+};
 
 class TZona : public FinestraModale {
   Q_OBJECT
@@ -57,6 +69,7 @@ class TZona : public FinestraModale {
   QTabWidget* schede;
   QTableWidget* elementi;
   QTableWidget* carico;  // "Carico termico di progetto"
+  GraficoPerdite* grafico_perdite;  // under it
   QLabel* totali;        // ΣH_T, H_V and the design load, or why there is none
   QPushButton* aggiungi_parete;
   QPushButton* aggiungi_finestra;

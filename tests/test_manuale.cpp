@@ -120,7 +120,7 @@ TEST(Manuale, LeSezioniCheLeFinestreApronoCiSono) {
   const auto id = ancore(manuale());
   for (const char* s : {"f-principale", "f-output", "f-dati", "f-scelta", "f-pareti", "f-materiali",
                         "f-tabulato", "f-grafici", "f-doc", "f-studi", "confronto", "mappa",
-                        "progetti", "f-relazione", "primi-passi", "pp-frosinone", "pp-belluno",
+                        "progetti", "f-relazione", "f-zona", "primi-passi", "pp-frosinone", "pp-belluno",
                         "pp-parete", "pp-taglia", "pp-documento", "pp-manuale", "pp-periodo"})
     EXPECT_TRUE(id.count(s)) << s;
 }

@@ -2,6 +2,7 @@
 // boundaries picked in the combos, numbers typed in the cells, then "Conferma" or "Annulla".
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +108,11 @@ TEST_F(FinestraZona, SiApreSullaPareteSingolaEConfermareSenzaModificheLaLascia) 
   EXPECT_EQ(z->windowTitle(), "Zona");
   ASSERT_EQ(z->elementi->rowCount(), 1);
   EXPECT_EQ(z->scelta_elemento(0)->currentData().toInt(), 1);
+  // The archive's whole name where the cell cuts it.
+  EXPECT_EQ(z->scelta_elemento(0)->toolTip(), z->scelta_elemento(0)->currentText());
+  EXPECT_TRUE(z->scelta_elemento(0)->toolTip().contains("MATTONE 250"));
+  EXPECT_GE(z->scelta_elemento(0)->view()->minimumWidth(),
+            z->scelta_elemento(0)->view()->sizeHintForColumn(0));
   EXPECT_EQ(z->elementi->item(0, TZona::c_quantita)->text(), "100");
   EXPECT_EQ(z->volume->text(), "300");
   // H = U A of the wall, Φ its share at the province's design temperature (−5 °C).
@@ -117,6 +123,8 @@ TEST_F(FinestraZona, SiApreSullaPareteSingolaEConfermareSenzaModificheLaLascia) 
   EXPECT_EQ(z->elementi->item(0, TZona::c_h)->text().toStdString(), fr_virgola(k.elementi[0].h, 2));
   EXPECT_EQ(z->elementi->item(0, TZona::c_phi)->text().toStdString(), fr_virgola(k.elementi[0].phi, 0));
   EXPECT_TRUE(z->totali->text().contains(QString::fromStdString(fr_virgola(k.phi, 0) + " W")));
+  ASSERT_TRUE(z->grafico_perdite->carico);
+  EXPECT_EQ(z->grafico_perdite->carico->phi, k.phi);
   z->conferma->click();
   EXPECT_EQ(c->zona, nullptr);
   EXPECT_TRUE(messaggi.testi.empty());
@@ -236,8 +244,10 @@ TEST_F(FinestraZona, ValoriSbagliatiCancellanoITotaliENonSiConfermano) {
     SCOPED_TRACE(k.testo);
     messaggi.testi.clear();
     z->inizia();
+    ASSERT_TRUE(z->grafico_perdite->carico);
     scrivi(0, k.colonna, k.testo);
     EXPECT_TRUE(z->totali->text().contains("Carico termico non calcolabile"));
+    EXPECT_FALSE(z->grafico_perdite->carico) << "the chart of a load the controls no longer give";
     EXPECT_TRUE(z->elementi->item(0, TZona::c_h)->text().isEmpty());
     z->conferma->click();
     ASSERT_EQ(messaggi.testi.size(), 1u);
