@@ -207,6 +207,36 @@ std::vector<std::string> dividi_righe(std::string_view tutto) {
   return righe;
 }
 
+std::vector<std::string> a_capo(std::string_view testo, std::size_t larghezza) {
+  std::vector<std::string> righe;
+  std::string riga;
+  const std::size_t l = larghezza > 0 ? larghezza : 1;
+  std::size_t i = 0;
+  while (i <= testo.size()) {
+    std::size_t j = testo.find(' ', i);
+    if (j == std::string_view::npos) j = testo.size();
+    std::string parola(testo.substr(i, j - i));
+    i = j + 1;
+    if (parola.empty()) continue;
+    if (!riga.empty() && n_caratteri(riga) + 1 + n_caratteri(parola) > l) {
+      righe.push_back(riga);
+      riga.clear();
+    }
+    while (n_caratteri(parola) > l) {
+      // A word wider than the line: split it, a line at a time.
+      if (!riga.empty()) {
+        righe.push_back(riga);
+        riga.clear();
+      }
+      righe.push_back(taglia(parola, l));
+      parola = parola.substr(righe.back().size());
+    }
+    riga += (riga.empty() ? "" : " ") + parola;
+  }
+  if (!riga.empty() || righe.empty()) righe.push_back(riga);
+  return righe;
+}
+
 bool leggi_righe_file(const std::string& percorso, std::vector<std::string>& righe) {
   std::string tutto;
   if (!leggi_file(percorso, tutto)) return false;

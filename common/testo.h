@@ -45,6 +45,9 @@ std::string motivo_errore(int numero);
 bool leggi_file(const std::string& percorso, std::string& contenuto);
 // The lines of a text (LF or CRLF ends); no conversion.
 std::vector<std::string> dividi_righe(std::string_view tutto);
+// One line of UTF-8 text broken between words into lines of at most `larghezza` characters;
+// a word longer than that is split. An empty text gives one empty line.
+std::vector<std::string> a_capo(std::string_view testo, std::size_t larghezza);
 // Reads a text file whole and splits it into lines (LF or CRLF); no conversion.
 // Returns false when the file cannot be opened or read.
 bool leggi_righe_file(const std::string& percorso, std::vector<std::string>& righe);

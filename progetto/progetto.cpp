@@ -290,17 +290,24 @@ std::vector<std::string> righe_intestazione(const Intestazione& i) {
   std::vector<std::string> r;
   if (i.vuota()) return r;
   r.push_back("@Progetto");
-  const auto campo = [&](const char* etichetta, const std::string& v) {
-    if (!v.empty()) r.push_back(std::string(etichetta) + v);
-  };
-  campo("titolo      : ", i.titolo);
-  campo("committente : ", i.committente);
-  campo("luogo       : ", i.luogo);
-  campo("progettista : ", i.progettista);
+  // Long fields go on between words under their first line, never cut by the listing's width.
+  constexpr std::size_t larghezza = 100;
+  const std::string rientro(14, ' ');
   bool prima = true;
-  for (const std::string& l : dividi_righe(i.note)) {
-    r.push_back(std::string(prima ? "note        : " : "              ") + l);
-    prima = false;
+  const auto campo = [&](const char* etichetta, const std::string& v) {
+    for (const std::string& riga : dividi_righe(v))
+      for (const std::string& l : a_capo(riga, larghezza - rientro.size())) {
+        r.push_back((prima ? std::string(etichetta) : rientro) + l);
+        prima = false;
+      }
+  };
+  for (const auto& [etichetta, v] : {std::pair<const char*, const std::string*>{"titolo      : ", &i.titolo},
+                                     {"committente : ", &i.committente},
+                                     {"luogo       : ", &i.luogo},
+                                     {"progettista : ", &i.progettista},
+                                     {"note        : ", &i.note}}) {
+    prima = true;
+    campo(etichetta, *v);
   }
   return r;
 }

@@ -324,6 +324,22 @@ TEST(Progetto, IntestazioneInTestaAlTabulato) {
   EXPECT_NE(con.find("note        : #non una tabella\n              @non un titolo\n"), std::string::npos) << con;
   EXPECT_EQ(con.substr(con.size() - senza.size()), senza);
   EXPECT_TRUE(righe_intestazione({}).empty());
+  // A long note goes on between words under its first line: no word cut, nothing lost.
+  Intestazione lunga;
+  std::string parole;
+  for (int k = 0; k < 40; ++k) parole += (k ? " " : "") + std::string("condensazione") + std::to_string(k);
+  lunga.note = parole;
+  lunga.committente = "Condominio «Via dei Tigli»";
+  const std::vector<std::string> v = righe_intestazione(lunga);
+  ASSERT_GT(v.size(), 4u);
+  EXPECT_EQ(v[1], "committente : Condominio «Via dei Tigli»");
+  std::string riletto;
+  for (std::size_t k = 2; k < v.size(); ++k) {
+    EXPECT_LE(n_caratteri(v[k]), 100u) << v[k];
+    EXPECT_EQ(v[k].substr(0, 14), k == 2 ? "note        : " : "              ");
+    riletto += (k == 2 ? "" : " ") + v[k].substr(14);
+  }
+  EXPECT_EQ(riletto, parole);
 }
 
 TEST(Progetto, SalvatoConLaRegolaDelloScrittore) {
