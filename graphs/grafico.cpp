@@ -481,8 +481,9 @@ void asse_y(Grafico& g) {
   const double largo = larghezza_testo(f.unita_y, 14);
   const double blank = larghezza_testo(" ", 14);
   const double punta = f.y0 + f.altezza_utile;
+  // Its lower edge a third of a line above the tip: clear of the head in every renderer.
   scrivi_testo(g, f.unita_y, std::max(-blank, g.x_asse - blank - largo / 2),
-               punta + fascia_unita_y - 2);
+               punta + fascia_unita_y + pixel_font(14) / 3.0 - 2);
 }
 
 std::string formato_etichetta(const Grafico& g, double v, bool asse_y) {

@@ -502,7 +502,7 @@ TEST(Assi, TestiDegliAssiNonSiToccanoSuOgniSchermo) {
       const double punta = g.altezza_area - (g.finestra.y0 + g.finestra.altezza_utile);
       for (const Scatola& s : scatole)
         if (s.testo == " °C" || s.testo == " COP" || s.testo == " W/m²") {
-          EXPECT_LE(s.y2, punta + 1) << s.testo;
+          EXPECT_LE(s.y2, punta - pixel_font(14) / 2.0) << s.testo;
           EXPECT_GE(s.y1, 0) << s.testo;
         }
     }
