@@ -35,6 +35,7 @@ void riempi_valori(const Dati& d, StudioMappa& s) {
     nome_parete = d.pareti[s.parete].nome;
     while (!nome_parete.empty() && nome_parete.back() == ' ') nome_parete.pop_back();
   }
+  s.mappa.titolo_grandezza = s.zona ? titolo_grandezza(s.mappa.grandezza, true) : std::string();
   if (s.zona)
     s.mappa.titolo = "Zona" + (s.nome_zona.empty() ? std::string() : " \"" + s.nome_zona + "\"") +
                      " (" + std::to_string(s.elementi_zona) +
