@@ -389,10 +389,10 @@ const DescrizioneOpzione opzioni[] = {
      "provincia), gradi_giorno (dalla tabella delle province, senza\n"
      "stagioni). Con --zona la zona in ogni provincia: riscaldamento\n"
      "e parete per m2 di pavimento (--pavimento), parete l'energia\n"
-     "dispersa da tutti gli elementi. Con --grafici CARTELLA\n"
-     "la mappa mappa_pareteNN_GRANDEZZA (mappa_zona_NOME_GRANDEZZA)\n"
-     "in SVG e PNG; con --riepilogo\n"
-     "le righe della serie, una per provincia, più lat, lon e valore\n"
+     "dispersa da tutti gli elementi. Con --grafici CARTELLA la mappa\n"
+     "mappa_pareteNN_GRANDEZZA (mappa_zona_NOME_GRANDEZZA) in SVG e\n"
+     "PNG; con --riepilogo le righe della serie, una per provincia,\n"
+     "più lat, lon e valore\n"
      "(senza --grafici né --riepilogo il CSV va sull'uscita standard)",
      leggi_mappa},
     {"--dimensiona", nullptr, modo::dimensiona, S::dimensiona,
