@@ -918,6 +918,8 @@ TEST_F(Batch, MappaEConfrontoDellaZona) {
       {"--zona " + casa + " --confronta 1,2 --elemento-confronto 1", "è ponte termico"},
       {"--zona " + casa + " --confronta 1,2 --elemento-confronto 4", "non è nella zona"},
       {"--confronta 1,2 --elemento-confronto 2", "--elemento-confronto vale solo con --zona"},
+      {"--zona " + casa + " --pavimento 80 --mappa cop --relazione " + out.file("r.pdf"),
+       "--relazione non si usa con --zona"},
   };
   for (const auto& k : rifiutati) {
     const Esito e = esegui(opz(k.argomenti), out);

@@ -376,6 +376,12 @@ TEST(StudiZona, ConfrontoEMappaDellaZonaAperta) {
   EXPECT_DOUBLE_EQ(m.mappa.valori[1].valore, m.stagioni[1].q_riscaldamento_kWh / 80);
   EXPECT_TRUE(confronto->aggiornato());
   EXPECT_TRUE(mappa->aggiornato());
+  // The document would name the wall: the zone's studies stay out of it, and it says so.
+  const StudiRelazione fatti = studi.studi_fatti();
+  EXPECT_EQ(fatti.confronto, nullptr);
+  EXPECT_EQ(fatti.mappa, nullptr);
+  EXPECT_NE(studi.studi_zona_esclusi().find("il confronto pareti e la mappa d'Italia della zona"),
+            std::string::npos) << studi.studi_zona_esclusi();
 
   // The zone changed in its window: both results are out of date.
   z.inizia();
