@@ -58,6 +58,9 @@ SchedaConfronto::SchedaConfronto(ContestoStudi& contesto, QWidget* genitore)
   colonna_sinistra(0.22);
   connect(disegno, &QComboBox::currentIndexChanged, this, &SchedaConfronto::mostra_disegno);
   connect(pareti, &QListWidget::itemChanged, this, [this] { emit impostazioni_cambiate(); });
+  // The element's whole description, which a narrow column cuts.
+  connect(elemento, &QComboBox::currentIndexChanged, this,
+          [this] { elemento->setToolTip(elemento->currentText()); });
 }
 
 void SchedaConfronto::disponi_corpo(const Spazi& s) {

@@ -11,6 +11,7 @@
 #include "app/scheda_mappa.h"
 #include "engine/stato.h"
 #include "relazione/dialogo_relazione.h"
+#include "report/riepilogo_zona.h"
 
 namespace quintaro {
 
@@ -147,7 +148,8 @@ void TStudi::disponi(QSize schermo) {
 }
 
 void TStudi::aggiorna() {
-  stato->setText(QString::fromStdString(testo_stato(k_.c)));
+  // The zone in place of the wall when one is open, as the main window says it.
+  stato->setText(QString::fromStdString(testo_stato_zona(k_.c)));
   // Controls refreshed from the state are not the user's changes of a setting.
   const bool prima = leggendo_;
   leggendo_ = true;

@@ -335,6 +335,8 @@ TEST(StudiZona, ConfrontoEMappaDellaZonaAperta) {
   TStudi studi(c, finestre, dialoghi, messaggi);
   studi.show();
   studi.inizia();
+  EXPECT_EQ(studi.stato->text().toStdString(), testo_stato_zona(c));
+  EXPECT_TRUE(studi.stato->text().contains("casa")) << studi.stato->text().toStdString();
   auto* confronto = static_cast<SchedaConfronto*>(studi.scheda("Confronto pareti"));
   auto* mappa = static_cast<SchedaMappa*>(studi.scheda("Mappa d'Italia"));
   ASSERT_TRUE(confronto && mappa);
