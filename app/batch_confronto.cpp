@@ -30,7 +30,8 @@ int modo_confronto(const Dati& d, const Opzioni& o) {
                "usa con --zona");
   // The zone of one wall to outdoor air is that wall: its only element is the one compared.
   if (o.elemento_confronto && !base->zona && !(o.elemento_confronto == 1 && !o.zona.empty()))
-    errore_uso("--elemento-confronto vale solo con --zona di più elementi");
+    errore_uso("--elemento-confronto vale solo con --zona di più elementi (la zona di una "
+               "parete verso l'esterno è quella parete: il suo elemento è l'1)");
   // "progetto": the walls the project compares.
   std::vector<std::uint16_t> pareti;
   if (o.confronta == "progetto") {

@@ -366,6 +366,16 @@ TEST(StudiZona, ConfrontoEMappaDellaZonaAperta) {
   EXPECT_TRUE(confronto->esito->text().contains("al posto di quella dell'elemento 3 «parete sud»"))
       << confronto->esito->text().toStdString();
 
+  // The sizing study is the zone's too, at the zone's own stable dt.
+  auto* taglia = static_cast<SchedaDimensionamento*>(studi.scheda("Dimensionamento"));
+  studi.schede->setCurrentWidget(taglia);
+  EXPECT_TRUE(taglia->dati->text().startsWith("Zona \"casa\"")) << taglia->dati->text().toStdString();
+  taglia->calcola->click();
+  taglia->lavoro()->attendi();
+  ASSERT_NE(taglia->risultato(), nullptr) << taglia->esito->text().toStdString();
+  EXPECT_TRUE(taglia->risultato()->ok) << taglia->risultato()->errore;
+  EXPECT_EQ(taglia->risultato()->elementi_zona, 3u);
+
   studi.schede->setCurrentWidget(mappa);
   EXPECT_TRUE(mappa->grandezza->itemText(0).contains("per m² di pavimento"));
   mappa->calcola->click();
@@ -382,7 +392,9 @@ TEST(StudiZona, ConfrontoEMappaDellaZonaAperta) {
   const StudiRelazione fatti = studi.studi_fatti();
   EXPECT_EQ(fatti.confronto, nullptr);
   EXPECT_EQ(fatti.mappa, nullptr);
-  EXPECT_NE(studi.studi_zona_esclusi().find("il confronto pareti e la mappa d'Italia della zona"),
+  EXPECT_EQ(fatti.dimensionamento, nullptr);
+  EXPECT_NE(studi.studi_zona_esclusi().find(
+                "il dimensionamento, il confronto pareti e la mappa d'Italia della zona"),
             std::string::npos) << studi.studi_zona_esclusi();
 
   // The zone changed in its window: both results are out of date.
