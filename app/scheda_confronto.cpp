@@ -277,9 +277,12 @@ void SchedaConfronto::studio_finito(bool annullato) {
   if (rifiutate) testo += " " + std::to_string(rifiutate) + " rifiutate: il motivo è nella loro colonna.";
   std::vector<EsitoStagione> stagioni;
   for (const auto& col : c.colonne) stagioni.push_back(col.stagione);
-  disegno->addItem("Energia di riscaldamento ed elettrica per parete");
-  disegno->addItem(q("Flusso dall'ambiente nella parete, giorno " + std::to_string(c.giorno) + "/" +
-                     std::to_string(c.mese)));
+  disegno->addItem(c.elemento ? "Energia di riscaldamento ed elettrica della zona per parete"
+                              : "Energia di riscaldamento ed elettrica per parete");
+  disegno->addItem(q(std::string(c.elemento ? "Flusso dall'ambiente nell'involucro, per m² di pareti "
+                                              "e finestre"
+                                            : "Flusso dall'ambiente nella parete") +
+                     ", giorno " + std::to_string(c.giorno) + "/" + std::to_string(c.mese)));
   for (const auto& col : c.colonne)
     disegno->addItem(q("Sezione della parete " + std::to_string(col.parete) +
                        (col.sezione ? "" : " (non disegnabile)")));
