@@ -242,7 +242,8 @@ const DescrizioneOpzione opzioni[] = {
        o.parete = static_cast<std::uint16_t>(intero(v, 1, max_pareti, "numero di parete"));
      },
      false, "--pareti"},
-    {"--zona", "FILE.csv", modo::calcolo | modo::dimensiona | modo::salva, S::calcolo,
+    {"--zona", "FILE.csv", modo::calcolo | modo::dimensiona | modo::mappa | modo::confronto | modo::salva,
+     S::calcolo,
      "una zona di più elementi al posto della parete: tabella UTF-8\n"
      "separata da ';' (virgola o punto decimale) con l'intestazione\n"
      "elemento;quantita;confine;valore;etichetta e una riga per\n"
@@ -251,7 +252,9 @@ const DescrizioneOpzione opzioni[] = {
      "esterno, non_riscaldato (valore = b da 0 a 1), terreno o\n"
      "adiacente (valore = temperatura in °C), etichetta. Il volume\n"
      "della zona è --param volume. Una riga sbagliata: uscita 2 con\n"
-     "file, riga e colonna",
+     "file, riga e colonna. Anche con --dimensiona, --mappa (la zona\n"
+     "in ogni provincia) e --confronta (le pareti della lista al posto\n"
+     "di quella di un elemento, --elemento-confronto)",
      [](Opzioni& o, const std::string& v) { o.zona = v; }, false, "--parete"},
     {"--elementi", "FILE.csv", modo::calcolo, S::calcolo,
      "con --zona di più elementi: una riga per elemento (separatore\n"
@@ -259,9 +262,11 @@ const DescrizioneOpzione opzioni[] = {
      "della stagione e quote. \"-\": uscita standard (il tabulato solo\n"
      "se chiesto con --report -)",
      [](Opzioni& o, const std::string& v) { o.elementi = v; }},
-    {"--pavimento", "M2", modo::calcolo | modo::dimensiona | modo::salva, S::calcolo,
+    {"--pavimento", "M2", modo::calcolo | modo::dimensiona | modo::mappa | modo::confronto | modo::salva,
+     S::calcolo,
      "superficie netta del pavimento della zona di --zona, per il\n"
-     "carico termico di progetto in W/m²",
+     "carico termico di progetto in W/m² e le grandezze per m² di\n"
+     "pavimento della mappa (senza: nessun valore per m²)",
      [](Opzioni& o, const std::string& v) {
        if (!numero(v, o.pavimento) || !(o.pavimento > 0) || o.pavimento > 1e6)
          errore_uso("--pavimento non valido: \"" + v + "\" (m², maggiore di 0)");
@@ -321,8 +326,18 @@ const DescrizioneOpzione opzioni[] = {
      "(--provincia) e con gli stessi dati (--param), ognuna al proprio\n"
      "dt stabile massimo: tabella (uscita standard o --report), grafici\n"
      "e sezioni in --grafici, --riepilogo CSV con le colonne delle serie\n"
-     "più t_ambiente_minima_C e potenza_massima_W",
+     "più t_ambiente_minima_C e potenza_massima_W. Con --zona ogni\n"
+     "parete della lista (opaca) prende il posto di quella di un\n"
+     "elemento della zona (--elemento-confronto), che tiene area,\n"
+     "confine ed etichetta",
      [](Opzioni& o, const std::string& v) { o.confronta = v; }},
+    {"--elemento-confronto", "N", modo::confronto, S::confronto,
+     "con --zona: l'elemento la cui parete si sostituisce, numero di\n"
+     "riga della tabella della zona (predefinito: il primo elemento\n"
+     "opaco verso l'esterno); deve essere opaco",
+     [](Opzioni& o, const std::string& v) {
+       o.elemento_confronto = static_cast<std::size_t>(intero(v, 1, 1000, "numero di elemento"));
+     }},
     {"--esempio", "N|tutti", modo::esempi, S::esempi,
      "esempio 1..11, o tutti in un unico tabulato (ogni esempio ha\n"
      "il suo dt: --dt non è ammesso)",
@@ -372,9 +387,12 @@ const DescrizioneOpzione opzioni[] = {
      "(energia attraverso la parete per m2), taglia (la taglia A7/W35\n"
      "in kW che il dimensionamento sceglie, circa 10 stagioni per\n"
      "provincia), gradi_giorno (dalla tabella delle province, senza\n"
-     "stagioni). Con --grafici CARTELLA\n"
-     "la mappa mappa_pareteNN_GRANDEZZA in SVG e PNG; con --riepilogo\n"
-     "le righe della serie, una per provincia, più lat, lon e valore\n"
+     "stagioni). Con --zona la zona in ogni provincia: riscaldamento\n"
+     "e parete per m2 di pavimento (--pavimento), parete l'energia\n"
+     "dispersa da tutti gli elementi. Con --grafici CARTELLA la mappa\n"
+     "mappa_pareteNN_GRANDEZZA (mappa_zona_NOME_GRANDEZZA) in SVG e\n"
+     "PNG; con --riepilogo le righe della serie, una per provincia,\n"
+     "più lat, lon e valore\n"
      "(senza --grafici né --riepilogo il CSV va sull'uscita standard)",
      leggi_mappa},
     {"--dimensiona", nullptr, modo::dimensiona, S::dimensiona,
@@ -456,13 +474,14 @@ const DescrizioneModo modi[] = {
      "provincia di --provincia, senza simulazione",
      modo_sezione, "--grafici"},
     {modo::confronto, {"--confronta"}, false, "--confronta",
-     "confronta le pareti della lista sulla provincia di --provincia, ognuna al proprio dt stabile "
-     "massimo",
+     "confronta le pareti della lista (con --zona: ognuna al posto della parete di un elemento "
+     "della zona) sulla provincia di --provincia, ognuna al proprio dt stabile massimo",
      modo_confronto},
     {modo::dimensiona, {"--dimensiona"}, false, "--dimensiona",
      "--dimensiona studia una parete e una provincia (--parete, --provincia)", modo_dimensionamento},
     {modo::mappa, {"--mappa"}, false, "--mappa",
-     "--mappa calcola la parete di --parete in tutte le province, ognuna al dt massimo stabile",
+     "--mappa calcola la parete di --parete (o la zona di --zona) in tutte le province, ognuna al dt "
+     "massimo stabile",
      modo_mappa},
     {modo::salva, {"--salva-progetto"}, false, "--salva-progetto",
      "--salva-progetto scrive il progetto delle opzioni date, senza calcolo", modo_salva_progetto},

@@ -51,6 +51,9 @@ struct Opzioni {
   bool caratteristiche = false;
   bool sezione = false;
   std::string confronta;
+  // --elemento-confronto: the zone's row (1-based) whose wall the compared walls replace;
+  // 0: the first opaque element to outdoor air.
+  std::size_t elemento_confronto = 0;
   std::string mappa;  // the quantity of --mappa
   bool dimensiona = false;
   long ore_critiche = 0;
@@ -94,6 +97,11 @@ bool imposta_parametri(Calcolo& c, const Opzioni& o, std::string& errore);
 
 // A new calculation state with the --param values; a refused value is a usage error.
 std::unique_ptr<Calcolo> calcolo_con_parametri(const Dati& d, Messaggi& msg, const Opzioni& o);
+
+// --zona (when given) into the state: a zone of several elements into c.zona, with
+// --pavimento and the state's volume; the zone of one wall to outdoor air as that wall and
+// area. A wrong table: its file, line and column on stderr, exit 2.
+void applica_zona(Calcolo& c, const Opzioni& o);
 
 // Parameters, province and time step of one calculation.
 bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t provincia,
@@ -141,6 +149,8 @@ bool scrivi_disegno(const ProceduraDisegno& p, const std::string& cartella, cons
 // "parete01_sezione"; with a province "parete01_p38_sezione", so a second province does not
 // overwrite the first one's drawing.
 std::string nome_disegno(std::uint16_t parete, const std::string& cosa, std::uint16_t provincia = 0);
+// The same for the state's zone ("zona_<name>_<cosa>"), or its wall when none is open.
+std::string nome_disegno_zona(const Calcolo& c, const std::string& cosa);
 
 // A CSV to --riepilogo ("-": standard output). False after saying why it was not written.
 bool scrivi_riepilogo(const std::string& riepilogo, const std::string& csv);

@@ -1,6 +1,7 @@
 // quintaro-batch: what the runners of the modes share.
 #include <QGuiApplication>
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -140,6 +141,29 @@ std::unique_ptr<Calcolo> calcolo_con_parametri(const Dati& d, Messaggi& msg, con
   return c;
 }
 
+void applica_zona(Calcolo& c, const Opzioni& o) {
+  if (o.zona.empty()) return;
+  Zona z;
+  std::string errore;
+  if (!leggi_file_zona(o.zona, *c.dati, z, errore)) {
+    // Wrong data, as a wrong option: exit 2, the file, line and column named.
+    scrivi_uscita(stderr, "quintaro-batch: zona non letta: " + errore + "\n");
+    std::exit(2);
+  }
+  z.nome = std::filesystem::path(o.zona).stem().string();
+  z.volume = c.volume;
+  z.superficie_pavimento = o.pavimento;
+  c.zona.reset();
+  if (zona_una_parete(z)) {
+    // One opaque element to outdoor air is the single wall of that area: every mode runs
+    // it as such (the table's element is the archive's wall as read now).
+    c.parete_corr = z.elementi[0].numero;
+    c.superficie = z.elementi[0].quantita;
+  } else {
+    c.zona = std::make_shared<const Zona>(std::move(z));
+  }
+}
+
 bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t provincia,
              std::string& errore) {
   if (o.progetto) {
@@ -153,24 +177,7 @@ bool imposta(Calcolo& c, const Opzioni& o, std::uint16_t parete, std::uint16_t p
   c.provincia_corr = provincia;
   c.parete_corr = parete;
   if (!o.zona.empty()) {
-    Zona z;
-    if (!leggi_file_zona(o.zona, *c.dati, z, errore)) {
-      // Wrong data, as a wrong option: exit 2, the file, line and column named.
-      scrivi_uscita(stderr, "quintaro-batch: zona non letta: " + errore + "\n");
-      std::exit(2);
-    }
-    z.nome = std::filesystem::path(o.zona).stem().string();
-    z.volume = c.volume;
-    z.superficie_pavimento = o.pavimento;
-    c.zona.reset();
-    if (zona_una_parete(z)) {
-      // One opaque element to outdoor air is the single wall of that area: every mode runs
-      // it as such (the table's element is the archive's wall as read now).
-      c.parete_corr = z.elementi[0].numero;
-      c.superficie = z.elementi[0].quantita;
-    } else {
-      c.zona = std::make_shared<const Zona>(std::move(z));
-    }
+    applica_zona(c, o);
     parete = c.parete_corr;
   }
   if (o.potenza_pdc_kW > 0) {
@@ -311,6 +318,15 @@ bool scrivi_disegno(const ProceduraDisegno& p, const std::string& cartella, cons
   if (!QCoreApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
   return salva_immagine_grafico(p, radice + ".svg", 1600, 900, errore) &&
          salva_immagine_grafico(p, radice + ".png", 1600, 900, errore);
+}
+
+std::string nome_disegno_zona(const Calcolo& c, const std::string& cosa) {
+  if (!c.zona) return nome_disegno(c.parete_corr ? c.parete_corr : 1, cosa);
+  // The zone's file name as a file name may hold it.
+  std::string nome;
+  for (char ch : c.zona->nome)
+    nome += std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_' ? ch : '_';
+  return "zona_" + (nome.empty() ? std::string("senza_nome") : nome) + "_" + cosa;
 }
 
 std::string nome_disegno(std::uint16_t parete, const std::string& cosa, std::uint16_t provincia) {

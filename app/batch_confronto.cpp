@@ -1,4 +1,4 @@
-// quintaro-batch, the comparison of walls on one province.
+// quintaro-batch, the comparison of walls on one province, alone or in a zone's element.
 #include <chrono>
 #include <memory>
 
@@ -10,6 +10,7 @@
 #include "studi/confronto.h"
 #include "graphs/disegno_sezione.h"
 #include "graphs/grafici_confronto.h"
+#include "zona/zona.h"
 
 namespace quintaro::batch {
 
@@ -21,6 +22,16 @@ int modo_confronto(const Dati& d, const Opzioni& o) {
   MessaggiRaccolti msg;
   const auto base = calcolo_con_parametri(d, msg, o);
   if (!o.progetto || data(o, "--provincia")) base->provincia_corr = o.provincia;
+  applica_zona(*base, o);
+  // The document does not describe a zone's study yet (it would name the wall): refused
+  // before any season rather than written wrong.
+  if (base->zona && !o.relazione.empty())
+    errore_uso("la relazione di calcolo non descrive ancora il confronto di una zona: --relazione non si "
+               "usa con --zona");
+  // The zone of one wall to outdoor air is that wall: its only element is the one compared.
+  if (o.elemento_confronto && !base->zona && !(o.elemento_confronto == 1 && !o.zona.empty()))
+    errore_uso("--elemento-confronto vale solo con --zona di più elementi (la zona di una "
+               "parete verso l'esterno è quella parete: il suo elemento è l'1)");
   // "progetto": the walls the project compares.
   std::vector<std::uint16_t> pareti;
   if (o.confronta == "progetto") {
@@ -30,12 +41,23 @@ int modo_confronto(const Dati& d, const Opzioni& o) {
   } else {
     pareti = lista(o.confronta, d.n_pareti, "pareti");
   }
+  if (base->zona) {
+    // A zone's seasons say no wall's node model: each opaque element's and each compared
+    // wall's warning here.
+    avvisa_modello_zona(*base);
+    for (std::uint16_t w : pareti) {
+      bool nella_zona = false;
+      for (const ElementoZona& e : base->zona->elementi) nella_zona = nella_zona || e.numero == w;
+      if (!nella_zona && w >= 1 && w <= d.n_pareti) avvisa_modello(*base, w);
+    }
+  }
   Avanzamento avanzamento;
   avanzamento.thread = o.thread;
   Confronto c;
   std::string errore;
   const auto inizio = std::chrono::steady_clock::now();
-  if (!confronta_pareti(d, *base, pareti, base->provincia_corr, avanzamento, c, errore)) {
+  if (!confronta_pareti(d, *base, pareti, base->provincia_corr, avanzamento, c, errore,
+                        o.elemento_confronto)) {
     scrivi_uscita(stderr, "quintaro-batch: " + errore + "\n");
     return 2;
   }
@@ -45,12 +67,27 @@ int modo_confronto(const Dati& d, const Opzioni& o) {
     for (const auto& col : c.colonne) stagioni.push_back(col.stagione);
     for (const std::string& a : avvisi_modello(stagioni))
       scrivi_uscita(stderr, "quintaro-batch: attenzione: " + a + "\n");
-    for (const std::string& a : avvisi_sottodimensionata(stagioni, *base, rimando_dimensiona))
-      scrivi_uscita(stderr, "quintaro-batch: " + a + "\n");
+    if (c.elemento) {
+      // Each column is the zone with that wall: its sizing is the zone's, with that wall.
+      const auto rimando = [&](const Sintesi& s) {
+        return "Per la taglia adatta: quintaro-batch --dimensiona --zona " + o.zona +
+               " --provincia " + std::to_string(s.provincia) + ", con la parete " +
+               std::to_string(s.parete) + " nell'elemento " + std::to_string(c.elemento) +
+               " della tabella.";
+      };
+      for (std::string a : avvisi_sottodimensionata(stagioni, *base, rimando)) {
+        if (a.rfind("parete ", 0) == 0) a = "zona con la " + a;
+        scrivi_uscita(stderr, "quintaro-batch: " + a + "\n");
+      }
+    } else {
+      for (const std::string& a : avvisi_sottodimensionata(stagioni, *base, rimando_dimensiona))
+        scrivi_uscita(stderr, "quintaro-batch: " + a + "\n");
+    }
   }
   for (const auto& col : c.colonne)
     if (!col.stagione.ok) {
-      scrivi_uscita(stderr, "parete " + std::to_string(col.parete) + ": RIFIUTATA: " +
+      scrivi_uscita(stderr, std::string(c.elemento ? "zona con la parete " : "parete ") +
+                                std::to_string(col.parete) + ": RIFIUTATA: " +
                                 col.stagione.errore + "\n");
       esito = 1;
     }

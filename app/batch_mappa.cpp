@@ -1,4 +1,5 @@
-// quintaro-batch, the map of Italy: one season per province for the wall of --parete.
+// quintaro-batch, the map of Italy: one season per province for the wall of --parete or the
+// zone of --zona.
 #include <memory>
 
 #include "app/batch.h"
@@ -23,6 +24,14 @@ int modo_mappa(const Dati& d, const Opzioni& o) {
   auto base = calcolo_con_parametri(d, msg, o);
   if (!o.progetto || data(o, "--parete")) base->parete_corr = o.parete;
   if (!o.progetto || data(o, "--provincia")) base->provincia_corr = o.provincia;
+  applica_zona(*base, o);
+  // The document does not describe a zone's study yet (it would name the wall): refused
+  // before any season rather than written wrong.
+  if (base->zona && !o.relazione.empty())
+    errore_uso("la relazione di calcolo non descrive ancora la mappa di una zona: --relazione non si "
+               "usa con --zona");
+  // A zone's seasons say no wall's node model: each opaque element's warning here.
+  if (base->zona) avvisa_modello_zona(*base);
   ProgressoStderr progresso("stagioni calcolate", o.thread);
   const StudioMappa s = calcola_mappa(d, *dm, *base, g->grandezza, progresso.avanzamento);
   progresso.fine();
@@ -37,7 +46,7 @@ int modo_mappa(const Dati& d, const Opzioni& o) {
   for (const std::string& a : avvisi_modello(s.stagioni))
     scrivi_uscita(stderr, "quintaro-batch: attenzione: " + a + "\n");
   if (!o.grafici.empty()) {
-    const std::string nome = "mappa_" + nome_disegno(base->parete_corr, g->nome);
+    const std::string nome = "mappa_" + nome_disegno_zona(*base, g->nome);
     const EsitoGrafici e = scrivi_file_mappa(dm, std::make_shared<const Mappa>(s.mappa), o.grafici, nome);
     if (!e.ok) {
       scrivi_uscita(stderr, "quintaro-batch: mappa non scritta: " + e.errore + "\n");

@@ -22,6 +22,7 @@
 #include "engine/righe.h"
 #include "graphs/disegno_sezione.h"
 #include "graphs/grafici_confronto.h"
+#include "zona/zona.h"
 
 namespace quintaro {
 
@@ -43,6 +44,10 @@ SchedaConfronto::SchedaConfronto(ContestoStudi& contesto, QWidget* genitore)
     : SchedaStudio(contesto, "Confronto pareti", true, genitore) {
   etichetta_pareti = new QLabel("Pareti da confrontare (da 2 a 6):", this);
   pareti = new QListWidget(this);
+  etichetta_elemento = new QLabel("Al posto della parete dell'elemento:", this);
+  elemento = new QComboBox(this);
+  etichetta_elemento->hide();
+  elemento->hide();
   tabella = new QTableWidget(0, 0, this);
   tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tabella->setWordWrap(true);
@@ -53,12 +58,22 @@ SchedaConfronto::SchedaConfronto(ContestoStudi& contesto, QWidget* genitore)
   colonna_sinistra(0.22);
   connect(disegno, &QComboBox::currentIndexChanged, this, &SchedaConfronto::mostra_disegno);
   connect(pareti, &QListWidget::itemChanged, this, [this] { emit impostazioni_cambiate(); });
+  // The element's whole description, which a narrow column cuts.
+  connect(elemento, &QComboBox::currentIndexChanged, this,
+          [this] { elemento->setToolTip(elemento->currentText()); });
 }
 
 void SchedaConfronto::disponi_corpo(const Spazi& s) {
   const int m = 6, h = s.riga;
-  etichetta_pareti->setGeometry(s.colonna.x(), s.colonna.y(), s.colonna.width(), h);
-  pareti->setGeometry(s.colonna.x(), s.colonna.y() + h, s.colonna.width(), s.colonna.height() - h);
+  // The zone's element first, when a zone is open.
+  const int sopra = k_.c.zona ? 2 * h + m : 0;
+  etichetta_elemento->setGeometry(s.colonna.x(), s.colonna.y(), s.colonna.width(), h);
+  elemento->setGeometry(s.colonna.x(), s.colonna.y() + h, s.colonna.width(), h);
+  imposta_font(etichetta_elemento, 11);
+  imposta_font(elemento, 10);
+  etichetta_pareti->setGeometry(s.colonna.x(), s.colonna.y() + sopra, s.colonna.width(), h);
+  pareti->setGeometry(s.colonna.x(), s.colonna.y() + sopra + h, s.colonna.width(),
+                      s.colonna.height() - h - sopra);
   imposta_font(etichetta_pareti, 11);
   imposta_font(disegno, 11);
   pareti->setFont(font_finestra(10));
@@ -93,10 +108,42 @@ std::string SchedaConfronto::intestazione() {
     luogo += " (" + senza_spazi_finali(d.province[c.provincia_corr].nome) + ", progetto " +
              v(d.province[c.provincia_corr].temperatura_progetto, 1) + " °C)";
   const std::string testo =
-      "Confronto su " + luogo + ": superficie " + v(c.superficie, 1) + " m², volume " +
-      v(c.volume, 1) + " m³, ricambi " + v(c.ricambi_orari, 2) + " /h, banda " +
-      v(c.t_min_reg, 2) + "–" + v(c.t_max_reg, 2) +
-      " °C. Ogni parete al proprio dt stabile massimo (al più 240 s).";
+      c.zona ? "Confronto nella " + testo_zona_aperta() + " su " + luogo +
+                   ": ogni parete scelta al posto di quella dell'elemento scelto (area, confine "
+                   "ed etichetta restano); ricambi " + v(c.ricambi_orari, 2) + " /h, banda " +
+                   v(c.t_min_reg, 2) + "–" + v(c.t_max_reg, 2) +
+                   " °C. Ogni zona al proprio dt stabile massimo (al più 240 s)."
+             : "Confronto su " + luogo + ": superficie " + v(c.superficie, 1) + " m², volume " +
+                   v(c.volume, 1) + " m³, ricambi " + v(c.ricambi_orari, 2) + " /h, banda " +
+                   v(c.t_min_reg, 2) + "–" + v(c.t_max_reg, 2) +
+                   " °C. Ogni parete al proprio dt stabile massimo (al più 240 s).";
+  // The zone's opaque elements, the choice kept by row while the zone allows it.
+  {
+    const QSignalBlocker quieto(elemento);
+    const std::size_t prima = elemento->currentIndex() >= 0
+                                  ? static_cast<std::size_t>(elemento->currentData().toUInt())
+                                  : 0;
+    elemento->clear();
+    if (c.zona) {
+      const Zona& z = *c.zona;
+      for (std::size_t n = 1; n <= z.elementi.size(); ++n) {
+        if (!difetto_elemento_confronto(z, n).empty()) continue;
+        const ElementoZona& e = z.elementi[n - 1];
+        elemento->addItem(q(nome_elemento_confronto(z, n) + ", " + v(e.quantita, 1) + " m², " +
+                            descrizione_confine(e.confine)),
+                          static_cast<unsigned>(n));
+      }
+      int i = elemento->findData(static_cast<unsigned>(prima));
+      if (i < 0) i = elemento->findData(static_cast<unsigned>(elemento_confronto_predefinito(z)));
+      elemento->setCurrentIndex(std::max(0, i));
+    }
+    const bool zona = c.zona != nullptr;
+    if (etichetta_elemento->isVisibleTo(this) != zona) {
+      etichetta_elemento->setVisible(zona);
+      elemento->setVisible(zona);
+      disponi(size());
+    }
+  }
   // The archive may have changed in the wall editor: the list follows it, checks kept.
   // Walls without a name are empty records, not offered.
   std::vector<bool> scelte(static_cast<std::size_t>(d.n_pareti) + 1, false);
@@ -126,7 +173,8 @@ std::string SchedaConfronto::intestazione() {
 
 std::vector<Ingresso> SchedaConfronto::ingressi() const {
   // The walls of the result (the checks are the next comparison's), the province, the data.
-  std::vector<Ingresso> r{ingresso_provincia(), ingresso_dati()};
+  std::vector<Ingresso> r{ingresso_provincia(), ingresso_dati(), ingresso_zona()};
+  if (elemento_confrontato_) r.push_back({"elemento", std::to_string(elemento_confrontato_)});
   for (std::uint16_t w : pareti_confrontate_) {
     Ingresso i = ingresso_parete(w);
     i.nome = "parete " + std::to_string(w);
@@ -146,14 +194,23 @@ void SchedaConfronto::avvia_studio() {
     cambia_esito(difetto);
     return;
   }
+  std::size_t n = 0;
+  if (k_.c.zona) {
+    if (elemento->currentIndex() < 0) {
+      cambia_esito("La zona non ha elementi opachi: nessuna parete da sostituire.");
+      return;
+    }
+    n = static_cast<std::size_t>(elemento->currentData().toUInt());
+  }
   auto base = copia_stato();
   const std::uint16_t provincia = k_.c.provincia_corr;
   pareti_confrontate_ = scelte;  // the inputs kept for the result are these walls
+  elemento_confrontato_ = n;
   base_risultato_ = base;
-  avvia([this, &d, base, scelte, provincia](const Avanzamento& a) {
+  avvia([this, &d, base, scelte, provincia, n](const Avanzamento& a) {
     Confronto c;
     std::string e;
-    riuscito_ = confronta_pareti(d, *base, scelte, provincia, a, c, e);
+    riuscito_ = confronta_pareti(d, *base, scelte, provincia, a, c, e, n);
     risultato_ = std::move(c);
     errore_ = e;
   });
@@ -172,7 +229,7 @@ void SchedaConfronto::studio_finito(bool annullato) {
   }
   mostrato_ = true;  // procedura() draws the result
   const Confronto& c = risultato_;
-  const auto& voci = voci_confronto();
+  const auto& voci = voci_confronto(c);
   const int n = static_cast<int>(c.colonne.size());
   tabella->setColumnCount(n);
   tabella->setRowCount(static_cast<int>(voci.size()) + 1);
@@ -184,7 +241,9 @@ void SchedaConfronto::studio_finito(bool annullato) {
   for (int k = 0; k < n; ++k) {
     const ColonnaConfronto& col = c.colonne[static_cast<std::size_t>(k)];
     tabella->setHorizontalHeaderItem(
-        k, new QTableWidgetItem(q("parete " + std::to_string(col.parete) + "\n" + col.nome.substr(0, 16))));
+        k, new QTableWidgetItem(q("parete " + std::to_string(col.parete) +
+                                  (c.elemento ? " nell'elemento " + std::to_string(c.elemento) : "") +
+                                  "\n" + col.nome.substr(0, 16))));
     tabella->horizontalHeaderItem(k)->setToolTip(q(col.nome));
     auto* e = new QTableWidgetItem(col.stagione.ok ? "calcolata" : "rifiutata");
     if (!col.stagione.ok) {
@@ -210,15 +269,20 @@ void SchedaConfronto::studio_finito(bool annullato) {
   }
   tabella->resizeColumnsToContents();
   tabella->resizeRowsToContents();
-  std::string testo = std::to_string(n) + " pareti confrontate su " + c.nome_provincia +
+  std::string testo = std::to_string(n) + " pareti confrontate" +
+                      (c.elemento ? " al posto di quella dell'" + c.nome_elemento + " della zona" : "") +
+                      " su " + c.nome_provincia +
                       "; differenze dalla prima parete (ore e temperature in h e K, il resto in %). " +
-                      pompa_per_parete;
+                      testo_pompa_confronto(c);
   if (rifiutate) testo += " " + std::to_string(rifiutate) + " rifiutate: il motivo è nella loro colonna.";
   std::vector<EsitoStagione> stagioni;
   for (const auto& col : c.colonne) stagioni.push_back(col.stagione);
-  disegno->addItem("Energia di riscaldamento ed elettrica per parete");
-  disegno->addItem(q("Flusso dall'ambiente nella parete, giorno " + std::to_string(c.giorno) + "/" +
-                     std::to_string(c.mese)));
+  disegno->addItem(c.elemento ? "Energia di riscaldamento ed elettrica della zona per parete"
+                              : "Energia di riscaldamento ed elettrica per parete");
+  disegno->addItem(q(std::string(c.elemento ? "Flusso dall'ambiente nell'involucro, per m² di pareti "
+                                              "e finestre"
+                                            : "Flusso dall'ambiente nella parete") +
+                     ", giorno " + std::to_string(c.giorno) + "/" + std::to_string(c.mese)));
   for (const auto& col : c.colonne)
     disegno->addItem(q("Sezione della parete " + std::to_string(col.parete) +
                        (col.sezione ? "" : " (non disegnabile)")));
@@ -228,7 +292,8 @@ void SchedaConfronto::studio_finito(bool annullato) {
   for (std::string& a : avvisi_sottodimensionata(stagioni, *base_risultato_, [](const Sintesi&) {
          return std::string(rimando_finestre);
        }))
-    avvisi.push_back(std::move(a));
+    // Each column of a zone's comparison is the zone with that wall.
+    avvisi.push_back(c.elemento && a.rfind("parete ", 0) == 0 ? "zona con la " + a : std::move(a));
   mostra_risultato(testo, avvisi);
 }
 

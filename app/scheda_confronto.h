@@ -26,6 +26,10 @@ class SchedaConfronto : public SchedaStudio {
   // The tab's own controls, in the left column.
   QLabel* etichetta_pareti;
   QListWidget* pareti;     // the archive, a check box per wall
+  // With a zone open: the opaque element whose wall the walls compared replace (its row in
+  // the zone, 1-based, as item data); hidden otherwise.
+  QLabel* etichetta_elemento;
+  QComboBox* elemento;
 
   // The last comparison shown (none before the first "Calcola", or after a cancelled one).
   const Confronto* risultato() const { return mostrato_ ? &risultato_ : nullptr; }
@@ -60,6 +64,7 @@ class SchedaConfronto : public SchedaStudio {
   bool riuscito_ = false;
   std::string errore_;
   std::vector<std::uint16_t> pareti_confrontate_;
+  std::size_t elemento_confrontato_ = 0;  // the zone's element of the result (0: no zone)
 };
 
 }  // namespace quintaro

@@ -16,6 +16,7 @@
 #include "graphs/grafico_dimensionamento.h"
 #include "engine/righe.h"
 #include "studi/catalogo_pdc.h"
+#include "zona/zona.h"
 
 namespace quintaro {
 
@@ -82,6 +83,11 @@ void SchedaDimensionamento::disponi_corpo(const Spazi& s) {
 
 std::string SchedaDimensionamento::intestazione() {
   const Calcolo& c = k_.c;
+  if (c.zona)
+    return testo_zona_aperta() + ", ricambi " + v(c.ricambi_orari, 2) + " /h, banda " +
+           v(c.t_min_reg, 2) + "–" + v(c.t_max_reg, 2) + " °C.   Pompa di calore: mandata " +
+           v(c.t_mandata_pdc, 1) + " °C, temperatura di bilancio attuale " +
+           v(c.t_bilancio_pdc, 1) + " °C.   La zona al proprio dt stabile massimo (al più 240 s).";
   return "Ambiente: superficie " + v(c.superficie, 1) + " m², volume " + v(c.volume, 1) +
          " m³, ricambi " + v(c.ricambi_orari, 2) + " /h, banda " + v(c.t_min_reg, 2) + "–" +
          v(c.t_max_reg, 2) + " °C.   Pompa di calore: mandata " + v(c.t_mandata_pdc, 1) +
@@ -91,8 +97,11 @@ std::string SchedaDimensionamento::intestazione() {
 
 std::vector<Ingresso> SchedaDimensionamento::ingressi() const {
   const std::uint16_t w = k_.c.parete_corr == 0 ? 1 : k_.c.parete_corr;
+  if (k_.c.zona)
+    return {ingresso_zona(), ingresso_provincia(), ingresso_dati(),
+            {"ore ammesse", std::to_string(ore->value())}};
   return {ingresso_parete(w), ingresso_provincia(), ingresso_dati(),
-          {"ore ammesse", std::to_string(ore->value())}};
+          {"ore ammesse", std::to_string(ore->value())}, ingresso_zona()};
 }
 
 void SchedaDimensionamento::avvia_studio() {
@@ -103,7 +112,15 @@ void SchedaDimensionamento::avvia_studio() {
   avvia([this, &d, base, limite](const Avanzamento& a) {
     // The wall at its own stable dt, by the rule of the other studies.
     std::string errore;
-    if (!imposta_dt_automatico(*base, base->parete_corr, errore)) {
+    if (base->zona) {
+      const double dt = dt_ammissibile_zona(*base, *base->zona, errore);
+      if (dt <= 0) {
+        risultato_ = Dimensionamento{};
+        risultato_.errore = errore;
+        return;
+      }
+      base->dt = std::min(240.0, dt);
+    } else if (!imposta_dt_automatico(*base, base->parete_corr, errore)) {
       risultato_ = Dimensionamento{};
       risultato_.errore = errore;
       return;

@@ -170,6 +170,21 @@ void SchedaMappa::disponi_corpo(const Spazi& s) {
 std::string SchedaMappa::intestazione() {
   const Calcolo& c = k_.c;
   const Dati& d = *c.dati;
+  // The quantities as the map of what is open names them (a zone's per m² of floor).
+  const auto& gg = grandezze_mappa();
+  for (int k = 0; k < grandezza->count() && static_cast<std::size_t>(k) < gg.size(); ++k) {
+    const DescrizioneGrandezza& g = gg[static_cast<std::size_t>(k)];
+    grandezza->setItemText(k, q(titolo_grandezza(g.grandezza, c.zona != nullptr) +
+                                (g.unita[0] ? std::string(" (") + g.unita + ")" : "")));
+  }
+  if (c.zona) {
+    const bool pavimento = c.zona->superficie_pavimento > 0;
+    return testo_zona_aperta() + " in ogni provincia, al massimo dt stabile della zona" +
+           (pavimento ? "" : "; senza la superficie del pavimento nessun valore per m²") +
+           ".   Ambiente: ricambi " + fr_virgola(c.ricambi_orari, 2) + " /h, banda " +
+           fr_virgola(c.t_min_reg, 2) + "–" + fr_virgola(c.t_max_reg, 2) +
+           " °C, bilancio pompa di calore " + fr_virgola(c.t_bilancio_pdc, 1) + " °C.";
+  }
   const std::uint16_t w = c.parete_corr == 0 ? 1 : c.parete_corr;
   std::string parete = "Parete " + std::to_string(w);
   if (w <= d.n_pareti) parete += " \"" + d.pareti[w].nome + "\"";
@@ -182,7 +197,9 @@ std::string SchedaMappa::intestazione() {
 
 std::vector<Ingresso> SchedaMappa::ingressi() const {
   // Every province is computed: the current one is no input of the map.
-  return {ingresso_parete(k_.c.parete_corr == 0 ? 1 : k_.c.parete_corr), ingresso_dati()};
+  if (k_.c.zona) return {ingresso_zona(), ingresso_dati()};
+  return {ingresso_parete(k_.c.parete_corr == 0 ? 1 : k_.c.parete_corr), ingresso_dati(),
+          ingresso_zona()};
 }
 
 void SchedaMappa::avvia_studio() {

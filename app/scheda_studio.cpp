@@ -18,6 +18,8 @@
 #include "graphs/qt/file_grafici.h"
 #include "graphs/qt/tela_qt.h"
 #include "engine/righe.h"
+#include "common/formato.h"
+#include "zona/zona.h"
 
 namespace quintaro {
 
@@ -335,6 +337,8 @@ std::shared_ptr<Calcolo> SchedaStudio::copia_stato() const {
   auto s = std::make_shared<Stato>(*k_.c.dati);
   copia_parametri(s->c, k_.c);
   s->c.parete_corr = k_.c.parete_corr == 0 ? 1 : k_.c.parete_corr;
+  // The zone open in the main window is what every study computes, as "Calcola" does.
+  s->c.zona = k_.c.zona;
   s->c.provincia_corr = k_.c.provincia_corr;
   s->c.giorno_iniziale = k_.c.giorno_iniziale;
   s->c.mese_iniziale = k_.c.mese_iniziale;
@@ -365,6 +369,38 @@ Ingresso SchedaStudio::ingresso_parete(std::uint16_t w) const {
     }
   }
   return {"parete", v};
+}
+
+Ingresso SchedaStudio::ingresso_zona() const {
+  const Zona* z = k_.c.zona.get();
+  if (!z) return {"zona", ""};
+  std::string v = z->nome + "|" + esatto(z->superficie_pavimento) + "|" + esatto(z->volume);
+  // Each element with its wall as kept in the zone (layers and materials).
+  for (const ElementoZona& e : z->elementi) {
+    v += "|" + std::to_string(e.numero) + ";" + e.etichetta + ";" + esatto(e.quantita) + ";" +
+         parola_confine(e.confine) + ";" + esatto(e.b) + ";" + esatto(e.t_adiacente) + ";" +
+         esatto(e.psi) + ";" + e.parete.nome + ";" + std::to_string(e.parete.tipo_parete) + ";" +
+         std::to_string(e.parete.posizione) + ";" + esatto(e.parete.trasmittanza);
+    for (std::size_t k = 1; k < e.parete.materiale.size(); ++k) {
+      v += ";" + e.parete.materiale[k] + "," + esatto(e.parete.spessore[k]) + "," +
+           esatto(e.parete.lambda_cond[k]) + "," + esatto(e.parete.resistenza[k]) + "," +
+           std::to_string(e.parete.codice[k]);
+      if (k < e.materiali.size() && e.parete.codice[k] >= 1)
+        v += "," + esatto(e.materiali[k].lambda) + "," + esatto(e.materiali[k].calore_spec) + "," +
+             esatto(e.materiali[k].massa_vol);
+    }
+  }
+  return {"zona", v};
+}
+
+std::string SchedaStudio::testo_zona_aperta() const {
+  const Zona* z = k_.c.zona.get();
+  if (!z) return {};
+  const std::size_t n = z->elementi.size();
+  return "Zona" + (z->nome.empty() ? std::string() : " \"" + z->nome + "\"") + " (" +
+         std::to_string(n) + (n == 1 ? " elemento" : " elementi") + ", pavimento " +
+         (z->superficie_pavimento > 0 ? fr_virgola(z->superficie_pavimento, 1) + " m²" : "non dato") +
+         ", volume " + fr_virgola(z->volume, 1) + " m³)";
 }
 
 Ingresso SchedaStudio::ingresso_dati() const {

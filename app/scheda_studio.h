@@ -208,6 +208,10 @@ class SchedaStudio : public QWidget {
   Ingresso ingresso_provincia() const;
   Ingresso ingresso_parete(std::uint16_t w) const;  // the wall and its materials
   Ingresso ingresso_dati() const;                   // room, regulation and heat pump data
+  // The zone open in the main window, every element with its wall; empty value when none.
+  Ingresso ingresso_zona() const;
+  // "Zona "casa" (10 elementi, pavimento 100,0 m², volume 300,0 m³)"; empty when none is open.
+  std::string testo_zona_aperta() const;
 
   void resizeEvent(QResizeEvent*) override { disponi(size()); }
   ContestoStudi& k_;

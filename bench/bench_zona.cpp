@@ -1,5 +1,5 @@
 // A zone of 8 opaque elements, 4 windows and 4 thermal bridges on the shipped data: its
-// season against one wall's, and its sizing study.
+// season against one wall's, its sizing study and its map of Italy.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +10,8 @@
 #include "common/messaggi.h"
 #include "data/dati.h"
 #include "engine/stato.h"
+#include "data/mappa_italia.h"
+#include "studi/calcolo_mappa.h"
 #include "studi/dimensionamento.h"
 #include "zona/zona.h"
 
@@ -83,4 +85,33 @@ static void BM_DimensionamentoZona16(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DimensionamentoZona16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The zone's map of Italy: one season per province (110) on every processor, at the zone's
+// largest stable dt: target 20 s. The wall's map beside it for scale.
+static void mappa(benchmark::State& state, bool zona, GrandezzaMappa g) {
+  MessaggiRaccolti m;
+  Calcolo c(dati(), m);
+  c.parete_corr = 1;
+  if (zona) c.zona = zona_16();
+  const DatiMappa dm;
+  for (auto _ : state) {
+    const StudioMappa s = calcola_mappa(dati(), dm, c, g);
+    if (!s.ok) state.SkipWithError(s.errore.c_str());
+    state.counters["stagioni"] = static_cast<double>(s.stagioni.size());
+    if (!s.stagioni.empty()) state.counters["dt_Frosinone"] = s.stagioni[37].dt;
+  }
+}
+static void BM_MappaUnaParete(benchmark::State& state) {
+  mappa(state, false, GrandezzaMappa::energia_riscaldamento);
+}
+BENCHMARK(BM_MappaUnaParete)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+static void BM_MappaZona16(benchmark::State& state) {
+  mappa(state, true, GrandezzaMappa::energia_riscaldamento);
+}
+BENCHMARK(BM_MappaZona16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// The size in every province: about 10 seasons a province.
+static void BM_MappaTagliaZona16(benchmark::State& state) {
+  mappa(state, true, GrandezzaMappa::taglia_pdc);
+}
+BENCHMARK(BM_MappaTagliaZona16)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK_MAIN();

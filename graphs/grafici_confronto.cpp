@@ -123,8 +123,10 @@ void grafico_flussi(Grafico& g, const Confronto& c) {
   int riga = 0;
   g.tela->dimensione_font(12);
   colore(g, 0);
-  scrivi_testo(g, "flusso dall'ambiente nella parete, giorno " + std::to_string(c.giorno) + "/" +
-                      std::to_string(c.mese),
+  // A zone's: what the room loses through every element, per m² of walls and windows.
+  scrivi_testo(g, std::string(c.elemento ? "flusso dall'ambiente nell'involucro (per m² di pareti e finestre)"
+                                         : "flusso dall'ambiente nella parete") +
+                      ", giorno " + std::to_string(c.giorno) + "/" + std::to_string(c.mese),
                x_legenda, g.finestra.y_max - riga_y * ++riga);
   for (std::size_t k = 0; k < c.colonne.size(); ++k) {
     const auto& col = c.colonne[k];

@@ -262,7 +262,8 @@ void disegna_mappa(Tela& t, const DatiMappa& d, const Mappa& m, int larghezza, i
     }
     return true;
   };
-  scrivi(descr.titolo + std::string(descr.unita[0] ? std::string(" (") + descr.unita + ")" : ""),
+  scrivi((m.titolo_grandezza.empty() ? std::string(descr.titolo) : m.titolo_grandezza) +
+             std::string(descr.unita[0] ? std::string(" (") + descr.unita + ")" : ""),
          L.x1, punti_legenda + 1);
   y += h / 2;
   t.dimensione_font(punti_legenda);

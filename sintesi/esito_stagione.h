@@ -40,6 +40,11 @@ struct EsitoStagione {
   // A zone of more than one element: its design load, W, which stands for the single wall's
   // loss at the design temperature; 0 for a wall.
   double carico_progetto_W = 0;
+  // A zone's season: its name and number of elements (0: a wall's), and the heat lost through
+  // each element, kWh, in the zone's order. The wall columns of a CSV stay empty for it.
+  std::string nome_zona;
+  std::size_t elementi_zona = 0;
+  std::vector<double> energie_elementi_kWh;
   // The run's node network against the transfer matrix (24 h): |Yie| error in %, shift
   // error in h, and whether the node model misrepresents the wall (fedelta_ok: computed).
   bool fedelta_ok = false;

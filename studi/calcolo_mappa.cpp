@@ -9,12 +9,21 @@
 #include "engine/pompa_calore.h"
 #include "engine/stato.h"
 #include "studi/dimensionamento.h"
+#include "zona/zona.h"
 
 namespace quintaro {
 
 namespace {
 
-std::uint16_t parete_di(const Calcolo& base) { return base.parete_corr > 0 ? base.parete_corr : 1; }
+// The wall that names the runs: a zone of one wall to outdoor air is that wall.
+std::uint16_t parete_di(const Calcolo& base) {
+  if (base.zona && zona_una_parete(*base.zona)) return base.zona->elementi[0].numero;
+  return base.parete_corr > 0 ? base.parete_corr : 1;
+}
+
+bool per_m2(GrandezzaMappa g) {
+  return g == GrandezzaMappa::energia_riscaldamento || g == GrandezzaMappa::energia_parete;
+}
 
 void riempi_valori(const Dati& d, StudioMappa& s) {
   const DescrizioneGrandezza& g = descrizione(s.mappa.grandezza);
@@ -26,9 +35,17 @@ void riempi_valori(const Dati& d, StudioMappa& s) {
     nome_parete = d.pareti[s.parete].nome;
     while (!nome_parete.empty() && nome_parete.back() == ' ') nome_parete.pop_back();
   }
-  s.mappa.titolo = "Parete " + std::to_string(s.parete) +
-                   (nome_parete.empty() ? "" : " \"" + nome_parete + "\"") + ": " + g.titolo +
-                   (g.unita[0] ? std::string(" (") + g.unita + ")" : "");
+  s.mappa.titolo_grandezza = s.zona ? titolo_grandezza(s.mappa.grandezza, true) : std::string();
+  if (s.zona)
+    s.mappa.titolo = "Zona" + (s.nome_zona.empty() ? std::string() : " \"" + s.nome_zona + "\"") +
+                     " (" + std::to_string(s.elementi_zona) +
+                     (s.elementi_zona == 1 ? " elemento" : " elementi") + "): " +
+                     titolo_grandezza(s.mappa.grandezza, true) +
+                     (g.unita[0] ? std::string(" (") + g.unita + ")" : "");
+  else
+    s.mappa.titolo = "Parete " + std::to_string(s.parete) +
+                     (nome_parete.empty() ? "" : " \"" + nome_parete + "\"") + ": " + g.titolo +
+                     (g.unita[0] ? std::string(" (") + g.unita + ")" : "");
   if (!g.serve_stagione) {
     s.mappa.titolo = std::string(g.titolo) + " (" + g.unita + ", tabella delle province)";
     s.ok = false;
@@ -61,6 +78,8 @@ void riempi_valori(const Dati& d, StudioMappa& s) {
       }
     } else if (!s.taglie.empty()) {
       v.motivo = "stagioni della taglia scelta: ricalcolare la mappa";
+    } else if (s.zona && per_m2(s.mappa.grandezza) && !(s.superficie > 0) && s.stagioni[i].ok) {
+      v.motivo = "superficie del pavimento della zona non data: nessun valore per m²";
     } else {
       v.ha_valore = valore_stagione(s.mappa.grandezza, s.stagioni[i], s.superficie, v.valore,
                                     v.motivo);
@@ -78,6 +97,7 @@ std::vector<Corsa> corse_mappa(const Dati& d, const Calcolo& base) {
   for (std::uint16_t p = 1; p <= d.n_province; ++p) {
     Corsa k;
     k.parete = parete_di(base);
+    k.zona = base.zona;
     k.provincia = p;
     k.dt_auto = true;
     corse.push_back(std::move(k));
@@ -89,6 +109,10 @@ bool valore_stagione(GrandezzaMappa g, const EsitoStagione& e, double superficie
                      std::string& motivo) {
   if (!e.ok) {
     motivo = e.errore;
+    return false;
+  }
+  if (per_m2(g) && !(superficie > 0)) {
+    motivo = "superficie non data: nessun valore per m²";
     return false;
   }
   switch (g) {
@@ -111,6 +135,16 @@ bool valore_stagione(GrandezzaMappa g, const EsitoStagione& e, double superficie
       return false;
   }
   return true;
+}
+
+std::string titolo_grandezza(GrandezzaMappa g, bool zona) {
+  if (zona && g == GrandezzaMappa::energia_riscaldamento)
+    return "Energia di riscaldamento per m² di pavimento";
+  // A zone's q_uscente sums what the room loses through every element (walls, windows,
+  // roof, floor, thermal bridges), the ventilation apart.
+  if (zona && g == GrandezzaMappa::energia_parete)
+    return "Energia dispersa dall'involucro (tutti gli elementi) per m² di pavimento";
+  return descrizione(g).titolo;
 }
 
 std::vector<StudioMappa::Taglia> taglie_province(const Dati& d, const Calcolo& base,
@@ -242,6 +276,15 @@ StudioMappa calcola_mappa(const Dati& d, const DatiMappa& dm, const Calcolo& bas
   s.parete = parete_di(base);
   s.caso = caso_studio(base, s.parete, 0);
   s.superficie = base.superficie;
+  if (base.zona && zona_una_parete(*base.zona)) {
+    // The single wall, of the element's area.
+    s.superficie = base.zona->elementi[0].quantita;
+  } else if (base.zona) {
+    s.zona = true;
+    s.nome_zona = base.zona->nome;
+    s.elementi_zona = base.zona->elementi.size();
+    s.superficie = base.zona->superficie_pavimento;
+  }
   s.mappa = prepara_mappa(d, dm, g);
   if (d.n_province == 0) {
     s.errore = "tabella delle province non caricata";
@@ -288,6 +331,10 @@ std::string csv_mappa(const Dati& d, const StudioMappa& s) {
       EsitoStagione e;
       e.provincia = v.provincia;
       e.parete = s.parete;
+      if (s.zona) {
+        e.nome_zona = s.nome_zona;
+        e.elementi_zona = s.elementi_zona;
+      }
       riga = riga_csv_serie(d, e);
       riga = riga.substr(0, riga.rfind(';') + 1) + "senza stagione";
     }

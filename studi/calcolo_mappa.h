@@ -19,6 +19,12 @@ struct StudioMappa {
   std::uint16_t parete = 0;
   CasoStudio caso;         // the wall as computed and the data (every province)
   double superficie = 0;   // m², the room's wall area the per-m² quantities divide by
+  // The map of a zone (the state's zone): its name and number of elements; the per-m²
+  // quantities are then per m² of its net floor area (superficie), and have no value
+  // without one.
+  bool zona = false;
+  std::string nome_zona;
+  std::size_t elementi_zona = 0;
   Mappa mappa;
   // The season of each province, in province order (empty for the degree-days); for the
   // size, the season of the size chosen (or of the largest tried when none is enough).
@@ -42,13 +48,18 @@ std::vector<StudioMappa::Taglia> taglie_province(const Dati& d, const Calcolo& b
                                                  const Avanzamento& avanzamento = {});
 
 // The runs of the map: every province of the table, base's wall (parete_corr, 1 when 0)
-// at its largest stable dt, base's parameters.
+// at its largest stable dt, base's parameters; base's zone instead of the wall when one is
+// open (at the zone's largest stable dt).
 std::vector<Corsa> corse_mappa(const Dati& d, const Calcolo& base);
 
 // The value of one quantity from a season; false, with the reason, when it has none (a
-// refused season, a COP without electric energy).
+// refused season, a COP without electric energy, a per-m² quantity without an area).
 bool valore_stagione(GrandezzaMappa g, const EsitoStagione& e, double superficie, double& valore,
                      std::string& motivo);
+
+// What the map and its table call a quantity: of a wall, or of a zone (per m² of floor; the
+// heat through every element of the envelope).
+std::string titolo_grandezza(GrandezzaMappa g, bool zona);
 
 // The whole study: seasons in parallel (none for the degree-days), values, the title.
 StudioMappa calcola_mappa(const Dati& d, const DatiMappa& dm, const Calcolo& base,

@@ -154,9 +154,12 @@ std::vector<EsitoStagione> esegui_corse(const Dati& d, const Calcolo& base,
       s.mese = r.mese;
       e.ok = prepara(*c, base, r, e.errore) && calcola(*c, s, e.errore);
       if (c->parete_fissata && c->parete_fissata->numero == r.parete) e.copia = c->parete_fissata;
-      if (e.ok && r.zona && c->sintesi.elementi_zona > 1) {
+      if (e.ok && r.zona && !zona_una_parete(*r.zona)) {
         leggi_esito(*c, e);
         e.carico_progetto_W = c->sintesi.dispersione_progetto_W;
+        e.nome_zona = r.zona->nome;
+        e.elementi_zona = r.zona->elementi.size();
+        for (const EnergiaElemento& x : c->sintesi.elementi) e.energie_elementi_kWh.push_back(x.energia_kWh);
       } else if (e.ok) {
         leggi_esito(*c, e);
         FedeltaModello f;
@@ -246,10 +249,17 @@ std::string riga_csv_serie(const Dati& d, const EsitoStagione& e) {
   } else {
     r += ";;;";
   }
-  // The wall as the season computed it: the project's copy, or the archive's.
+  // The wall as the season computed it: the project's copy, or the archive's. A zone's
+  // season has no one wall: no number, the zone in the name, no wall characteristics.
   PareteFissata p;
-  const bool parete_ok = e.copia ? (p = *e.copia, true) : parete_archivio(d, e.parete, p);
-  r += std::to_string(e.parete) + ";" + (parete_ok ? csv_testo(p.parete.nome) : "") + ";";
+  const bool zona = e.elementi_zona > 0;
+  const bool parete_ok =
+      !zona && (e.copia ? (p = *e.copia, true) : parete_archivio(d, e.parete, p));
+  if (zona)
+    r += ";" + csv_testo("zona " + e.nome_zona + " (" + std::to_string(e.elementi_zona) +
+                         " elementi)") + ";";
+  else
+    r += std::to_string(e.parete) + ";" + (parete_ok ? csv_testo(p.parete.nome) : "") + ";";
   // The wall's periodic characteristics, nine fields each followed by ';' (empty when the
   // wall cannot be computed).
   std::string car(9, ';');
@@ -268,8 +278,9 @@ std::string riga_csv_serie(const Dati& d, const EsitoStagione& e) {
                                                       (e.modello_inadatto ? "1;" : "0;")
                                                 : std::string(";;;;");
   if (!e.ok) return r + std::string(16, ';') + car + rete + csv_testo("RIFIUTATO: " + e.errore);
-  return r + fr_virgola(e.dt, 0) + ";" + std::to_string(e.nodi) + ";" + fr_virgola(e.kappa, 3) +
-         ";" + fr_virgola(e.potenza_bilancio, 1) + ";" + fr_virgola(e.rapporto_pdc, 4) + ";" +
+  // A zone's nodes and K are no wall's: left empty (its elements are in --elementi).
+  return r + fr_virgola(e.dt, 0) + ";" + (zona ? "" : std::to_string(e.nodi)) + ";" +
+         (zona ? "" : fr_virgola(e.kappa, 3)) + ";" + fr_virgola(e.potenza_bilancio, 1) + ";" + fr_virgola(e.rapporto_pdc, 4) + ";" +
          fr_virgola(e.q_entrante_kWh, 1) + ";" + fr_virgola(e.q_accumulato_kWh, 1) + ";" +
          fr_virgola(e.q_uscente_kWh, 1) + ";" + fr_virgola(e.q_ventilazione_kWh, 1) + ";" +
          fr_virgola(e.q_riscaldamento_kWh, 1) + ";" + fr_virgola(e.energia_elettrica_kWh, 1) +

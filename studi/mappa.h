@@ -51,6 +51,8 @@ struct ValoreMappa {
 struct Mappa {
   GrandezzaMappa grandezza = GrandezzaMappa::gradi_giorno;
   std::string titolo;  // first line of the drawing: wall and quantity
+  // The quantity as the legend names it (a zone's per m² of floor); empty: its description's.
+  std::string titolo_grandezza;
   std::vector<ValoreMappa> valori;  // one per province, in province order
 };
 

@@ -905,6 +905,41 @@ TEST_F(Batch, ZonaDaTabella) {
   EXPECT_NE(insieme.uscita.find("--zona non si combina con --parete"), std::string::npos) << insieme.uscita;
 }
 
+// The map and the comparison take the zone: the map per m² of floor (none without it), the
+// comparison's walls in place of one opaque element's.
+TEST_F(Batch, MappaEConfrontoDellaZona) {
+  const std::string casa = out.file("casa.csv");
+  std::ofstream(casa) << "elemento;quantita;confine;valore;etichetta\n"
+                         "psi:0,3;20;esterno;;spigoli\n"
+                         "1;40;esterno;;parete nord\n"
+                         "2;30;non_riscaldato;0,5;parete verso il box\n";
+  const Esito m = esegui(opz("--zona " + casa + " --pavimento 80 --mappa riscaldamento --riepilogo -"), out);
+  EXPECT_EQ(m.stato, 0) << m.uscita;
+  EXPECT_NE(m.uscita.find("\n1;PROVA;E;2500;;zona casa (3 elementi);"), std::string::npos) << m.uscita;
+  const Esito senza = esegui(opz("--zona " + casa + " --mappa riscaldamento --riepilogo -"), out);
+  EXPECT_EQ(senza.stato, 1);
+  EXPECT_NE(senza.uscita.find("superficie del pavimento della zona non data"), std::string::npos);
+  const Esito c = esegui(opz("--zona " + casa + " --confronta 1,2 --riepilogo " + out.file("c.csv")), out);
+  EXPECT_EQ(c.stato, 0) << c.uscita;
+  EXPECT_NE(c.uscita.find("al posto di quella dell'elemento 2 «parete nord»"), std::string::npos) << c.uscita;
+  EXPECT_NE(out.leggi("c.csv").find(";2;parete nord;2;MATTONE ISOLATO;"), std::string::npos);
+  const struct {
+    std::string argomenti;
+    const char* atteso;
+  } rifiutati[] = {
+      {"--zona " + casa + " --confronta 1,2 --elemento-confronto 1", "è ponte termico"},
+      {"--zona " + casa + " --confronta 1,2 --elemento-confronto 4", "non è nella zona"},
+      {"--confronta 1,2 --elemento-confronto 2", "--elemento-confronto vale solo con --zona"},
+      {"--zona " + casa + " --pavimento 80 --mappa cop --relazione " + out.file("r.pdf"),
+       "--relazione non si usa con --zona"},
+  };
+  for (const auto& k : rifiutati) {
+    const Esito e = esegui(opz(k.argomenti), out);
+    EXPECT_EQ(e.stato, 2) << k.argomenti;
+    EXPECT_NE(e.uscita.find(k.atteso), std::string::npos) << e.uscita;
+  }
+}
+
 // Two outputs naming one file: refused before any run, naming both, nothing written. Names
 // are compared resolved ("./a.txt") and, when the file exists, by device and inode.
 TEST_F(Batch, DueUsciteSulloStessoFileRifiutate) {

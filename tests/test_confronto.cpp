@@ -17,6 +17,7 @@
 #include "studi/confronto.h"
 #include "graphs/grafici_confronto.h"
 #include "graphs/tela.h"
+#include "zona/zona.h"
 
 using namespace quintaro;
 
@@ -165,6 +166,124 @@ TEST_F(ConfrontoPareti, AnnullatoNonLasciaMezziRisultati) {
   std::string e;
   EXPECT_FALSE(confronta_pareti(*d, *base, {1, 2}, 38, a, c, e));
   EXPECT_TRUE(c.colonne.empty());
+}
+
+namespace {
+
+// The brick wall to outdoor air and to a garage (b 0.5), and a thermal bridge typed in place.
+std::shared_ptr<const Zona> zona_prova(const Dati& d) {
+  auto z = std::make_shared<Zona>();
+  z->nome = "casa";
+  std::string errore;
+  ElementoZona a;
+  EXPECT_TRUE(elemento_da_archivio(d, 1, a, errore)) << errore;
+  a.quantita = 30;
+  a.etichetta = "parete nord";
+  ElementoZona b = a;
+  b.quantita = 20;
+  b.confine = Confine::non_riscaldato;
+  b.b = 0.5;
+  b.etichetta = "verso il box";
+  z->elementi = {elemento_psi(0.3, 20, "spigoli"), a, b};
+  return z;
+}
+
+}  // namespace
+
+// In a zone the walls of the list replace one element's: the element's own wall gives the
+// zone's own season, a better insulated one less heat through the element and less heating.
+TEST_F(ConfrontoPareti, InUnaZonaLaPareteDiUnElemento) {
+  base->zona = zona_prova(*d);
+  base->provincia_corr = 38;
+  Confronto c;
+  std::string e;
+  ASSERT_TRUE(confronta_pareti(*d, *base, {1, 2}, 38, {}, c, e)) << e;
+  // The first opaque element to outdoor air, by default.
+  EXPECT_EQ(c.elemento, 2u);
+  EXPECT_EQ(c.nome_elemento, "elemento 2 «parete nord»");
+  ASSERT_EQ(c.colonne.size(), 2u);
+  // The zone's single run at its own largest stable dt.
+  MessaggiRaccolti m2;
+  Calcolo z(*d, m2);
+  imposta_avvio(z);
+  z.provincia_corr = 38;
+  z.zona = base->zona;
+  const double dt = dt_ammissibile_zona(z, *z.zona, e);
+  ASSERT_GT(dt, 0) << e;
+  z.dt = std::min(240.0, dt);
+  SceltaCalcolo scelta;
+  scelta.uscita = Uscita::bilanci_globali;
+  ASSERT_TRUE(calcola(z, scelta, e)) << e;
+  const EsitoStagione& uno = c.colonne[0].stagione;
+  ASSERT_TRUE(uno.ok) << uno.errore;
+  EXPECT_EQ(uno.dt, z.dt);
+  EXPECT_EQ(uno.q_riscaldamento_kWh, z.q_ris_tot / 3600000);
+  EXPECT_EQ(uno.energia_elettrica_kWh, z.energia_elettrica / 1000);
+  EXPECT_EQ(uno.q_uscente_kWh, -z.q_usc_tot / 3600000);
+  EXPECT_EQ(uno.ore_critiche, z.ore_critiche);
+  ASSERT_TRUE(c.colonne[0].energia_elemento_kWh);
+  EXPECT_EQ(*c.colonne[0].energia_elemento_kWh, z.sintesi.elementi[1].energia_kWh);
+  // The insulated wall in its place, same area and boundary.
+  const ColonnaConfronto& isolata = c.colonne[1];
+  ASSERT_TRUE(isolata.stagione.ok) << isolata.stagione.errore;
+  EXPECT_EQ(isolata.parete_usata.numero, 2);
+  EXPECT_LT(isolata.stagione.q_riscaldamento_kWh, uno.q_riscaldamento_kWh);
+  EXPECT_LT(*isolata.energia_elemento_kWh, *c.colonne[0].energia_elemento_kWh);
+  // The other elements lose about what they lost.
+  EXPECT_LT(isolata.stagione.q_uscente_kWh, uno.q_uscente_kWh);
+  Righe r;
+  scrivi_confronto(r, c);
+  std::string testo;
+  for (const auto& l : r.righe) testo += l + "\n";
+  for (const char* t : {"Confronto pareti nella zona \"casa\" (3 elementi)",
+                        "al posto di quella dell'elemento 2 «parete nord»",
+                        "al posto della parete dell'elemento 2:",
+                        "Energia attraverso l'elemento [kWh]",
+                        "Energia attraverso l'involucro [kWh]", pompa_per_zona})
+    EXPECT_NE(testo.find(t), std::string::npos) << t << "\n" << testo;
+  EXPECT_EQ(testo.find("Energia attraverso la parete"), std::string::npos) << testo;
+  // The CSV names the element and the wall put in it.
+  const std::string csv = csv_confronto(*d, c);
+  EXPECT_NE(csv.find(";elemento;etichetta_elemento;parete_nell_elemento;"), std::string::npos);
+  EXPECT_NE(csv.find(";2;parete nord;2;MATTONE ISOLATO;"), std::string::npos) << csv;
+  // The element beside the garage: the boundary is kept.
+  Confronto g;
+  ASSERT_TRUE(confronta_pareti(*d, *base, {1, 2}, 38, {}, g, e, 3)) << e;
+  EXPECT_EQ(g.confine_elemento, Confine::non_riscaldato);
+  EXPECT_EQ(g.colonne[0].stagione.q_riscaldamento_kWh, uno.q_riscaldamento_kWh);
+}
+
+TEST_F(ConfrontoPareti, InUnaZonaElementiEPareteRifiutati) {
+  base->zona = zona_prova(*d);
+  d->n_pareti = 4;
+  d->pareti[4].nome = "FINESTRA";
+  d->pareti[4].tipo_parete = tipo_trasparente;
+  d->pareti[4].trasmittanza = 2.8;
+  const struct {
+    std::vector<std::uint16_t> pareti;
+    std::size_t elemento;
+    const char* messaggio;
+  } casi[] = {
+      {{1, 2}, 1, "elemento 1 \"spigoli\" è ponte termico"},
+      {{1, 2}, 4, "L'elemento 4 non è nella zona (3 elementi)"},
+      {{1, 4}, 2, "La parete 4 \"FINESTRA\" è trasparente"},
+  };
+  for (const auto& k : casi) {
+    Confronto c;
+    std::string e;
+    EXPECT_FALSE(confronta_pareti(*d, *base, k.pareti, 38, {}, c, e, k.elemento));
+    EXPECT_NE(e.find(k.messaggio), std::string::npos) << e;
+    EXPECT_TRUE(c.colonne.empty());
+  }
+  // No opaque element to outdoor air: the element must be chosen.
+  auto z = std::make_shared<Zona>(*base->zona);
+  z->elementi.erase(z->elementi.begin() + 1);
+  base->zona = z;
+  Confronto c;
+  std::string e;
+  EXPECT_FALSE(confronta_pareti(*d, *base, {1, 2}, 38, {}, c, e));
+  EXPECT_NE(e.find("scegliere l'elemento"), std::string::npos) << e;
+  EXPECT_TRUE(confronta_pareti(*d, *base, {1, 2}, 38, {}, c, e, 2)) << e;
 }
 
 #ifdef QUINTARO_BATCH

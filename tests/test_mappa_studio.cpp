@@ -10,6 +10,9 @@
 #include "dati_prova.h"
 #include "engine/stato.h"
 #include "studi/calcolo_mappa.h"
+#include "report/esecuzione.h"
+#include "studi/dimensionamento.h"
+#include "zona/zona.h"
 
 using namespace quintaro;
 
@@ -107,6 +110,114 @@ TEST(MappaStudio, AnnullatoNessunValoreAMeta) {
   EXPECT_FALSE(s.ok);
   EXPECT_TRUE(s.stagioni.empty());
   for (const auto& v : s.mappa.valori) EXPECT_FALSE(v.ha_valore);
+}
+
+// A small zone: the brick wall to outdoor air, the insulated one to a garage (b 0.5) and a
+// thermal bridge typed in place; 80 m² of floor unless told.
+std::shared_ptr<const Zona> zona_prova(const Dati& d, double pavimento = 80) {
+  auto z = std::make_shared<Zona>();
+  z->nome = "casa";
+  z->superficie_pavimento = pavimento;
+  std::string errore;
+  ElementoZona a, b;
+  EXPECT_TRUE(elemento_da_archivio(d, 1, a, errore)) << errore;
+  EXPECT_TRUE(elemento_da_archivio(d, 2, b, errore)) << errore;
+  a.quantita = 30;
+  a.etichetta = "parete nord";
+  b.quantita = 20;
+  b.confine = Confine::non_riscaldato;
+  b.b = 0.5;
+  z->elementi = {a, b, elemento_psi(0.3, 20, "spigoli")};
+  return z;
+}
+
+// With a zone open every province runs the zone at its own stable dt; the title names the
+// zone, the per-m² quantities are per m² of floor and the energy "through the wall" is the
+// envelope's (every element); the CSV claims no wall.
+TEST(MappaStudio, LaZonaInOgniProvinciaPerM2DiPavimento) {
+  Prova t;
+  t.base.zona = zona_prova(*t.d);
+  const StudioMappa s = calcola_mappa(*t.d, t.dm, t.base, GrandezzaMappa::energia_riscaldamento);
+  ASSERT_TRUE(s.ok) << s.errore;
+  EXPECT_TRUE(s.zona);
+  EXPECT_EQ(s.mappa.titolo, "Zona \"casa\" (3 elementi): Energia di riscaldamento per m² di "
+                            "pavimento (kWh/m²)");
+  // Province 1's season is the zone's single run at the zone's largest stable dt.
+  MessaggiRaccolti m;
+  Calcolo c(*t.d, m);
+  c.provincia_corr = 1;
+  c.zona = t.base.zona;
+  std::string e;
+  const double dt = dt_ammissibile_zona(c, *c.zona, e);
+  ASSERT_GT(dt, 0) << e;
+  c.dt = std::min(240.0, dt);
+  SceltaCalcolo sc;
+  sc.uscita = Uscita::bilanci_globali;
+  ASSERT_TRUE(calcola(c, sc, e)) << e;
+  const EsitoStagione& p1 = s.stagioni[0];
+  ASSERT_TRUE(p1.ok) << p1.errore;
+  EXPECT_EQ(p1.dt, c.dt);
+  EXPECT_EQ(p1.q_riscaldamento_kWh, c.q_ris_tot / 3600000);
+  EXPECT_EQ(p1.elementi_zona, 3u);
+  EXPECT_DOUBLE_EQ(s.mappa.valori[0].valore, p1.q_riscaldamento_kWh / 80);
+  // The heat through the envelope: every element's, the thermal bridge's too.
+  double somma = 0;
+  for (const EnergiaElemento& x : c.sintesi.elementi) somma += x.energia_kWh;
+  EXPECT_NEAR(p1.q_uscente_kWh, somma, 1e-6 * somma);
+  StudioMappa k = s;
+  cambia_grandezza(*t.d, t.dm, k, GrandezzaMappa::energia_parete);
+  EXPECT_DOUBLE_EQ(k.mappa.valori[0].valore, p1.q_uscente_kWh / 80);
+  EXPECT_NE(k.mappa.titolo.find("dispersa dall'involucro (tutti gli elementi) per m² di pavimento"),
+            std::string::npos) << k.mappa.titolo;
+  EXPECT_EQ(k.mappa.titolo_grandezza.find("per m² di parete"), std::string::npos);
+  // No wall number, name or wall characteristics in the rows.
+  const auto righe = dividi_righe(csv_mappa(*t.d, s));
+  ASSERT_GE(righe.size(), 2u);
+  EXPECT_EQ(righe[1].rfind("1;PROVA RM;E;2500;;zona casa (3 elementi);", 0), 0u) << righe[1];
+  EXPECT_NE(righe[1].find(";;;;;;;;;;;;;;OK;"), std::string::npos) << righe[1];
+}
+
+// Without the zone's floor area the per-m² quantities have no value, and say why; the
+// others keep theirs.
+TEST(MappaStudio, ZonaSenzaPavimentoNessunValorePerM2) {
+  Prova t;
+  t.base.zona = zona_prova(*t.d, 0);
+  StudioMappa s = calcola_mappa(*t.d, t.dm, t.base, GrandezzaMappa::energia_riscaldamento);
+  EXPECT_FALSE(s.ok);
+  for (const GrandezzaMappa g : {GrandezzaMappa::energia_riscaldamento, GrandezzaMappa::energia_parete}) {
+    cambia_grandezza(*t.d, t.dm, s, g);
+    EXPECT_FALSE(s.mappa.valori[0].ha_valore) << descrizione(g).nome;
+    EXPECT_NE(s.mappa.valori[0].motivo.find("superficie del pavimento della zona non data"),
+              std::string::npos) << s.mappa.valori[0].motivo;
+  }
+  cambia_grandezza(*t.d, t.dm, s, GrandezzaMappa::energia_elettrica);
+  ASSERT_TRUE(s.mappa.valori[0].ha_valore);
+  EXPECT_EQ(s.mappa.valori[0].valore, s.stagioni[0].energia_elettrica_kWh);
+}
+
+// The size of every province is the one the sizing study of the zone chooses there.
+TEST(MappaStudio, TagliaDellaZonaUgualeAlSuoDimensionamento) {
+  Prova t;
+  t.base.zona = zona_prova(*t.d);
+  const StudioMappa s = calcola_mappa(*t.d, t.dm, t.base, GrandezzaMappa::taglia_pdc);
+  ASSERT_TRUE(s.ok) << s.errore;
+  for (std::uint16_t p : {1, 2}) {
+    SCOPED_TRACE(p);
+    const EsitoStagione& e = s.stagioni[p - 1];
+    ASSERT_TRUE(e.ok) << e.errore;
+    EXPECT_EQ(e.elementi_zona, 3u);
+    Calcolo base(*t.d, t.msg);
+    base.zona = t.base.zona;
+    base.provincia_corr = p;
+    base.dt = e.dt;
+    const Dimensionamento d = dimensiona(*t.d, base, 0);
+    ASSERT_TRUE(d.ok) << d.errore;
+    ASSERT_GE(d.scelta, 0);
+    const TagliaPdc& g = d.taglie[static_cast<std::size_t>(d.scelta)];
+    ASSERT_TRUE(s.mappa.valori[p - 1].ha_valore) << s.mappa.valori[p - 1].motivo;
+    EXPECT_EQ(s.mappa.valori[p - 1].valore, g.potenza_A7W35_kW);
+    EXPECT_EQ(e.energia_elettrica_kWh, g.stagione.energia_elettrica_kWh);
+  }
 }
 
 TEST(MappaStudio, NomiDelleGrandezzeUnici) {

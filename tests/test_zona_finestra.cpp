@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -15,6 +16,11 @@
 #include "dati_prova.h"
 #include "finestre_finte.h"
 #include "app/form_zona.h"
+#include "app/scheda_confronto.h"
+#include "app/scheda_dimensionamento.h"
+#include "app/scheda_mappa.h"
+#include "app/studi.h"
+#include "studi/confronto.h"
 #include "report/riepilogo_zona.h"
 
 using namespace quintaro;
@@ -302,4 +308,117 @@ TEST_F(FinestraZona, UnaCopiaCheLArchivioNonHaPiuRestaQuellaDellaZona) {
   z->conferma->click();
   ASSERT_NE(c->zona, nullptr);
   EXPECT_EQ(c->zona->elementi[0].parete.spessore[1], 80);
+}
+
+// A zone open in the main window is what the "Studi" window computes: the comparison puts
+// the walls in the opaque element chosen in its combo, the map runs the zone in every
+// province per m² of floor; a changed zone marks both results, the single wall hides the
+// combo again.
+TEST(StudiZona, ConfrontoEMappaDellaZonaAperta) {
+  auto d = dati_con_finestra();
+  d->n_province = 6;  // a small map
+  for (std::uint16_t p = 1; p <= 6; ++p) d->province[p].gradi_giorno = 500;  // short seasons
+  MessaggiRaccolti messaggi;
+  DialoghiFinti dialoghi;
+  FinestreFinte finestre;
+  Calcolo c(*d, messaggi);
+  finestre.c = &c;
+  c.parete_corr = 1;
+  c.provincia_corr = 2;
+  // The zone as the designer composes it in the "Zona" window.
+  TZona z(c, dialoghi, messaggi);
+  z.show();
+  z.nome->setText("casa");
+  z.pavimento->setText("80");
+  z.elementi->item(0, TZona::c_etichetta)->setText("parete nord");
+  z.elementi->item(0, TZona::c_quantita)->setText("50");
+  z.aggiungi_finestra->click();
+  z.elementi->item(1, TZona::c_quantita)->setText("4");
+  z.aggiungi_parete->click();
+  z.scelta_elemento(2)->setCurrentIndex(z.scelta_elemento(2)->findData(1));
+  z.elementi->item(2, TZona::c_quantita)->setText("30");
+  z.elementi->item(2, TZona::c_etichetta)->setText("parete sud");
+  z.conferma->click();
+  ASSERT_NE(c.zona, nullptr);
+  ASSERT_EQ(c.zona->elementi.size(), 3u);
+
+  TStudi studi(c, finestre, dialoghi, messaggi);
+  studi.show();
+  studi.inizia();
+  EXPECT_EQ(studi.stato->text().toStdString(), testo_stato_zona(c));
+  EXPECT_TRUE(studi.stato->text().contains("casa")) << studi.stato->text().toStdString();
+  auto* confronto = static_cast<SchedaConfronto*>(studi.scheda("Confronto pareti"));
+  auto* mappa = static_cast<SchedaMappa*>(studi.scheda("Mappa d'Italia"));
+  ASSERT_TRUE(confronto && mappa);
+  studi.schede->setCurrentWidget(confronto);
+  // The opaque elements only, the first to outdoor air chosen.
+  ASSERT_TRUE(confronto->elemento->isVisible());
+  ASSERT_EQ(confronto->elemento->count(), 2);
+  EXPECT_EQ(confronto->elemento->currentData().toUInt(), 1u);
+  EXPECT_TRUE(confronto->dati->text().contains("Confronto nella Zona \"casa\" (3 elementi"))
+      << confronto->dati->text().toStdString();
+  confronto->elemento->setCurrentIndex(confronto->elemento->findData(3));
+  confronto->scegli(2, true);
+  confronto->calcola->click();
+  confronto->lavoro()->attendi();
+  ASSERT_NE(confronto->risultato(), nullptr) << confronto->esito->text().toStdString();
+  const Confronto& r = *confronto->risultato();
+  EXPECT_EQ(r.nome_elemento, "elemento 3 «parete sud»");
+  // The core's own comparison of the same zone and element.
+  Confronto atteso;
+  std::string e;
+  ASSERT_TRUE(confronta_pareti(*d, c, {1, 2}, 2, {}, atteso, e, 3)) << e;
+  ASSERT_EQ(r.colonne.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k)
+    EXPECT_EQ(r.colonne[k].stagione.q_riscaldamento_kWh, atteso.colonne[k].stagione.q_riscaldamento_kWh);
+  EXPECT_LT(r.colonne[1].stagione.q_riscaldamento_kWh, r.colonne[0].stagione.q_riscaldamento_kWh);
+  EXPECT_TRUE(confronto->tabella->horizontalHeaderItem(1)->text().contains("parete 2 nell'elemento 3"));
+  EXPECT_TRUE(confronto->esito->text().contains("al posto di quella dell'elemento 3 «parete sud»"))
+      << confronto->esito->text().toStdString();
+
+  // The sizing study is the zone's too, at the zone's own stable dt.
+  auto* taglia = static_cast<SchedaDimensionamento*>(studi.scheda("Dimensionamento"));
+  studi.schede->setCurrentWidget(taglia);
+  EXPECT_TRUE(taglia->dati->text().startsWith("Zona \"casa\"")) << taglia->dati->text().toStdString();
+  taglia->calcola->click();
+  taglia->lavoro()->attendi();
+  ASSERT_NE(taglia->risultato(), nullptr) << taglia->esito->text().toStdString();
+  EXPECT_TRUE(taglia->risultato()->ok) << taglia->risultato()->errore;
+  EXPECT_EQ(taglia->risultato()->elementi_zona, 3u);
+
+  studi.schede->setCurrentWidget(mappa);
+  EXPECT_TRUE(mappa->grandezza->itemText(0).contains("per m² di pavimento"));
+  mappa->calcola->click();
+  mappa->lavoro()->attendi();
+  ASSERT_NE(mappa->risultato(), nullptr) << mappa->esito->text().toStdString();
+  const StudioMappa& m = *mappa->risultato();
+  EXPECT_EQ(m.mappa.titolo.rfind("Zona \"casa\" (3 elementi): ", 0), 0u) << m.mappa.titolo;
+  ASSERT_TRUE(m.mappa.valori[1].ha_valore) << m.mappa.valori[1].motivo;
+  EXPECT_EQ(m.stagioni[1].elementi_zona, 3u);
+  EXPECT_DOUBLE_EQ(m.mappa.valori[1].valore, m.stagioni[1].q_riscaldamento_kWh / 80);
+  EXPECT_TRUE(confronto->aggiornato());
+  EXPECT_TRUE(mappa->aggiornato());
+  // The document would name the wall: the zone's studies stay out of it, and it says so.
+  const StudiRelazione fatti = studi.studi_fatti();
+  EXPECT_EQ(fatti.confronto, nullptr);
+  EXPECT_EQ(fatti.mappa, nullptr);
+  EXPECT_EQ(fatti.dimensionamento, nullptr);
+  EXPECT_NE(studi.studi_zona_esclusi().find(
+                "il dimensionamento, il confronto pareti e la mappa d'Italia della zona"),
+            std::string::npos) << studi.studi_zona_esclusi();
+
+  // The zone changed in its window: both results are out of date.
+  z.inizia();
+  z.elementi->item(0, TZona::c_quantita)->setText("60");
+  z.conferma->click();
+  studi.inizia();
+  EXPECT_FALSE(confronto->aggiornato());
+  EXPECT_FALSE(mappa->aggiornato());
+  // Back to the single wall: no element to choose.
+  z.inizia();
+  z.parete_singola->click();
+  z.conferma->click();
+  ASSERT_EQ(c.zona, nullptr);
+  studi.inizia();
+  EXPECT_FALSE(confronto->elemento->isVisibleTo(confronto));
 }

@@ -962,6 +962,45 @@ int main(int argc, char** argv) {
     });
   });
   cattura_principale("zona_principale");
+  // The studies of the zone: walls in place of the north wall's, then the zone's map.
+  fai([&p] { QTimer::singleShot(0, p.principale.BitBtn11, &QPushButton::click); });
+  quando<TStudi>("", [](TStudi* s) {
+    auto* k = static_cast<SchedaConfronto*>(s->scheda("Confronto pareti"));
+    s->schede->setCurrentWidget(k);
+    for (std::uint16_t w = 1; w <= k->pareti->count(); ++w) k->scegli(w, w == 1 || w == 3 || w == 16);
+    k->calcola->click();
+  });
+  passi.push_back({[] {
+                     TStudi* s = modale<TStudi>();
+                     if (!s) return false;
+                     auto* k = static_cast<SchedaConfronto*>(s->scheda("Confronto pareti"));
+                     return k->risultato() != nullptr && k->calcola->isEnabled();
+                   },
+                   [] {
+                     occupato = true;
+                     QTimer::singleShot(300, [] {
+                       cattura("studi_confronto_zona");
+                       TStudi* s = modale<TStudi>();
+                       auto* m = static_cast<SchedaMappa*>(s->scheda("Mappa d'Italia"));
+                       s->schede->setCurrentWidget(m);
+                       m->calcola->click();
+                       occupato = false;
+                     });
+                   }});
+  passi.push_back({[] {
+                     TStudi* s = modale<TStudi>();
+                     if (!s) return false;
+                     auto* m = static_cast<SchedaMappa*>(s->scheda("Mappa d'Italia"));
+                     return m->risultato() != nullptr && m->calcola->isEnabled();
+                   },
+                   [] {
+                     occupato = true;
+                     QTimer::singleShot(300, [] {
+                       cattura("studi_mappa_zona");
+                       occupato = false;
+                       modale<TStudi>()->esci->click();
+                     });
+                   }});
   fai([&p] {
     p.calcolo->superficie = 100;
     p.calcolo->zona.reset();
