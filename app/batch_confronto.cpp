@@ -23,11 +23,6 @@ int modo_confronto(const Dati& d, const Opzioni& o) {
   const auto base = calcolo_con_parametri(d, msg, o);
   if (!o.progetto || data(o, "--provincia")) base->provincia_corr = o.provincia;
   applica_zona(*base, o);
-  // The document does not describe a zone's study yet (it would name the wall): refused
-  // before any season rather than written wrong.
-  if (base->zona && !o.relazione.empty())
-    errore_uso("la relazione di calcolo non descrive ancora il confronto di una zona: --relazione non si "
-               "usa con --zona");
   // The zone of one wall to outdoor air is that wall: its only element is the one compared.
   if (o.elemento_confronto && !base->zona && !(o.elemento_confronto == 1 && !o.zona.empty()))
     errore_uso("--elemento-confronto vale solo con --zona di più elementi (la zona di una "

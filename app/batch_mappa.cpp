@@ -25,11 +25,6 @@ int modo_mappa(const Dati& d, const Opzioni& o) {
   if (!o.progetto || data(o, "--parete")) base->parete_corr = o.parete;
   if (!o.progetto || data(o, "--provincia")) base->provincia_corr = o.provincia;
   applica_zona(*base, o);
-  // The document does not describe a zone's study yet (it would name the wall): refused
-  // before any season rather than written wrong.
-  if (base->zona && !o.relazione.empty())
-    errore_uso("la relazione di calcolo non descrive ancora la mappa di una zona: --relazione non si "
-               "usa con --zona");
   // A zone's seasons say no wall's node model: each opaque element's warning here.
   if (base->zona) avvisa_modello_zona(*base);
   ProgressoStderr progresso("stagioni calcolate", o.thread);

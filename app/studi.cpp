@@ -83,36 +83,12 @@ StudiRelazione TStudi::studi_fatti() const {
       if (s.mappa) s.dati_mappa = m->dati_mappa();
     }
   }
-  // The document does not describe a zone's studies yet (it would name the wall): they stay
-  // out of it, and "Relazione" says so.
-  if (s.dimensionamento && s.dimensionamento->elementi_zona > 0) s.dimensionamento = nullptr;
-  if (s.confronto && s.confronto->elemento > 0) s.confronto = nullptr;
-  if (s.mappa && s.mappa->zona) s.mappa = nullptr;
   const std::uint16_t w = k_.c.parete_corr ? k_.c.parete_corr : 1;
   s.attuale = std::make_shared<const CasoStudio>(caso_studio(k_.c, w, k_.c.provincia_corr));
   return s;
 }
 
-std::string TStudi::studi_zona_esclusi() const {
-  std::vector<std::string> nomi;
-  for (SchedaStudio* k : elenco) {
-    if (auto* d = qobject_cast<SchedaDimensionamento*>(k); d && d->risultato() && d->risultato()->elementi_zona > 0)
-      nomi.push_back("il dimensionamento");
-    if (auto* c = qobject_cast<SchedaConfronto*>(k); c && c->risultato() && c->risultato()->elemento > 0)
-      nomi.push_back("il confronto pareti");
-    if (auto* m = qobject_cast<SchedaMappa*>(k); m && m->risultato() && m->risultato()->zona)
-      nomi.push_back("la mappa d'Italia");
-  }
-  if (nomi.empty()) return {};
-  std::string elenco_nomi;
-  for (std::size_t i = 0; i < nomi.size(); ++i)
-    elenco_nomi += (i == 0 ? "" : i + 1 == nomi.size() ? " e " : ", ") + nomi[i];
-  return "La relazione non descrive ancora gli studi di una zona: " + elenco_nomi +
-         " della zona non vi sono inclusi.";
-}
-
 void TStudi::relazione_click() {
-  if (const std::string esclusi = studi_zona_esclusi(); !esclusi.empty()) k_.messaggi.mostra(esclusi);
   if (!dialogo_relazione) dialogo_relazione = new DialogoRelazione(*k_.c.dati, k_.dialoghi, k_.messaggi, this);
   if (prepara_relazione) prepara_relazione(*dialogo_relazione);
   dialogo_relazione->imposta(std::nullopt, studi_fatti(), std::nullopt, k_.c.provincia_corr);

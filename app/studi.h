@@ -27,11 +27,9 @@ class TStudi : public FinestraModale {
   void disponi(QSize schermo);
   // The tab titled `titolo`, nullptr when there is none.
   SchedaStudio* scheda(const QString& titolo) const;
-  // The studies shown in the tabs now (each missing before its first "Calcola"; a zone's
-  // left out: the document does not describe them yet).
+  // The studies shown in the tabs now (each missing before its first "Calcola").
   StudiRelazione studi_fatti() const;
-  // What studi_fatti leaves out for being a zone's, as a sentence; empty when nothing.
-  std::string studi_zona_esclusi() const;
+
   // The open project's header, which the document takes (set by whoever owns the project).
   std::function<Intestazione()> intestazione_progetto;
   // Readies the document dialog each time it opens: its folder (the project's), its help.

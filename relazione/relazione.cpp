@@ -582,9 +582,17 @@ void sezione_confronto(Documento& doc, const Dati& d, const Confronto& c,
     for (const ColonnaConfronto& col : c.colonne)
       pareti_usate += (pareti_usate.empty() ? "" : ", ") +
                       testo_parete_usata(col.parete_usata, col.copia_progetto);
+    // A zone's: the zone, and the element whose wall each column replaces.
+    const std::string chi =
+        c.elemento > 0 && c.caso.zona
+            ? testo_caso(c.caso) + ", al posto della parete dell'" + c.nome_elemento + " (" +
+                  num(c.area_elemento, 2) + " m², " + descrizione_confine(c.confine_elemento) +
+                  "): " + pareti_usate
+            : pareti_usate;
     caso_dello_studio(doc, giudizio,
-                      pareti_usate + "; " + nome_prov(d, c.provincia) +
-                          "; ogni parete al proprio dt stabile massimo");
+                      chi + "; " + nome_prov(d, c.provincia) +
+                          (c.elemento > 0 ? "; ogni colonna al proprio dt stabile massimo"
+                                          : "; ogni parete al proprio dt stabile massimo"));
   }
   std::string pareti;
   const ColonnaConfronto* meno = nullptr;
@@ -601,9 +609,13 @@ void sezione_confronto(Documento& doc, const Dati& d, const Confronto& c,
                num(meno->stagione.q_riscaldamento_kWh, 1) + " kWh), la parete " +
                std::to_string(piu->parete) + " di più (" + num(piu->stagione.q_riscaldamento_kWh, 1) +
                " kWh).";
-  doc.blocchi.push_back(Paragrafo{"Domanda: come si comportano le pareti " + pareti +
-                                  " nello stesso ambiente per la stessa stagione a " +
-                                  nome_prov(d, c.provincia) + "? Risposta: " + risposta});
+  const std::string ambiente =
+      c.elemento > 0 && c.caso.zona
+          ? " al posto di quella dell'" + c.nome_elemento + " della " + testo_caso(c.caso)
+          : " nello stesso ambiente";
+  doc.blocchi.push_back(Paragrafo{"Domanda: come si comportano le pareti " + pareti + ambiente +
+                                  " per la stessa stagione a " + nome_prov(d, c.provincia) +
+                                  "? Risposta: " + risposta});
   std::vector<EsitoStagione> stagioni;
   for (const ColonnaConfronto& col : c.colonne) stagioni.push_back(col.stagione);
   for (const std::string& a : avvisi_modello(stagioni)) doc.blocchi.push_back(Avviso{"ATTENZIONE: " + a});
@@ -614,7 +626,7 @@ void sezione_confronto(Documento& doc, const Dati& d, const Confronto& c,
     t.intestazione.push_back("Parete " + std::to_string(col.parete));
     t.numerica.push_back(true);
   }
-  for (const VoceConfronto& v : voci_confronto()) {
+  for (const VoceConfronto& v : voci_confronto(c)) {
     std::vector<std::string> r = {std::string(v.etichetta) +
                                   (*v.unita ? " [" + std::string(v.unita) + "]" : "")};
     for (const ColonnaConfronto& col : c.colonne) {
@@ -649,7 +661,8 @@ void sezione_mappa(Documento& doc, const Dati& d, const StudioMappa& s,
     risposta = "il valore più basso è a " + lo.nome + " (" + valore(lo.valore) + "), il più alto a " +
                hi.nome + " (" + valore(hi.valore) + ").";
   }
-  std::string cosa = g.titolo;
+  const std::string titolo = titolo_grandezza(s.mappa.grandezza, s.zona);
+  std::string cosa = titolo;
   if (!cosa.empty() && cosa[0] >= 'A' && cosa[0] <= 'Z') cosa[0] = static_cast<char>(cosa[0] - 'A' + 'a');
   doc.blocchi.push_back(Paragrafo{"Domanda: quanto vale " + cosa + " per la " +
                                   testo_caso(s.caso) +
@@ -663,7 +676,7 @@ void sezione_mappa(Documento& doc, const Dati& d, const StudioMappa& s,
   }
   Tabella t;
   t.intestazione = {"N.", "Provincia", "Sigla",
-                    std::string(g.titolo) + (*g.unita ? " [" + std::string(g.unita) + "]" : "")};
+                    titolo + (*g.unita ? " [" + std::string(g.unita) + "]" : "")};
   t.numerica = {true, false, false, true};
   for (const ValoreMappa& v : s.mappa.valori)
     t.righe.push_back({std::to_string(v.provincia), v.nome, v.sigla,
@@ -801,7 +814,7 @@ GiudizioStudio giudica_studio(const Dati& d, const IngressoRelazione& in, QualeS
       if (!s.confronto) return g;
       caso = &s.confronto->caso;
       g.vecchio = s.confronto_vecchio;
-      parete = false;  // its walls are its columns
+      parete = false;  // its walls are its columns; a zone's is its zone (below)
       break;
     case QualeStudio::mappa:
       if (!s.mappa) return g;
@@ -813,8 +826,9 @@ GiudizioStudio giudica_studio(const Dati& d, const IngressoRelazione& in, QualeS
   g.presente = true;
   if (in.corsa) {
     const CasoStudio r = caso_corsa(*in.corsa);
-    g.differenze = differenze_caso(d, *caso, r, "nella relazione", parete, provincia, propri);
-    if (q == QualeStudio::confronto) {
+    const bool zone = caso->zona || r.zona;
+    g.differenze = differenze_caso(d, *caso, r, "nella relazione", parete || zone, provincia, propri);
+    if (q == QualeStudio::confronto && !caso->zona && !r.zona) {
       // The run's wall, as computed, is one of the columns.
       bool trovata = false;
       for (const ColonnaConfronto& col : s.confronto->colonne)
@@ -828,7 +842,8 @@ GiudizioStudio giudica_studio(const Dati& d, const IngressoRelazione& in, QualeS
   }
   // Out of date: as the window marks it, or its case is no longer the state's.
   if (s.attuale) {
-    g.cambiati = differenze_caso(d, *caso, *s.attuale, "ora", parete, provincia, propri);
+    g.cambiati = differenze_caso(d, *caso, *s.attuale, "ora", parete || caso->zona || s.attuale->zona,
+                                 provincia, propri);
     g.vecchio = g.vecchio || !g.cambiati.empty();
   }
   return g;

@@ -923,6 +923,13 @@ TEST_F(Batch, MappaEConfrontoDellaZona) {
   EXPECT_EQ(c.stato, 0) << c.uscita;
   EXPECT_NE(c.uscita.find("al posto di quella dell'elemento 2 «parete nord»"), std::string::npos) << c.uscita;
   EXPECT_NE(out.leggi("c.csv").find(";2;parete nord;2;MATTONE ISOLATO;"), std::string::npos);
+  // The document of a zone's comparison says whose it is.
+  const Esito cr = esegui(opz("--zona " + casa + " --confronta 1,2 --relazione " + out.file("c.html")), out);
+  EXPECT_EQ(cr.stato, 0) << cr.uscita;
+  const std::string html = out.leggi("c.html");
+  EXPECT_NE(html.find("Calcolato per: zona &quot;casa&quot; (3 elementi), al posto della parete dell&#39;elemento 2"),
+            std::string::npos)
+      << html.substr(0, 3000);
   const struct {
     std::string argomenti;
     const char* atteso;
@@ -930,8 +937,6 @@ TEST_F(Batch, MappaEConfrontoDellaZona) {
       {"--zona " + casa + " --confronta 1,2 --elemento-confronto 1", "è ponte termico"},
       {"--zona " + casa + " --confronta 1,2 --elemento-confronto 4", "non è nella zona"},
       {"--confronta 1,2 --elemento-confronto 2", "--elemento-confronto vale solo con --zona"},
-      {"--zona " + casa + " --pavimento 80 --mappa cop --relazione " + out.file("r.pdf"),
-       "--relazione non si usa con --zona"},
   };
   for (const auto& k : rifiutati) {
     const Esito e = esegui(opz(k.argomenti), out);

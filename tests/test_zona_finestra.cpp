@@ -20,6 +20,7 @@
 #include "app/scheda_dimensionamento.h"
 #include "app/scheda_mappa.h"
 #include "app/studi.h"
+#include "relazione/relazione.h"
 #include "studi/confronto.h"
 #include "report/riepilogo_zona.h"
 
@@ -398,14 +399,22 @@ TEST(StudiZona, ConfrontoEMappaDellaZonaAperta) {
   EXPECT_DOUBLE_EQ(m.mappa.valori[1].valore, m.stagioni[1].q_riscaldamento_kWh / 80);
   EXPECT_TRUE(confronto->aggiornato());
   EXPECT_TRUE(mappa->aggiornato());
-  // The document would name the wall: the zone's studies stay out of it, and it says so.
+  // The document gets the zone's studies, each as the zone's own case.
   const StudiRelazione fatti = studi.studi_fatti();
-  EXPECT_EQ(fatti.confronto, nullptr);
-  EXPECT_EQ(fatti.mappa, nullptr);
-  EXPECT_EQ(fatti.dimensionamento, nullptr);
-  EXPECT_NE(studi.studi_zona_esclusi().find(
-                "il dimensionamento, il confronto pareti e la mappa d'Italia della zona"),
-            std::string::npos) << studi.studi_zona_esclusi();
+  ASSERT_NE(fatti.confronto, nullptr);
+  ASSERT_NE(fatti.mappa, nullptr);
+  ASSERT_NE(fatti.dimensionamento, nullptr);
+  ASSERT_TRUE(fatti.attuale && fatti.attuale->zona);
+  IngressoRelazione in;
+  in.studi = fatti;
+  const Documento doc = relazione(*d, in, SceltaSezioni{});
+  std::string testo;
+  for (const Blocco& b : doc.blocchi)
+    if (const auto* p = std::get_if<Paragrafo>(&b)) testo += p->testo + "\n";
+  for (const char* t : {"Calcolato per: zona \"casa\" (3 elementi), ", "al posto della parete dell'elemento 3",
+                        "zona \"casa\" (3 elementi) in ogni provincia"})
+    EXPECT_NE(testo.find(t), std::string::npos) << t << "\n" << testo;
+  EXPECT_EQ(testo.find("Calcolato per: parete"), std::string::npos) << testo;
 
   // The zone changed in its window: both results are out of date.
   z.inizia();
