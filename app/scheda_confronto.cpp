@@ -2,6 +2,9 @@
 #include "app/scheda_confronto.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <cstdlib>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -32,6 +35,36 @@ const auto v = fr_virgola;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// A row label on two lines, broken at the blank nearest its middle, when it is long.
+QString etichetta_riga(const std::string& s) {
+  QString t = q(s);
+  if (t.size() <= 22) return t;
+  int migliore = -1;
+  for (int i = 0; i < t.size(); ++i)
+    if (t[i] == ' ' && (migliore < 0 || std::abs(i - t.size() / 2) < std::abs(migliore - t.size() / 2)))
+      migliore = i;
+  if (migliore > 0) t[migliore] = '\n';
+  return t;
+}
+
+// A wall's name in lines of at most `largo` pixels, broken at blanks: two lines at most, the
+// second cut with "…" when the name is longer (the header's tooltip has it whole).
+QString nome_in_righe(const std::string& nome, const QFontMetrics& m, int largo) {
+  QStringList righe{QString()};
+  for (const QString& parola : q(nome).split(' ', Qt::SkipEmptyParts)) {
+    QString& r = righe.back();
+    if (!r.isEmpty() && m.horizontalAdvance(r + ' ' + parola) > largo) righe << parola;
+    else r += (r.isEmpty() ? "" : " ") + parola;
+  }
+  if (righe.size() > 2) {
+    QString resto = righe.mid(1).join(' ');
+    righe = righe.mid(0, 1);
+    righe << m.elidedText(resto, Qt::ElideRight, largo);
+  }
+  for (QString& r : righe) r = m.elidedText(r, Qt::ElideRight, std::max(largo, m.horizontalAdvance("MMMM")));
+  return righe.join('\n');
+}
+
 std::string senza_spazi_finali(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -50,6 +83,7 @@ SchedaConfronto::SchedaConfronto(ContestoStudi& contesto, QWidget* genitore)
   grafico = new VistaGrafico(this);
   aggiungi_vista(tabella);
   aggiungi_vista(grafico);
+  tabella->installEventFilter(this);
   colonna_sinistra(0.22);
   connect(disegno, &QComboBox::currentIndexChanged, this, &SchedaConfronto::mostra_disegno);
   connect(pareti, &QListWidget::itemChanged, this, [this] { emit impostazioni_cambiate(); });
@@ -66,13 +100,15 @@ void SchedaConfronto::disponi_corpo(const Spazi& s) {
   tabella->horizontalHeader()->setFont(font_finestra(9));
   tabella->verticalHeader()->setFont(font_finestra(9));
   // The table on the left of the drawing, as wide as its columns need (every wall shows),
-  // the drawing keeping at least a quarter.
+  // the drawing keeping at least a third; the rows' scroll bar counted only when needed.
   const QRect& r = s.corpo;
-  int serve = 2 * tabella->frameWidth() + tabella->verticalHeader()->sizeHint().width() +
-              tabella->verticalScrollBar()->sizeHint().width();
+  int serve = 2 * tabella->frameWidth() + tabella->verticalHeader()->sizeHint().width();
   for (int k = 0; k < tabella->columnCount(); ++k) serve += tabella->columnWidth(k);
+  int alto = tabella->horizontalHeader()->sizeHint().height() + 2 * tabella->frameWidth();
+  for (int k = 0; k < tabella->rowCount(); ++k) alto += tabella->rowHeight(k);
+  if (alto > r.height()) serve += tabella->verticalScrollBar()->sizeHint().width();
   const int larghezza_tabella =
-      tabella->columnCount() > 0 ? std::min(serve, frazione(0.75, r.width())) : frazione(0.58, r.width());
+      tabella->columnCount() > 0 ? std::min(serve, frazione(0.66, r.width())) : frazione(0.58, r.width());
   tabella->setGeometry(r.x(), r.y(), larghezza_tabella, r.height());
   const int xg = r.x() + larghezza_tabella + m;
   disegno->setGeometry(xg, r.y(), r.right() + 1 - xg, h);
@@ -178,19 +214,18 @@ void SchedaConfronto::studio_finito(bool annullato) {
   tabella->setRowCount(static_cast<int>(voci.size()) + 1);
   QStringList righe{"esito"};
   for (const auto& voce : voci)
-    righe << q(std::string(voce.etichetta) + (*voce.unita ? std::string(" [") + voce.unita + "]" : ""));
+    righe << etichetta_riga(std::string(voce.etichetta) + (*voce.unita ? std::string(" [") + voce.unita + "]" : ""));
   tabella->setVerticalHeaderLabels(righe);
   int rifiutate = 0;
   for (int k = 0; k < n; ++k) {
     const ColonnaConfronto& col = c.colonne[static_cast<std::size_t>(k)];
-    tabella->setHorizontalHeaderItem(
-        k, new QTableWidgetItem(q("parete " + std::to_string(col.parete) + "\n" + col.nome.substr(0, 16))));
+    tabella->setHorizontalHeaderItem(k, new QTableWidgetItem(q("parete " + std::to_string(col.parete))));
     tabella->horizontalHeaderItem(k)->setToolTip(q(col.nome));
     auto* e = new QTableWidgetItem(col.stagione.ok ? "calcolata" : "rifiutata");
     if (!col.stagione.ok) {
       ++rifiutate;
       e->setText(q("rifiutata: " + col.stagione.errore));
-      e->setForeground(Qt::darkRed);
+      e->setData(Qt::UserRole, true);
     }
     e->setToolTip(q(col.stagione.errore));
     tabella->setItem(0, k, e);
@@ -208,8 +243,30 @@ void SchedaConfronto::studio_finito(bool annullato) {
       tabella->setItem(static_cast<int>(r) + 1, k, it);
     }
   }
+  colora_rifiutate();
+  tabella->setFont(font_finestra(9));
+  tabella->horizontalHeader()->setFont(font_finestra(9));
+  tabella->verticalHeader()->setFont(font_finestra(9));
+  tabella->resizeColumnsToContents();
+  // Each wall's name under its number, on the lines its column's width gives.
+  const QFontMetrics mh(tabella->horizontalHeader()->font());
+  for (int k = 0; k < n; ++k) {
+    const ColonnaConfronto& col = c.colonne[static_cast<std::size_t>(k)];
+    const int largo = tabella->columnWidth(k) - 10;
+    tabella->horizontalHeaderItem(k)->setText(
+        q("parete " + std::to_string(col.parete)) + "\n" + nome_in_righe(col.nome, mh, largo));
+  }
   tabella->resizeColumnsToContents();
   tabella->resizeRowsToContents();
+  // The wall list narrower when the table needs the room, so that the chart keeps about a
+  // third of the width (at most 22 %, at least 14 % of it for the list).
+  {
+    const int W = std::max(1, width());
+    int serve = 2 * tabella->frameWidth() + tabella->verticalHeader()->sizeHint().width();
+    for (int k = 0; k < n; ++k) serve += tabella->columnWidth(k);
+    const double libera = static_cast<double>(W - serve - W / 3 - 40) / W;
+    colonna_sinistra(std::clamp(libera, 0.14, 0.22));
+  }
   std::string testo = std::to_string(n) + " pareti confrontate su " + c.nome_provincia +
                       "; differenze dalla prima parete (ore e temperature in h e K, il resto in %). " +
                       pompa_per_parete;
@@ -230,6 +287,20 @@ void SchedaConfronto::studio_finito(bool annullato) {
        }))
     avvisi.push_back(std::move(a));
   mostra_risultato(testo, avvisi);
+}
+
+bool SchedaConfronto::eventFilter(QObject* o, QEvent* e) {
+  if (o == tabella && e->type() == QEvent::EnabledChange) colora_rifiutate();
+  return SchedaStudio::eventFilter(o, e);
+}
+
+void SchedaConfronto::colora_rifiutate() {
+  if (tabella->rowCount() == 0) return;
+  const QColor c = tabella->isEnabled() ? QColor(Qt::darkRed)
+                                        : tabella->palette().color(QPalette::Disabled, QPalette::Text);
+  for (int k = 0; k < tabella->columnCount(); ++k)
+    if (QTableWidgetItem* it = tabella->item(0, k); it && it->data(Qt::UserRole).toBool())
+      it->setForeground(c);
 }
 
 ProceduraDisegno SchedaConfronto::procedura(int indice) const {

@@ -158,7 +158,7 @@ SchedaStudio::SchedaStudio(ContestoStudi& contesto, const QString& titolo, bool 
   avvisi = new QLabel(this);
   avvisi->setWordWrap(true);
   avvisi->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  avvisi->setStyleSheet("color: #800000");
+  avvisi->setStyleSheet(stile_avvisi);
   avvisi->hide();
   connect(calcola, &QPushButton::clicked, this, &SchedaStudio::calcola_click);
   if (stampa) connect(stampa, &QPushButton::clicked, this, &SchedaStudio::stampa_click);
@@ -263,6 +263,7 @@ void SchedaStudio::esito_nuovo(bool con_risultato, const std::string& testo,
   if (stampa) stampa->setEnabled(con_risultato);
   salva->setEnabled(con_risultato);
   for (QWidget* w : viste_) w->setEnabled(true);
+  avvisi->setStyleSheet(stile_avvisi);
   disponi(size());
 }
 
@@ -300,6 +301,8 @@ void SchedaStudio::verifica_ingressi() {
   if (stampa) stampa->setEnabled(!non_aggiornato_);
   salva->setEnabled(!non_aggiornato_);
   for (QWidget* w : viste_) w->setEnabled(!non_aggiornato_);
+  // The warnings belong to the old result: greyed with it, red again when it is current.
+  avvisi->setStyleSheet(non_aggiornato_ ? stile_avvisi_non_aggiornati : stile_avvisi);
   disponi(size());
 }
 

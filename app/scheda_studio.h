@@ -84,6 +84,10 @@ class PannelloAvanzamento : public QWidget {
 // The text laid over a result whose inputs have changed.
 inline constexpr const char* testo_non_aggiornato = "non aggiornato — ricalcolare";
 
+// The node-model warnings of a result, and the same once the result is out of date.
+inline constexpr const char* stile_avvisi = "color: #800000";
+inline constexpr const char* stile_avvisi_non_aggiornati = "color: #909090";
+
 // Greys a drawing out and writes testo_non_aggiornato across it (a disabled view).
 void vela_non_aggiornato(QWidget& w, QPainter& p);
 

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <algorithm>
 #include <filesystem>
 
@@ -93,7 +95,8 @@ TEST_F(SchedaConfrontoProva, LaTabellaMostraIlConfrontoDelCore) {
   // Heating energy row: the value and, for the later walls, the difference from the first.
   int riga = -1;
   for (int i = 0; i < scheda->tabella->rowCount(); ++i)
-    if (scheda->tabella->verticalHeaderItem(i)->text() == "Energia di riscaldamento [kWh]") riga = i;
+    if (scheda->tabella->verticalHeaderItem(i)->text().replace('\n', ' ') == "Energia di riscaldamento [kWh]")
+      riga = i;
   ASSERT_GE(riga, 0);
   const double p = (atteso.colonne[1].stagione.q_riscaldamento_kWh -
                     atteso.colonne[0].stagione.q_riscaldamento_kWh) /
@@ -104,7 +107,8 @@ TEST_F(SchedaConfrontoProva, LaTabellaMostraIlConfrontoDelCore) {
       << scheda->tabella->item(riga, 1)->text().toStdString();
   // Hours and temperatures differ by amounts, in h and K.
   for (int i = 0; i < scheda->tabella->rowCount(); ++i) {
-    const QString voce = scheda->tabella->verticalHeaderItem(i)->text();
+    // Long labels are on two lines.
+    const QString voce = scheda->tabella->verticalHeaderItem(i)->text().replace('\n', ' ');
     const QString cella = scheda->tabella->item(i, 1)->text();
     if (voce == "Ore sotto la banda [h]") EXPECT_TRUE(cella.endsWith(" h)")) << cella.toStdString();
     if (voce == "Temperatura ambiente minima [°C]") EXPECT_TRUE(cella.endsWith(" K)")) << cella.toStdString();
@@ -204,4 +208,62 @@ TEST_F(SchedaConfrontoProva, IngressoCambiatoSegnaIlConfronto) {
   calcola();
   EXPECT_TRUE(scheda->aggiornato());
   EXPECT_TRUE(scheda->stampa->isEnabled());
+}
+
+// Six walls with long names at 1366×768: every column shows without a scroll bar across,
+// each header names its wall (whole in the tooltip), and the chart keeps room beside.
+TEST_F(SchedaConfrontoProva, SeiPareteA1366x768TabellaInteraEGraficoLeggibile) {
+  const char* nomi[] = {"MURATURA IN MATTONI PIENI 38 CM INTONACATA SU ENTRAMBE LE FACCE",
+                        "CASSA VUOTA ANNI '70, FORATI 12+8 CM, SENZA ISOLANTE",
+                        "CAPPOTTO EPS 12 CM SU BLOCCO ALVEOLARE 30 CM"};
+  for (std::uint16_t w = 4; w <= 6; ++w) {
+    d->pareti[w] = d->pareti[w - 3];
+    d->pareti[w].nome = nomi[w - 4];
+  }
+  d->n_pareti = 6;
+  studi->inizia();
+  studi->disponi(QSize(1366, 768));
+  for (std::uint16_t w = 1; w <= 6; ++w) scheda->scegli(w, true);
+  calcola();
+  ASSERT_TRUE(scheda->aggiornato()) << scheda->esito->text().toStdString();
+  QTableWidget* t = scheda->tabella;
+  ASSERT_EQ(t->columnCount(), 6);
+  int colonne = t->verticalHeader()->width();
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    colonne += t->columnWidth(k);
+    const QTableWidgetItem* h = t->horizontalHeaderItem(k);
+    EXPECT_TRUE(h->text().startsWith(QString("parete %1\n").arg(k + 1))) << h->text().toStdString();
+    EXPECT_EQ(h->toolTip().toStdString(), d->pareti[static_cast<std::size_t>(k + 1)].nome);
+  }
+  EXPECT_LE(colonne, t->width() - 2 * t->frameWidth());
+  EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GE(scheda->grafico->width(), 350);
+  // The list keeps the walls' numbers and the start of their names.
+  EXPECT_GE(scheda->pareti->width(), 180);
+}
+
+// A comparison out of date greys its warnings and its refused walls' red, like the rest of
+// its result; computed again, they are red again.
+TEST_F(SchedaConfrontoProva, AvvisiDiUnConfrontoNonAggiornatoInGrigio) {
+  d->materiali[3].difetto = "riga 3: densità illeggibile";  // wall 2 uses it
+  scheda->scegli(1, true);
+  scheda->scegli(2, true);
+  calcola();
+  ASSERT_NE(scheda->risultato(), nullptr);
+  QTableWidgetItem* rifiutata = scheda->tabella->item(0, 1);
+  ASSERT_TRUE(rifiutata->text().startsWith("rifiutata"));
+  EXPECT_EQ(rifiutata->foreground().color(), QColor(Qt::darkRed));
+  EXPECT_EQ(scheda->avvisi->styleSheet(), stile_avvisi);
+  c->provincia_corr = c->provincia_corr == 1 ? 2 : 1;
+  studi->localita->click();
+  ASSERT_FALSE(scheda->aggiornato());
+  EXPECT_EQ(rifiutata->foreground().color(),
+            scheda->tabella->palette().color(QPalette::Disabled, QPalette::Text));
+  EXPECT_NE(rifiutata->foreground().color(), QColor(Qt::darkRed));
+  EXPECT_EQ(scheda->avvisi->styleSheet(), stile_avvisi_non_aggiornati);
+  calcola();
+  ASSERT_TRUE(scheda->aggiornato());
+  EXPECT_EQ(scheda->tabella->item(0, 1)->foreground().color(), QColor(Qt::darkRed));
+  EXPECT_EQ(scheda->avvisi->styleSheet(), stile_avvisi);
 }
