@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QHeaderView>
+#include <QFontMetrics>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -233,4 +236,31 @@ TEST_F(FinestraStudi, IngressoCambiatoSegnaIlRisultatoNonStampatoNeSalvato) {
     EXPECT_TRUE(scheda->stampa->isEnabled());
     EXPECT_TRUE(scheda->grafico->isEnabled());
   }
+}
+
+// At 1366×768 the table shows all its columns beside the chart, none behind a scroll bar,
+// each as wide as its header and values; the short headers name their column in full in the
+// tooltip.
+TEST_F(FinestraStudi, TabellaDelleTaglieTuttaVisibileA1366x768) {
+  studi->disponi(QSize(1366, 768));
+  calcola(0);
+  ASSERT_TRUE(scheda->aggiornato());
+  QTableWidget* t = scheda->tabella;
+  int colonne = 0;
+  for (int k = 0; k < t->columnCount(); ++k) {
+    SCOPED_TRACE(k);
+    colonne += t->columnWidth(k);
+    const QTableWidgetItem* h = t->horizontalHeaderItem(k);
+    ASSERT_NE(h, nullptr);
+    EXPECT_GE(h->toolTip().size(), h->text().size()) << h->text().toStdString();
+    // The header's text whole: its widest line fits the column.
+    const QFontMetrics m(t->horizontalHeader()->font());
+    int largo = 0;
+    for (const QString& riga : h->text().split('\n')) largo = std::max(largo, m.horizontalAdvance(riga));
+    EXPECT_LE(largo, t->columnWidth(k)) << h->text().toStdString();
+  }
+  EXPECT_LE(colonne, t->viewport()->width());
+  EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
+  // The chart keeps room beside it.
+  EXPECT_GE(scheda->grafico->width(), 450);
 }
