@@ -35,10 +35,11 @@ const auto v = fr_virgola;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// A row label on two lines, broken at the blank nearest its middle, when it is long.
+// A row label on two lines, broken at the blank nearest its middle, when it is the longest
+// kind (the few that would widen the table most).
 QString etichetta_riga(const std::string& s) {
   QString t = q(s);
-  if (t.size() <= 22) return t;
+  if (t.size() <= 30) return t;
   int migliore = -1;
   for (int i = 0; i < t.size(); ++i)
     if (t[i] == ' ' && (migliore < 0 || std::abs(i - t.size() / 2) < std::abs(migliore - t.size() / 2)))
@@ -75,6 +76,7 @@ std::string senza_spazi_finali(std::string s) {
 SchedaConfronto::SchedaConfronto(ContestoStudi& contesto, QWidget* genitore)
     : SchedaStudio(contesto, "Confronto pareti", true, genitore) {
   etichetta_pareti = new QLabel("Pareti da confrontare (da 2 a 6):", this);
+  etichetta_pareti->setWordWrap(true);  // whole, on two lines, when the column is narrow
   pareti = new QListWidget(this);
   tabella = new QTableWidget(0, 0, this);
   tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -112,7 +114,8 @@ void SchedaConfronto::disponi_corpo(const Spazi& s) {
   tabella->setGeometry(r.x(), r.y(), larghezza_tabella, r.height());
   const int xg = r.x() + larghezza_tabella + m;
   disegno->setGeometry(xg, r.y(), r.right() + 1 - xg, h);
-  grafico->setGeometry(xg, r.y() + h + m, r.right() + 1 - xg, r.height() - h - m);
+  grafico->setGeometry(xg, r.y() + h + m, r.right() + 1 - xg,
+                       std::max(0, std::min(r.bottom(), s.fondo_destra) + 1 - (r.y() + h + m)));
 }
 
 void SchedaConfronto::scegli(std::uint16_t w, bool scelta) {
@@ -252,7 +255,7 @@ void SchedaConfronto::studio_finito(bool annullato) {
   const QFontMetrics mh(tabella->horizontalHeader()->font());
   for (int k = 0; k < n; ++k) {
     const ColonnaConfronto& col = c.colonne[static_cast<std::size_t>(k)];
-    const int largo = tabella->columnWidth(k) - 10;
+    const int largo = std::max(tabella->columnWidth(k) - 10, mh.horizontalAdvance("MATTONI PIENI"));
     tabella->horizontalHeaderItem(k)->setText(
         q("parete " + std::to_string(col.parete)) + "\n" + nome_in_righe(col.nome, mh, largo));
   }

@@ -112,7 +112,7 @@ void SchedaDimensionamento::disponi_corpo(const Spazi& s) {
   const int larghezza_tabella = std::min(colonne_tot, frazione(0.62, r.width()));
   tabella->setGeometry(r.x(), r.y(), larghezza_tabella, r.height());
   grafico->setGeometry(r.x() + larghezza_tabella + m, r.y(), r.width() - larghezza_tabella - m,
-                       r.height());
+                       std::max(0, std::min(r.bottom(), s.fondo_destra) + 1 - r.y()));
 }
 
 std::string SchedaDimensionamento::intestazione() {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/aiuto_finestre.h"
 #include "app/finestre.h"
 #include "app/interfaccia.h"
 #include "common/messaggi.h"
@@ -219,6 +220,9 @@ void SchedaStudio::disponi(QSize area) {
   s.corpo = QRect(x, y, larghezza, std::max(0, H - y - m));
   if (colonna > 0) s.colonna = QRect(m, alto, colonna, std::max(0, H - alto - m));
   s.riga = h;
+  s.fondo_destra = s.corpo.bottom();
+  if (const QWidget* f = window(); f && f != this)
+    s.fondo_destra = std::min(s.fondo_destra, mapFrom(f, QPoint(0, cima_aiuto(*f))).y() - m);
   disponi_corpo(s);
 }
 

@@ -161,6 +161,8 @@ class SchedaStudio : public QWidget {
   struct Spazi {
     QRect corpo, colonna;
     int riga;  // height of a row of controls
+    // Where a drawing at the right of the body ends: above the window's Help button.
+    int fondo_destra = 0;
   };
 
   // --- what each tab gives ---

@@ -238,6 +238,8 @@ TEST_F(SchedaConfrontoProva, SeiPareteA1366x768TabellaInteraEGraficoLeggibile) {
   }
   EXPECT_LE(colonne, t->width() - 2 * t->frameWidth());
   EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
+  // Every row too, the longest labels on two lines.
+  EXPECT_EQ(t->verticalScrollBar()->maximum(), 0);
   EXPECT_GE(scheda->grafico->width(), 350);
   // The list keeps the walls' numbers and the start of their names.
   EXPECT_GE(scheda->pareti->width(), 180);
