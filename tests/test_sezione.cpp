@@ -231,3 +231,28 @@ TEST(Sezione, LegendaMisuraINomi) {
           << n;
   }
 }
+
+// A long wall name wraps between words in the title, on a narrow panel as on a page, every
+// word whole: never "…MATTONI PIEN".
+TEST(Sezione, TitoloLungoVaACapoSenzaTagliareLeParole) {
+  auto d = tre_strati();
+  d->pareti[1].nome = "MURATURA IN MATTONI PIENI 38 CM INTONACATA SU ENTRAMBE LE FACCE";
+  Sezione s;
+  std::string e;
+  ASSERT_TRUE(sezione_parete(d->pareti[1], *d, -5, 20, 0.04, 0.13, s, e)) << e;
+  s.parete = 30;
+  for (const int w : {390, 700, 1600}) {
+    SCOPED_TRACE(w);
+    TelaRegistro t;
+    disegna_sezione(t, w, 500, s);
+    const std::string atteso = "Sezione della parete 30: " + d->pareti[1].nome;
+    std::string titolo;
+    for (const auto& c : t.testi()) {
+      if (titolo.empty() && c.testo.rfind("Sezione della parete", 0) != 0) continue;
+      titolo += (titolo.empty() ? "" : " ") + c.testo;
+      EXPECT_LE(c.x1 + larghezza_testo_pixel(c.testo, pixel_font(c.numero)), w) << c.testo;
+      if (titolo.size() >= atteso.size()) break;
+    }
+    EXPECT_EQ(titolo, atteso);
+  }
+}
