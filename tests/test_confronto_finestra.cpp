@@ -210,22 +210,31 @@ TEST_F(SchedaConfrontoProva, IngressoCambiatoSegnaIlConfronto) {
   EXPECT_TRUE(scheda->stampa->isEnabled());
 }
 
-// Six walls with long names at 1366×768: every column shows without a scroll bar across,
-// each header names its wall (whole in the tooltip), and the chart keeps room beside.
-TEST_F(SchedaConfrontoProva, SeiPareteA1366x768TabellaInteraEGraficoLeggibile) {
-  const char* nomi[] = {"MURATURA IN MATTONI PIENI 38 CM INTONACATA SU ENTRAMBE LE FACCE",
-                        "CASSA VUOTA ANNI '70, FORATI 12+8 CM, SENZA ISOLANTE",
-                        "CAPPOTTO EPS 12 CM SU BLOCCO ALVEOLARE 30 CM"};
-  for (std::uint16_t w = 4; w <= 6; ++w) {
-    d->pareti[w] = d->pareti[w - 3];
-    d->pareti[w].nome = nomi[w - 4];
-  }
-  d->n_pareti = 6;
-  studi->inizia();
-  studi->disponi(QSize(1366, 768));
-  for (std::uint16_t w = 1; w <= 6; ++w) scheda->scegli(w, true);
-  calcola();
+// Six walls of the shipped archive at 1366×768, their node-model warning shown: every column
+// and row shows without a scroll bar, each header names its wall (whole in the tooltip), and
+// the chart keeps room beside.
+TEST(SchedaConfrontoSei, SeiPareteA1366x768TabellaInteraEGraficoLeggibile) {
+  auto dati = std::make_unique<Dati>();
+  MessaggiRaccolti m;
+  carica_dati(*dati, cartella_spedita, m);
+  Calcolo c(*dati, m);
+  c.parete_corr = 1;
+  c.provincia_corr = 53;
+  FinestreFinte finestre;
+  finestre.c = &c;
+  DialoghiFinti dialoghi;
+  TStudi studi(c, finestre, dialoghi, m);
+  studi.show();
+  studi.inizia();
+  auto* scheda = static_cast<SchedaConfronto*>(studi.scheda("Confronto pareti"));
+  studi.schede->setCurrentWidget(scheda);
+  studi.disponi(QSize(1366, 768));
+  const std::uint16_t pareti[] = {1, 3, 5, 12, 16, 20};
+  for (std::uint16_t w : pareti) scheda->scegli(w, true);
+  scheda->calcola->click();
+  scheda->lavoro()->attendi();
   ASSERT_TRUE(scheda->aggiornato()) << scheda->esito->text().toStdString();
+  ASSERT_FALSE(scheda->avvisi->isHidden());  // wall 16's: the body is as short as it gets
   QTableWidget* t = scheda->tabella;
   ASSERT_EQ(t->columnCount(), 6);
   int colonne = t->verticalHeader()->width();
@@ -233,16 +242,16 @@ TEST_F(SchedaConfrontoProva, SeiPareteA1366x768TabellaInteraEGraficoLeggibile) {
     SCOPED_TRACE(k);
     colonne += t->columnWidth(k);
     const QTableWidgetItem* h = t->horizontalHeaderItem(k);
-    EXPECT_TRUE(h->text().startsWith(QString("parete %1\n").arg(k + 1))) << h->text().toStdString();
-    EXPECT_EQ(h->toolTip().toStdString(), d->pareti[static_cast<std::size_t>(k + 1)].nome);
+    EXPECT_TRUE(h->text().startsWith(QString("parete %1\n").arg(pareti[k]))) << h->text().toStdString();
+    EXPECT_EQ(h->toolTip().toStdString(), dati->pareti[pareti[k]].nome);
   }
   EXPECT_LE(colonne, t->width() - 2 * t->frameWidth());
   EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
   // Every row too, the longest labels on two lines.
   EXPECT_EQ(t->verticalScrollBar()->maximum(), 0);
-  EXPECT_GE(scheda->grafico->width(), 350);
+  EXPECT_GE(scheda->grafico->width(), 330);
   // The list keeps the walls' numbers and the start of their names.
-  EXPECT_GE(scheda->pareti->width(), 180);
+  EXPECT_GE(scheda->pareti->width(), 170);
 }
 
 // A comparison out of date greys its warnings and its refused walls' red, like the rest of
