@@ -48,8 +48,8 @@ QString etichetta_riga(const std::string& s) {
   return t;
 }
 
-// A wall's name in lines of at most `largo` pixels, broken at blanks: two lines at most, the
-// second cut with "…" when the name is longer (the header's tooltip has it whole).
+// A wall's name in lines of at most `largo` pixels, broken at blanks: three lines at most, the
+// last cut with "…" when the name is longer (the header's tooltip has it whole).
 QString nome_in_righe(const std::string& nome, const QFontMetrics& m, int largo) {
   QStringList righe{QString()};
   for (const QString& parola : q(nome).split(' ', Qt::SkipEmptyParts)) {
@@ -57,9 +57,9 @@ QString nome_in_righe(const std::string& nome, const QFontMetrics& m, int largo)
     if (!r.isEmpty() && m.horizontalAdvance(r + ' ' + parola) > largo) righe << parola;
     else r += (r.isEmpty() ? "" : " ") + parola;
   }
-  if (righe.size() > 2) {
-    QString resto = righe.mid(1).join(' ');
-    righe = righe.mid(0, 1);
+  if (righe.size() > 3) {
+    QString resto = righe.mid(2).join(' ');
+    righe = righe.mid(0, 2);
     righe << m.elidedText(resto, Qt::ElideRight, largo);
   }
   for (QString& r : righe) r = m.elidedText(r, Qt::ElideRight, std::max(largo, m.horizontalAdvance("MMMM")));
