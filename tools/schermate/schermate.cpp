@@ -894,6 +894,8 @@ int main(int argc, char** argv) {
   passi.push_back({[] { return modale<QFileDialog>() != nullptr; }, [file_progetto] {
                      QFileDialog* d = modale<QFileDialog>();
                      occupato = true;
+                     // A new file: no question about replacing one left by an earlier capture.
+                     QFile::remove(file_progetto);
                      scrivi_file(d, file_progetto);
                      QTimer::singleShot(300, [d] {
                        cattura("progetto_salva");
