@@ -98,7 +98,7 @@ SchedaDimensionamento::SchedaDimensionamento(ContestoStudi& contesto, QWidget* g
 void SchedaDimensionamento::disponi_corpo(const Spazi& s) {
   const QRect& r = s.corpo;
   const int m = 6;
-  // The table as wide as its columns (at most 62 %), the chart beside it; the rows' scroll
+  // The table as wide as its columns (at most 66 %), the chart beside it; the rows' scroll
   // bar counted only when the rows are more than the height shows.
   tabella->setFont(font_finestra(9));
   tabella->horizontalHeader()->setFont(font_finestra(9));
@@ -109,7 +109,7 @@ void SchedaDimensionamento::disponi_corpo(const Spazi& s) {
   const int righe_alte = tabella->horizontalHeader()->sizeHint().height() + 2 * tabella->frameWidth() +
                          tabella->rowCount() * tabella->verticalHeader()->defaultSectionSize();
   if (righe_alte > r.height()) colonne_tot += tabella->verticalScrollBar()->sizeHint().width();
-  const int larghezza_tabella = std::min(colonne_tot, frazione(0.62, r.width()));
+  const int larghezza_tabella = std::min(colonne_tot, frazione(0.66, r.width()));
   tabella->setGeometry(r.x(), r.y(), larghezza_tabella, r.height());
   grafico->setGeometry(r.x() + larghezza_tabella + m, r.y(), r.width() - larghezza_tabella - m,
                        std::max(0, std::min(r.bottom(), s.fondo_destra) + 1 - r.y()));
