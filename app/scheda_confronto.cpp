@@ -102,7 +102,7 @@ void SchedaConfronto::disponi_corpo(const Spazi& s) {
   tabella->horizontalHeader()->setFont(font_finestra(9));
   tabella->verticalHeader()->setFont(font_finestra(9));
   // The table on the left of the drawing, as wide as its columns need (every wall shows),
-  // the drawing keeping at least 30 %; the rows' scroll bar counted only when needed.
+  // the drawing keeping at least 28 %; the rows' scroll bar counted only when needed.
   const QRect& r = s.corpo;
   int serve = 2 * tabella->frameWidth() + tabella->verticalHeader()->sizeHint().width();
   for (int k = 0; k < tabella->columnCount(); ++k) serve += tabella->columnWidth(k);
@@ -110,7 +110,7 @@ void SchedaConfronto::disponi_corpo(const Spazi& s) {
   for (int k = 0; k < tabella->rowCount(); ++k) alto += tabella->rowHeight(k);
   if (alto > r.height()) serve += tabella->verticalScrollBar()->sizeHint().width();
   const int larghezza_tabella =
-      tabella->columnCount() > 0 ? std::min(serve, frazione(0.70, r.width())) : frazione(0.58, r.width());
+      tabella->columnCount() > 0 ? std::min(serve, frazione(0.72, r.width())) : frazione(0.58, r.width());
   tabella->setGeometry(r.x(), r.y(), larghezza_tabella, r.height());
   const int xg = r.x() + larghezza_tabella + m;
   disegno->setGeometry(xg, r.y(), r.right() + 1 - xg, h);
@@ -262,13 +262,13 @@ void SchedaConfronto::studio_finito(bool annullato) {
   tabella->resizeColumnsToContents();
   tabella->resizeRowsToContents();
   // The wall list narrower when the table needs the room, so that the chart keeps more than
-  // a quarter of the width (the list at most 22 %, at least 13 % of it).
+  // a quarter of the width (the list at most 22 %, at least 12 % of it).
   {
     const int W = std::max(1, width());
     int serve = 2 * tabella->frameWidth() + tabella->verticalHeader()->sizeHint().width();
     for (int k = 0; k < n; ++k) serve += tabella->columnWidth(k);
     const double libera = (W - serve - 0.28 * W - 40) / W;
-    colonna_sinistra(std::clamp(libera, 0.13, 0.22));
+    colonna_sinistra(std::clamp(libera, 0.12, 0.22));
   }
   std::string testo = std::to_string(n) + " pareti confrontate su " + c.nome_provincia +
                       "; differenze dalla prima parete (ore e temperature in h e K, il resto in %). " +

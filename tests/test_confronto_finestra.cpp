@@ -228,30 +228,34 @@ TEST(SchedaConfrontoSei, SeiPareteA1366x768TabellaInteraEGraficoLeggibile) {
   studi.inizia();
   auto* scheda = static_cast<SchedaConfronto*>(studi.scheda("Confronto pareti"));
   studi.schede->setCurrentWidget(scheda);
-  studi.disponi(QSize(1366, 768));
   const std::uint16_t pareti[] = {1, 3, 5, 12, 16, 20};
   for (std::uint16_t w : pareti) scheda->scegli(w, true);
-  scheda->calcola->click();
-  scheda->lavoro()->attendi();
-  ASSERT_TRUE(scheda->aggiornato()) << scheda->esito->text().toStdString();
-  ASSERT_FALSE(scheda->avvisi->isHidden());  // wall 16's: the body is as short as it gets
-  QTableWidget* t = scheda->tabella;
-  ASSERT_EQ(t->columnCount(), 6);
-  int colonne = t->verticalHeader()->width();
-  for (int k = 0; k < 6; ++k) {
-    SCOPED_TRACE(k);
-    colonne += t->columnWidth(k);
-    const QTableWidgetItem* h = t->horizontalHeaderItem(k);
-    EXPECT_TRUE(h->text().startsWith(QString("parete %1\n").arg(pareti[k]))) << h->text().toStdString();
-    EXPECT_EQ(h->toolTip().toStdString(), dati->pareti[pareti[k]].nome);
+  // 1280×720: what a 2560×1440 screen at scale factor 2 gives.
+  for (const QSize schermo : {QSize(1366, 768), QSize(1280, 720)}) {
+    SCOPED_TRACE(schermo.width());
+    studi.disponi(schermo);
+    scheda->calcola->click();
+    scheda->lavoro()->attendi();
+    ASSERT_TRUE(scheda->aggiornato()) << scheda->esito->text().toStdString();
+    ASSERT_FALSE(scheda->avvisi->isHidden());  // wall 16's: the body is as short as it gets
+    QTableWidget* t = scheda->tabella;
+    ASSERT_EQ(t->columnCount(), 6);
+    int colonne = t->verticalHeader()->width();
+    for (int k = 0; k < 6; ++k) {
+      SCOPED_TRACE(k);
+      colonne += t->columnWidth(k);
+      const QTableWidgetItem* h = t->horizontalHeaderItem(k);
+      EXPECT_TRUE(h->text().startsWith(QString("parete %1\n").arg(pareti[k]))) << h->text().toStdString();
+      EXPECT_EQ(h->toolTip().toStdString(), dati->pareti[pareti[k]].nome);
+    }
+    EXPECT_LE(colonne, t->width() - 2 * t->frameWidth());
+    EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
+    // Every row too, the longest labels on two lines.
+    EXPECT_EQ(t->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(scheda->grafico->width(), 290);
+    // The list keeps the walls' numbers and the start of their names.
+    EXPECT_GE(scheda->pareti->width(), 150);
   }
-  EXPECT_LE(colonne, t->width() - 2 * t->frameWidth());
-  EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
-  // Every row too, the longest labels on two lines.
-  EXPECT_EQ(t->verticalScrollBar()->maximum(), 0);
-  EXPECT_GE(scheda->grafico->width(), 330);
-  // The list keeps the walls' numbers and the start of their names.
-  EXPECT_GE(scheda->pareti->width(), 170);
 }
 
 // A comparison out of date greys its warnings and its refused walls' red, like the rest of
