@@ -21,7 +21,7 @@ class AngoloAiuto : public QObject {
   void disponi() {
     const int w = std::max(90, finestra_->width() / 14);
     const int h = std::max(28, finestra_->height() / 26);
-    bottone_->setGeometry(finestra_->width() - w - 8, finestra_->height() - h - 8, w, h);
+    bottone_->setGeometry(finestra_->width() - w - 8, cima_aiuto(*finestra_), w, h);
     bottone_->raise();
   }
 
@@ -37,6 +37,10 @@ class AngoloAiuto : public QObject {
 };
 
 }  // namespace
+
+int cima_aiuto(const QWidget& finestra) {
+  return finestra.height() - std::max(28, finestra.height() / 26) - 8;
+}
 
 QPushButton* collega_aiuto(QWidget* finestra, std::function<void()> apri) {
   auto* bottone = new QPushButton("&Help", finestra);

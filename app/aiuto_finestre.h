@@ -9,6 +9,8 @@ class QWidget;
 namespace quintaro {
 
 // Adds both to `finestra`; `apri` opens the manual at the right section. Returns the button.
+// Where the Help button's top edge is in a window of that size: drawings stop above it.
+int cima_aiuto(const QWidget& finestra);
 QPushButton* collega_aiuto(QWidget* finestra, std::function<void()> apri);
 
 }  // namespace quintaro

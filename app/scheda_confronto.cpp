@@ -2,6 +2,9 @@
 #include "app/scheda_confronto.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <cstdlib>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -33,6 +36,37 @@ const auto v = fr_virgola;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// A row label on two lines, broken at the blank nearest its middle, when it is the longest
+// kind (the few that would widen the table most).
+QString etichetta_riga(const std::string& s) {
+  QString t = q(s);
+  if (t.size() <= 30) return t;
+  int migliore = -1;
+  for (int i = 0; i < t.size(); ++i)
+    if (t[i] == ' ' && (migliore < 0 || std::abs(i - t.size() / 2) < std::abs(migliore - t.size() / 2)))
+      migliore = i;
+  if (migliore > 0) t[migliore] = '\n';
+  return t;
+}
+
+// A wall's name in lines of at most `largo` pixels, broken at blanks: three lines at most, the
+// last cut with "…" when the name is longer (the header's tooltip has it whole).
+QString nome_in_righe(const std::string& nome, const QFontMetrics& m, int largo) {
+  QStringList righe{QString()};
+  for (const QString& parola : q(nome).split(' ', Qt::SkipEmptyParts)) {
+    QString& r = righe.back();
+    if (!r.isEmpty() && m.horizontalAdvance(r + ' ' + parola) > largo) righe << parola;
+    else r += (r.isEmpty() ? "" : " ") + parola;
+  }
+  if (righe.size() > 3) {
+    QString resto = righe.mid(2).join(' ');
+    righe = righe.mid(0, 2);
+    righe << m.elidedText(resto, Qt::ElideRight, largo);
+  }
+  for (QString& r : righe) r = m.elidedText(r, Qt::ElideRight, std::max(largo, m.horizontalAdvance("MMMM")));
+  return righe.join('\n');
+}
+
 std::string senza_spazi_finali(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -43,6 +77,7 @@ std::string senza_spazi_finali(std::string s) {
 SchedaConfronto::SchedaConfronto(ContestoStudi& contesto, QWidget* genitore)
     : SchedaStudio(contesto, "Confronto pareti", true, genitore) {
   etichetta_pareti = new QLabel("Pareti da confrontare (da 2 a 6):", this);
+  etichetta_pareti->setWordWrap(true);  // whole, on two lines, when the column is narrow
   pareti = new QListWidget(this);
   etichetta_elemento = new QLabel("Al posto della parete dell'elemento:", this);
   elemento = new QComboBox(this);
@@ -55,6 +90,7 @@ SchedaConfronto::SchedaConfronto(ContestoStudi& contesto, QWidget* genitore)
   grafico = new VistaGrafico(this);
   aggiungi_vista(tabella);
   aggiungi_vista(grafico);
+  tabella->installEventFilter(this);
   colonna_sinistra(0.22);
   connect(disegno, &QComboBox::currentIndexChanged, this, &SchedaConfronto::mostra_disegno);
   connect(pareti, &QListWidget::itemChanged, this, [this] { emit impostazioni_cambiate(); });
@@ -81,17 +117,20 @@ void SchedaConfronto::disponi_corpo(const Spazi& s) {
   tabella->horizontalHeader()->setFont(font_finestra(9));
   tabella->verticalHeader()->setFont(font_finestra(9));
   // The table on the left of the drawing, as wide as its columns need (every wall shows),
-  // the drawing keeping at least a quarter.
+  // the drawing keeping at least 28 %; the rows' scroll bar counted only when needed.
   const QRect& r = s.corpo;
-  int serve = 2 * tabella->frameWidth() + tabella->verticalHeader()->sizeHint().width() +
-              tabella->verticalScrollBar()->sizeHint().width();
+  int serve = 2 * tabella->frameWidth() + tabella->verticalHeader()->sizeHint().width();
   for (int k = 0; k < tabella->columnCount(); ++k) serve += tabella->columnWidth(k);
+  int alto = tabella->horizontalHeader()->sizeHint().height() + 2 * tabella->frameWidth();
+  for (int k = 0; k < tabella->rowCount(); ++k) alto += tabella->rowHeight(k);
+  if (alto > r.height()) serve += tabella->verticalScrollBar()->sizeHint().width();
   const int larghezza_tabella =
-      tabella->columnCount() > 0 ? std::min(serve, frazione(0.75, r.width())) : frazione(0.58, r.width());
+      tabella->columnCount() > 0 ? std::min(serve, frazione(0.72, r.width())) : frazione(0.58, r.width());
   tabella->setGeometry(r.x(), r.y(), larghezza_tabella, r.height());
   const int xg = r.x() + larghezza_tabella + m;
   disegno->setGeometry(xg, r.y(), r.right() + 1 - xg, h);
-  grafico->setGeometry(xg, r.y() + h + m, r.right() + 1 - xg, r.height() - h - m);
+  grafico->setGeometry(xg, r.y() + h + m, r.right() + 1 - xg,
+                       std::max(0, std::min(r.bottom(), s.fondo_destra) + 1 - (r.y() + h + m)));
 }
 
 void SchedaConfronto::scegli(std::uint16_t w, bool scelta) {
@@ -235,21 +274,18 @@ void SchedaConfronto::studio_finito(bool annullato) {
   tabella->setRowCount(static_cast<int>(voci.size()) + 1);
   QStringList righe{"esito"};
   for (const auto& voce : voci)
-    righe << q(std::string(voce.etichetta) + (*voce.unita ? std::string(" [") + voce.unita + "]" : ""));
+    righe << etichetta_riga(std::string(voce.etichetta) + (*voce.unita ? std::string(" [") + voce.unita + "]" : ""));
   tabella->setVerticalHeaderLabels(righe);
   int rifiutate = 0;
   for (int k = 0; k < n; ++k) {
     const ColonnaConfronto& col = c.colonne[static_cast<std::size_t>(k)];
-    tabella->setHorizontalHeaderItem(
-        k, new QTableWidgetItem(q("parete " + std::to_string(col.parete) +
-                                  (c.elemento ? " nell'elemento " + std::to_string(c.elemento) : "") +
-                                  "\n" + col.nome.substr(0, 16))));
+    tabella->setHorizontalHeaderItem(k, new QTableWidgetItem(q("parete " + std::to_string(col.parete))));
     tabella->horizontalHeaderItem(k)->setToolTip(q(col.nome));
     auto* e = new QTableWidgetItem(col.stagione.ok ? "calcolata" : "rifiutata");
     if (!col.stagione.ok) {
       ++rifiutate;
       e->setText(q("rifiutata: " + col.stagione.errore));
-      e->setForeground(Qt::darkRed);
+      e->setData(Qt::UserRole, true);
     }
     e->setToolTip(q(col.stagione.errore));
     tabella->setItem(0, k, e);
@@ -267,8 +303,32 @@ void SchedaConfronto::studio_finito(bool annullato) {
       tabella->setItem(static_cast<int>(r) + 1, k, it);
     }
   }
+  colora_rifiutate();
+  tabella->setFont(font_finestra(9));
+  tabella->horizontalHeader()->setFont(font_finestra(9));
+  tabella->verticalHeader()->setFont(font_finestra(9));
+  tabella->resizeColumnsToContents();
+  // Each wall's name under its number, on the lines its column's width gives.
+  const QFontMetrics mh(tabella->horizontalHeader()->font());
+  for (int k = 0; k < n; ++k) {
+    const ColonnaConfronto& col = c.colonne[static_cast<std::size_t>(k)];
+    const int largo = std::max(tabella->columnWidth(k) - 10, mh.horizontalAdvance("MATTONI PIENI"));
+    tabella->horizontalHeaderItem(k)->setText(
+        q("parete " + std::to_string(col.parete) +
+          (c.elemento ? " nell'elemento " + std::to_string(c.elemento) : "")) +
+        "\n" + nome_in_righe(col.nome, mh, largo));
+  }
   tabella->resizeColumnsToContents();
   tabella->resizeRowsToContents();
+  // The wall list narrower when the table needs the room, so that the chart keeps more than
+  // a quarter of the width (the list at most 22 %, at least 12 % of it).
+  {
+    const int W = std::max(1, width());
+    int serve = 2 * tabella->frameWidth() + tabella->verticalHeader()->sizeHint().width();
+    for (int k = 0; k < n; ++k) serve += tabella->columnWidth(k);
+    const double libera = (W - serve - 0.28 * W - 40) / W;
+    colonna_sinistra(std::clamp(libera, 0.12, 0.22));
+  }
   std::string testo = std::to_string(n) + " pareti confrontate" +
                       (c.elemento ? " al posto di quella dell'" + c.nome_elemento + " della zona" : "") +
                       " su " + c.nome_provincia +
@@ -295,6 +355,20 @@ void SchedaConfronto::studio_finito(bool annullato) {
     // Each column of a zone's comparison is the zone with that wall.
     avvisi.push_back(c.elemento && a.rfind("parete ", 0) == 0 ? "zona con la " + a : std::move(a));
   mostra_risultato(testo, avvisi);
+}
+
+bool SchedaConfronto::eventFilter(QObject* o, QEvent* e) {
+  if (o == tabella && e->type() == QEvent::EnabledChange) colora_rifiutate();
+  return SchedaStudio::eventFilter(o, e);
+}
+
+void SchedaConfronto::colora_rifiutate() {
+  if (tabella->rowCount() == 0) return;
+  const QColor c = tabella->isEnabled() ? QColor(Qt::darkRed)
+                                        : tabella->palette().color(QPalette::Disabled, QPalette::Text);
+  for (int k = 0; k < tabella->columnCount(); ++k)
+    if (QTableWidgetItem* it = tabella->item(0, k); it && it->data(Qt::UserRole).toBool())
+      it->setForeground(c);
 }
 
 ProceduraDisegno SchedaConfronto::procedura(int indice) const {

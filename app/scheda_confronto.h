@@ -56,7 +56,13 @@ class SchedaConfronto : public SchedaStudio {
   // The drawing shown.
   Disegno disegno_da_salvare() const override;
 
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
  private:
+  // The refused walls' "rifiutata" in dark red while the table is current, greyed with it
+  // once out of date.
+  void colora_rifiutate();
   ProceduraDisegno procedura(int indice) const;
   Confronto risultato_;   // written by the worker, read once it has ended
   // The room and heat pump the result was run with (its under-sizing warnings).

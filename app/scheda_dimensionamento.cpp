@@ -25,6 +25,32 @@ namespace {
 // A number as the windows show it: decimal comma.
 const auto v = fr_virgola;
 
+// The table's headers in the window: short, on up to three lines, so that the 17 columns fit
+// beside the chart at 1366×768; each header's tooltip names its column in full.
+struct Colonna {
+  const char* breve;
+  const char* intera;
+};
+constexpr Colonna colonne_finestra[] = {
+    {"t bil.\n°C", "temperatura di bilancio della pompa di calore [°C]"},
+    {"rapporto", "rapporto di scala della pompa di calore (potenza della taglia / potenza delle tabelle)"},
+    {"A7/W35\nkW", "potenza termica a A7/W35 [kW]"},
+    {"A2/W35\nkW", "potenza termica a A2/W35 [kW]"},
+    {"A-7/W35\nkW", "potenza termica a A-7/W35 [kW]"},
+    {"sotto\nbanda\npiena p.", "ore sotto la banda a piena potenza (la pompa di calore dava tutto)"},
+    {"sotto\nbanda\nregolaz.", "ore sotto la banda per la regolazione (pompa non a piena potenza)"},
+    {"ta\nminima\n°C", "temperatura ambiente minima [°C]"},
+    {"Q\nrisc.\nkWh", "energia di riscaldamento della stagione [kWh]"},
+    {"E\nelettr.\nkWh", "energia elettrica della stagione [kWh]"},
+    {"COP\nmedio", "COP medio della stagione"},
+    {"ore a\npiena\npotenza", "ore a piena potenza"},
+    {"P\nprogetto\nkW", "potenza alla temperatura di progetto [kW]"},
+    {"copertura\n%", "copertura della dispersione alla temperatura di progetto [%]"},
+    {"bivalenza\n°C", "temperatura di bivalenza [°C]"},
+    {"costo\n€", "costo dell'energia elettrica della stagione [€]"},
+    {"", "taglia scelta dallo studio, taglia attuale dei dati di calcolo"},
+};
+
 }  // namespace
 
 SchedaDimensionamento::SchedaDimensionamento(ContestoStudi& contesto, QWidget* genitore)
@@ -41,12 +67,17 @@ SchedaDimensionamento::SchedaDimensionamento(ContestoStudi& contesto, QWidget* g
       "Porta la taglia della riga scelta nei dati di calcolo (temperatura di bilancio e "
       "potenza a A7/W35): il prossimo Calcola la usa");
   aggiungi_controllo(usa_taglia, 0.11);
-  // The study's own columns, as its report and CSV have them.
+  // The study's own columns, as its report and CSV have them, under short headers.
   const TabellaTaglie intestazione = tabella_taglie(Dimensionamento{});
   tabella = new QTableWidget(0, static_cast<int>(intestazione.colonne.size()), this);
-  for (int k = 0; k < tabella->columnCount(); ++k)
-    tabella->setHorizontalHeaderItem(
-        k, new QTableWidgetItem(QString::fromStdString(intestazione.colonne[static_cast<std::size_t>(k)])));
+  for (int k = 0; k < tabella->columnCount(); ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    const bool breve = i < std::size(colonne_finestra);
+    auto* it = new QTableWidgetItem(QString::fromUtf8(breve ? colonne_finestra[i].breve
+                                                            : intestazione.colonne[i].c_str()));
+    if (breve) it->setToolTip(QString::fromUtf8(colonne_finestra[i].intera));
+    tabella->setHorizontalHeaderItem(k, it);
+  }
   tabella->verticalHeader()->setVisible(false);
   tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -68,17 +99,21 @@ SchedaDimensionamento::SchedaDimensionamento(ContestoStudi& contesto, QWidget* g
 void SchedaDimensionamento::disponi_corpo(const Spazi& s) {
   const QRect& r = s.corpo;
   const int m = 6;
-  // The table as wide as its columns (at most 55 %), the chart beside it.
+  // The table as wide as its columns (at most 66 %), the chart beside it; the rows' scroll
+  // bar counted only when the rows are more than the height shows.
   tabella->setFont(font_finestra(9));
   tabella->horizontalHeader()->setFont(font_finestra(9));
   tabella->verticalHeader()->setDefaultSectionSize(tabella->fontMetrics().height() + 6);
   tabella->resizeColumnsToContents();
-  int colonne_tot = 2 * tabella->frameWidth() + tabella->verticalScrollBar()->sizeHint().width();
+  int colonne_tot = 2 * tabella->frameWidth();
   for (int k = 0; k < tabella->columnCount(); ++k) colonne_tot += tabella->columnWidth(k);
-  const int larghezza_tabella = std::min(colonne_tot, frazione(0.55, r.width()));
+  const int righe_alte = tabella->horizontalHeader()->sizeHint().height() + 2 * tabella->frameWidth() +
+                         tabella->rowCount() * tabella->verticalHeader()->defaultSectionSize();
+  if (righe_alte > r.height()) colonne_tot += tabella->verticalScrollBar()->sizeHint().width();
+  const int larghezza_tabella = std::min(colonne_tot, frazione(0.66, r.width()));
   tabella->setGeometry(r.x(), r.y(), larghezza_tabella, r.height());
   grafico->setGeometry(r.x() + larghezza_tabella + m, r.y(), r.width() - larghezza_tabella - m,
-                       r.height());
+                       std::max(0, std::min(r.bottom(), s.fondo_destra) + 1 - r.y()));
 }
 
 std::string SchedaDimensionamento::intestazione() {

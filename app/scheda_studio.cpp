@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/aiuto_finestre.h"
 #include "app/finestre.h"
 #include "app/interfaccia.h"
 #include "common/messaggi.h"
@@ -160,7 +161,7 @@ SchedaStudio::SchedaStudio(ContestoStudi& contesto, const QString& titolo, bool 
   avvisi = new QLabel(this);
   avvisi->setWordWrap(true);
   avvisi->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  avvisi->setStyleSheet("color: #800000");
+  avvisi->setStyleSheet(stile_avvisi);
   avvisi->hide();
   connect(calcola, &QPushButton::clicked, this, &SchedaStudio::calcola_click);
   if (stampa) connect(stampa, &QPushButton::clicked, this, &SchedaStudio::stampa_click);
@@ -221,6 +222,9 @@ void SchedaStudio::disponi(QSize area) {
   s.corpo = QRect(x, y, larghezza, std::max(0, H - y - m));
   if (colonna > 0) s.colonna = QRect(m, alto, colonna, std::max(0, H - alto - m));
   s.riga = h;
+  s.fondo_destra = s.corpo.bottom();
+  if (const QWidget* f = window(); f && f != this)
+    s.fondo_destra = std::min(s.fondo_destra, mapFrom(f, QPoint(0, cima_aiuto(*f))).y() - m);
   disponi_corpo(s);
 }
 
@@ -265,6 +269,7 @@ void SchedaStudio::esito_nuovo(bool con_risultato, const std::string& testo,
   if (stampa) stampa->setEnabled(con_risultato);
   salva->setEnabled(con_risultato);
   for (QWidget* w : viste_) w->setEnabled(true);
+  avvisi->setStyleSheet(stile_avvisi);
   disponi(size());
 }
 
@@ -302,6 +307,8 @@ void SchedaStudio::verifica_ingressi() {
   if (stampa) stampa->setEnabled(!non_aggiornato_);
   salva->setEnabled(!non_aggiornato_);
   for (QWidget* w : viste_) w->setEnabled(!non_aggiornato_);
+  // The warnings belong to the old result: greyed with it, red again when it is current.
+  avvisi->setStyleSheet(non_aggiornato_ ? stile_avvisi_non_aggiornati : stile_avvisi);
   disponi(size());
 }
 

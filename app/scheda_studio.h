@@ -84,6 +84,10 @@ class PannelloAvanzamento : public QWidget {
 // The text laid over a result whose inputs have changed.
 inline constexpr const char* testo_non_aggiornato = "non aggiornato — ricalcolare";
 
+// The node-model warnings of a result, and the same once the result is out of date.
+inline constexpr const char* stile_avvisi = "color: #800000";
+inline constexpr const char* stile_avvisi_non_aggiornati = "color: #909090";
+
 // Greys a drawing out and writes testo_non_aggiornato across it (a disabled view).
 void vela_non_aggiornato(QWidget& w, QPainter& p);
 
@@ -157,6 +161,8 @@ class SchedaStudio : public QWidget {
   struct Spazi {
     QRect corpo, colonna;
     int riga;  // height of a row of controls
+    // Where a drawing at the right of the body ends: above the window's Help button.
+    int fondo_destra = 0;
   };
 
   // --- what each tab gives ---

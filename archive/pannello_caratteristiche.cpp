@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
@@ -12,6 +13,17 @@
 #include "engine/stato.h"
 
 namespace quintaro {
+
+namespace {
+
+// A modulus as "|Yie|" in a label stays whole when the label wraps: the line may otherwise
+// break after its opening bar. (The values never wrap.)
+QString testo_unito(const std::string& s) {
+  static const QRegularExpression barra_aperta(QStringLiteral("\\|(?=\\w)"));
+  return QString::fromStdString(s).replace(barra_aperta, QStringLiteral("|\u2060"));
+}
+
+}  // namespace
 
 PannelloCaratteristiche::PannelloCaratteristiche(QWidget* genitore) : QTableWidget(0, 2, genitore) {
   horizontalHeader()->hide();
@@ -35,7 +47,7 @@ void PannelloCaratteristiche::mostra(const Tparete& p, std::uint16_t numero, con
   setRowCount(static_cast<int>(righe.size()));
   int r = 0;
   for (const RigaCaratteristica& x : righe) {
-    auto* e = new QTableWidgetItem(QString::fromStdString(x.etichetta));
+    auto* e = new QTableWidgetItem(testo_unito(x.etichetta));
     auto* v = new QTableWidgetItem(QString::fromStdString(x.valore));
     v->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (x.valore.empty()) {
@@ -52,7 +64,7 @@ void PannelloCaratteristiche::mostra(const Tparete& p, std::uint16_t numero, con
       f.setBold(true);
       e->setFont(f);
     }
-    e->setToolTip(e->text());
+    e->setToolTip(QString::fromStdString(x.etichetta));
     setItem(r, 0, e);
     setItem(r, 1, v);
     if (x.valore.empty()) setSpan(r, 0, 1, 2);

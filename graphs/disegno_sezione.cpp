@@ -235,7 +235,9 @@ void disegna_sezione(Tela& t, int W, int H, const Sezione& s) {
   const int x_sin = asse, x_des = W - m;
   const int aria = std::max(largo("θse = -20.0 °C", px) + 6, (x_des - x_sin) / 8);
   const int xm1 = x_sin + aria, xm2 = x_des - aria;
-  if (y2 - y1 < 7 * riga || xm2 - xm1 < 20) {
+  // Five rows of bands are enough: the air's two labels, the room's, and two of the scale
+  // (a panel at scale factor 2 has no more for a wall of six layers).
+  if (y2 - y1 < 5 * riga || xm2 - xm1 < 20) {
     t.testo(m, alto, "spazio insufficiente per la sezione");
     return;
   }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "common/formato.h"
 
@@ -13,6 +16,19 @@ int px(double v) { return static_cast<int>(std::lround(v)); }
 
 // Colours of the walls in the flux chart, by their order in the comparison.
 const int colori_parete[] = {1, 4, 2, 5, 6, 14};
+
+const Colore colore_riscaldamento{230, 120, 40}, colore_elettrica{40, 90, 200};
+
+// A value over its bar, centred on it, as large as the bar's width allows (10 down to 7 points).
+void valore_sulla_barra(Grafico& g, double valore, double x_centro, double alto, double largo_px) {
+  const std::string testo = fr(valore, 0, 0);
+  int punti = 10;
+  while (punti > 7 && larghezza_testo(" " + testo, punti) > largo_px) --punti;
+  g.tela->dimensione_font(punti);
+  colore(g, 0);
+  const double mezzo = larghezza_testo(" " + testo, punti) / 2 / g.finestra.scala_x;
+  scrivi_testo(g, testo, x_centro - mezzo, alto);
+}
 
 void grafico_energie(Grafico& g, const Confronto& c) {
   g.assi_sinistra = 1;
@@ -28,9 +44,14 @@ void grafico_energie(Grafico& g, const Confronto& c) {
     messaggio_nessun_dato(g);
     return;
   }
-  // Room above the bars for the legend; one tick per wall on the x axis.
-  const Scala sy = scala_asse(0, massimo * 1.3);
-  g.finestra.unita_x = "parete";
+  // The key under the plot; above the bars only the room for their values.
+  const std::vector<VoceChiave> chiave = {
+      {"energia di riscaldamento", -1, 0, colore_riscaldamento},
+      {"energia elettrica della pompa di calore", -1, 0, colore_elettrica},
+      {"sotto le barre: il numero della parete", -1, 0, std::nullopt}};
+  riserva_chiave(g, chiave);
+  const Scala sy = scala_asse(0, massimo * 1.15);
+  g.finestra.unita_x.clear();
   g.finestra.unita_y = "kWh";
   g.finestra.modo_asse = 1;
   g.finestra.passo_x = 1;
@@ -45,48 +66,31 @@ void grafico_energie(Grafico& g, const Confronto& c) {
     linea(g, X, g.finestra.y0, X, g.finestra.y0 - g.car_y);
     scrivi_testo(g, numero, X - larghezza_testo(" " + numero, 14) / 2, g.finestra.y0 - 2.25 * g.car_y);
   }
-  scrivi_testo(g, "parete", g.larghezza_area - 8 * g.car_x, g.finestra.y0 - 2.25 * g.car_y);
   asse_y(g);
   g.scala_attiva = true;
-  const Colore riscaldamento{230, 120, 40}, elettrica{40, 90, 200};
+  const double barra_px = 0.3 * g.finestra.scala_x;
   for (std::size_t k = 0; k < c.colonne.size(); ++k) {
     const auto& col = c.colonne[k];
     const double x = static_cast<double>(k) + 1;
     if (col.stagione.ok) {
       const double y0 = mappa_y(g, 0);
       g.tela->rettangolo_pieno(px(mappa_x(g, x - 0.3)), px(mappa_y(g, col.stagione.q_riscaldamento_kWh)),
-                               px(mappa_x(g, x)), px(y0), riscaldamento);
+                               px(mappa_x(g, x)), px(y0), colore_riscaldamento);
       g.tela->rettangolo_pieno(px(mappa_x(g, x)), px(mappa_y(g, col.stagione.energia_elettrica_kWh)),
-                               px(mappa_x(g, x + 0.3)), px(y0), elettrica);
-      g.tela->dimensione_font(10);
-      colore(g, 0);
-      scrivi_testo(g, fr(col.stagione.q_riscaldamento_kWh, 0, 0), x - 0.32,
-                   col.stagione.q_riscaldamento_kWh + massimo * 0.04);
-      g.tela->dimensione_font(10);
-      scrivi_testo(g, fr(col.stagione.energia_elettrica_kWh, 0, 0), x + 0.02,
-                   col.stagione.energia_elettrica_kWh + massimo * 0.04);
+                               px(mappa_x(g, x + 0.3)), px(y0), colore_elettrica);
+      valore_sulla_barra(g, col.stagione.q_riscaldamento_kWh, x - 0.15,
+                         col.stagione.q_riscaldamento_kWh + massimo * 0.04, barra_px + 2);
+      valore_sulla_barra(g, col.stagione.energia_elettrica_kWh, x + 0.15,
+                         col.stagione.energia_elettrica_kWh + massimo * 0.04, barra_px + 2);
+    } else {
+      // A refused wall has no bars: it says so where they would stand.
+      g.tela->dimensione_font(11);
+      colore(g, 4);
+      scrivi_testo(g, "rifiutata", x - larghezza_testo(" rifiutata", 11) / 2 / g.finestra.scala_x,
+                   massimo * 0.08);
     }
-    // The wall's number over its pair of bars.
-    const double alto = col.stagione.ok
-                            ? std::max(col.stagione.q_riscaldamento_kWh, col.stagione.energia_elettrica_kWh)
-                            : 0;
-    g.tela->dimensione_font(11);
-    colore(g, col.stagione.ok ? 0 : 4);
-    scrivi_testo(g, "parete " + std::to_string(col.parete) + (col.stagione.ok ? "" : " (rifiutata)"),
-                 x - 0.3, alto + massimo * 0.11);
   }
-  // Legend.
-  const double xl = 0.15, yl = g.finestra.y_max * 0.97;
-  g.tela->rettangolo_pieno(px(mappa_x(g, xl)), px(mappa_y(g, yl)), px(mappa_x(g, xl)) + 14,
-                           px(mappa_y(g, yl)) + 14, riscaldamento);
-  g.tela->dimensione_font(12);
-  colore(g, 0);
-  scrivi_testo(g, "      energia di riscaldamento", xl, yl);
-  const double yl2 = g.finestra.y_max * 0.91;
-  g.tela->rettangolo_pieno(px(mappa_x(g, xl)), px(mappa_y(g, yl2)), px(mappa_x(g, xl)) + 14,
-                           px(mappa_y(g, yl2)) + 14, elettrica);
-  g.tela->dimensione_font(12);
-  scrivi_testo(g, "      energia elettrica della pompa di calore", xl, yl2);
+  disegna_chiave(g, chiave);
 }
 
 void grafico_flussi(Grafico& g, const Confronto& c) {
@@ -110,24 +114,30 @@ void grafico_flussi(Grafico& g, const Confronto& c) {
     messaggio_nessun_dato(g);
     return;
   }
-  // Room above the curves for the legend.
+  // The key under the plot: what is drawn, then one entry per wall, its whole name where it
+  // fits a row, else cut with "…" (the table names it in full).
+  const double largo_voce = g.larghezza_schermo - 60.0;
+  // A zone's: what the room loses through every element, per m² of walls and windows.
+  std::vector<VoceChiave> chiave = {{std::string(c.elemento ? "flusso dall'ambiente nell'involucro (per m² di pareti e finestre)"
+                                                            : "flusso dall'ambiente nella parete") +
+                                         ", giorno " + std::to_string(c.giorno) +
+                                         "/" + std::to_string(c.mese),
+                                     -1, 0, std::nullopt}};
+  for (std::size_t k = 0; k < c.colonne.size(); ++k) {
+    const auto& col = c.colonne[k];
+    const std::string voce = "parete " + std::to_string(col.parete) + ": ";
+    const std::string coda = col.stagione.ok ? "" : " (rifiutata)";
+    const double spazio = largo_voce - larghezza_testo(voce + coda, punti_chiave);
+    chiave.push_back({voce + adatta_testo(col.nome, punti_chiave, spazio) + coda, colori_parete[k % 6], 0,
+                      std::nullopt});
+  }
+  riserva_chiave(g, chiave);
   const double sotto = std::min(0.0, lo);
-  if (!diagramma(g, "ore", "W/m²", 0, 0, sotto, static_cast<double>(ore), hi + (hi - sotto) * 0.6))
+  if (!diagramma(g, "ore", "W/m²", 0, 0, sotto, static_cast<double>(ore), hi + (hi - sotto) * 0.05))
     return;
   g.scala_attiva = true;
   std::vector<double> x(ore + 1), y(ore + 1);
   for (std::size_t h = 0; h <= ore; ++h) x[h] = static_cast<double>(h);
-  // The legend in the room left above the curves: what is drawn, then one line per wall.
-  const double x_legenda = g.finestra.x_min + (g.finestra.x_max - g.finestra.x_min) * 0.02;
-  const double riga_y = (g.finestra.y_max - g.finestra.y_min) * 0.06;
-  int riga = 0;
-  g.tela->dimensione_font(12);
-  colore(g, 0);
-  // A zone's: what the room loses through every element, per m² of walls and windows.
-  scrivi_testo(g, std::string(c.elemento ? "flusso dall'ambiente nell'involucro (per m² di pareti e finestre)"
-                                         : "flusso dall'ambiente nella parete") +
-                      ", giorno " + std::to_string(c.giorno) + "/" + std::to_string(c.mese),
-               x_legenda, g.finestra.y_max - riga_y * ++riga);
   for (std::size_t k = 0; k < c.colonne.size(); ++k) {
     const auto& col = c.colonne[k];
     const int ic = colori_parete[k % 6];
@@ -137,15 +147,8 @@ void grafico_flussi(Grafico& g, const Confronto& c) {
       g.tela->spessore_penna(3);
       curva(g, static_cast<int>(f.size()), x, y, ic, 1, false, true);
     }
-    g.tela->dimensione_font(11);
-    colore(g, ic);
-    // The whole name where it fits, measured, else cut with "…".
-    const std::string voce = "parete " + std::to_string(col.parete) + ": ";
-    const std::string coda = col.stagione.ok ? "" : " (rifiutata)";
-    const double spazio = g.larghezza_area - mappa_x(g, x_legenda) - larghezza_testo(" " + voce + coda, 11);
-    scrivi_testo(g, voce + adatta_testo(col.nome, 11, spazio) + coda, x_legenda,
-                 g.finestra.y_max - riga_y * ++riga);
   }
+  disegna_chiave(g, chiave);
 }
 
 }  // namespace

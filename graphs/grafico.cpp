@@ -525,4 +525,125 @@ std::string formato_etichetta(const Grafico& g, double v, bool asse_y) {
   return s;
 }
 
+// ---------------------------------------------------------------- key under the plot
+
+namespace {
+
+constexpr int campione_largo = 30;  // the sample line, pixels
+constexpr int dopo_campione = 6;    // sample to words
+constexpr int tra_voci = 22;        // an entry to the next on the same row
+constexpr int bordo_chiave = 8;     // left and right of the key
+
+int riga_chiave() { return pixel_font(punti_chiave) * 13 / 10; }
+
+// Where the x axis labels end, in pixels from the top, once the axes are set.
+int fine_etichette_x(const Grafico& g) {
+  const double y0 = g.righe_margine * g.car_y + g.margine_y;
+  return static_cast<int>(g.altezza_area - (y0 - 2.25 * g.car_y)) + pixel_font(14) + 4;
+}
+
+}  // namespace
+
+std::vector<RigaChiave> disponi_chiave(const Grafico& g, const std::vector<VoceChiave>& voci) {
+  const int larghezza = std::max(40, static_cast<int>(g.larghezza_schermo) - 2 * bordo_chiave);
+  const auto largo = [](const std::string& s) {
+    return static_cast<int>(std::ceil(larghezza_testo(s, punti_chiave)));
+  };
+  std::vector<RigaChiave> righe(1);
+  int x = 0;
+  for (std::size_t v = 0; v < voci.size(); ++v) {
+    const int campione = voci[v].colore >= 0 || voci[v].pieno ? campione_largo + dopo_campione : 0;
+    const int tutto = campione + largo(voci[v].testo);
+    if (x > 0 && x + tutto > larghezza) {
+      righe.emplace_back();
+      x = 0;
+    }
+    if (tutto <= larghezza - x) {
+      righe.back().pezzi.emplace_back(bordo_chiave + x, voci[v].testo);
+      righe.back().campioni.push_back(static_cast<int>(v));
+      x += tutto + tra_voci;
+      continue;
+    }
+    // Longer than a whole row: its words on as many rows as they need, under its words.
+    std::string riga;
+    bool primo = true;
+    std::size_t i = 0;
+    const std::string& t = voci[v].testo;
+    const auto chiudi = [&] {
+      righe.back().pezzi.emplace_back(bordo_chiave + (primo ? 0 : campione), riga);
+      righe.back().campioni.push_back(primo ? static_cast<int>(v) : -1);
+      primo = false;
+      righe.emplace_back();
+      riga.clear();
+    };
+    while (i < t.size()) {
+      std::size_t j = t.find(' ', i);
+      if (j == std::string::npos) j = t.size();
+      const std::string parola = t.substr(i, j - i);
+      if (!riga.empty() && campione + largo(riga + " " + parola) > larghezza) chiudi();
+      riga += (riga.empty() ? "" : " ") + parola;
+      i = j + 1;
+    }
+    righe.back().pezzi.emplace_back(bordo_chiave + (primo ? 0 : campione), riga);
+    righe.back().campioni.push_back(primo ? static_cast<int>(v) : -1);
+    x = larghezza;  // the next entry on a row of its own
+  }
+  if (righe.back().pezzi.empty()) righe.pop_back();
+  return righe;
+}
+
+void riserva_chiave(Grafico& g, const std::vector<VoceChiave>& voci) {
+  const int alta = static_cast<int>(disponi_chiave(g, voci).size()) * riga_chiave();
+  g.margine_y = 0;
+  const int libera = static_cast<int>(g.altezza_schermo) - 4 - fine_etichette_x(g);
+  g.margine_y = std::max(0, alta - libera);
+}
+
+void disegna_chiave(Grafico& g, const std::vector<VoceChiave>& voci) {
+  Tela& t = *g.tela;
+  const std::vector<RigaChiave> righe = disponi_chiave(g, voci);
+  const int h = riga_chiave();
+  int y = fine_etichette_x(g);
+  t.nome_font("times new roman");
+  t.dimensione_font(punti_chiave);
+  for (const RigaChiave& r : righe) {
+    for (std::size_t k = 0; k < r.pezzi.size(); ++k) {
+      const auto& [x, testo] = r.pezzi[k];
+      int xt = x;
+      if (r.campioni[k] >= 0) {
+        const VoceChiave& v = voci[static_cast<std::size_t>(r.campioni[k])];
+        const int ym = y + h / 2;
+        if (v.pieno) {
+          t.rettangolo_pieno(x + 8, ym - 7, x + 22, ym + 7, *v.pieno);
+          xt = x + campione_largo + dopo_campione;
+        } else if (v.colore >= 0) {
+          const Colore c = colore_tabella(v.colore).value_or(Colore{});
+          t.colore_penna(c);
+          t.spessore_penna(3);
+          t.muovi(x, ym);
+          t.traccia(x + campione_largo, ym);
+          const int xm = x + campione_largo / 2, d = 4;
+          if (v.simbolo == 1) t.ellisse(xm - d, ym - d, xm + d, ym + d);
+          if (v.simbolo == 2) {
+            t.muovi(xm, ym - d);
+            t.traccia(xm, ym + d);
+          }
+          if (v.simbolo == 3) {
+            t.muovi(xm - d, ym - d);
+            t.traccia(xm + d, ym - d);
+            t.traccia(xm + d, ym + d);
+            t.traccia(xm - d, ym + d);
+            t.traccia(xm - d, ym - d);
+          }
+          xt = x + campione_largo + dopo_campione;
+        }
+      }
+      t.colore_font({0, 0, 0});
+      t.testo(xt, y + (h - pixel_font(punti_chiave)) / 2 - 1, testo);
+    }
+    y += h;
+  }
+  t.dimensione_font(14);  // what the layer's texts leave
+}
+
 }  // namespace quintaro

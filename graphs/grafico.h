@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "graphs/tela.h"
 
@@ -117,5 +119,29 @@ std::string formato_etichetta(const Grafico& g, double valore, bool asse_y);
 std::string adatta_testo(const std::string& testo, int punti, double larghezza);
 // The plot area outline and `testo_nessun_dato`, in the current colour.
 void messaggio_nessun_dato(Grafico& g);
+
+// --- Key under the plot ---
+// One entry: a sample in the colour of the table (a short line, with the curve's symbol, or a
+// filled box in `pieno`), then the words. No colour (-1): the words alone.
+struct VoceChiave {
+  std::string testo;
+  int colore = -1;
+  int simbolo = 0;                    // 1 circle, 2 plus, 3 square; 0 none
+  std::optional<Colore> pieno = {};   // a filled box instead of a line
+};
+inline constexpr int punti_chiave = 13;
+// The key's entries in rows across the chart's width, an entry wider than the width broken
+// at blanks: each row's entries with the pixel x where each starts.
+struct RigaChiave {
+  std::vector<std::pair<int, std::string>> pezzi;  // x, words (the sample before the first piece
+                                                   // of an entry)
+  std::vector<int> campioni;                       // per piece: the entry whose sample it carries, or -1
+};
+std::vector<RigaChiave> disponi_chiave(const Grafico& g, const std::vector<VoceChiave>& voci);
+// Room for the key under the x axis labels: called after inizio_grafico and before the axes,
+// it raises the plot (margine_y) by what the key needs beyond the strip left free below.
+void riserva_chiave(Grafico& g, const std::vector<VoceChiave>& voci);
+// Draws the key in the room riserva_chiave kept, under the x axis labels.
+void disegna_chiave(Grafico& g, const std::vector<VoceChiave>& voci);
 
 }  // namespace quintaro

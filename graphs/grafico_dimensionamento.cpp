@@ -10,6 +10,28 @@
 
 namespace quintaro {
 
+std::vector<VoceChiave> voci_chiave_dimensionamento(const Dimensionamento& s) {
+  const TagliaPdc* scelta = s.scelta >= 0 && static_cast<std::size_t>(s.scelta) < s.taglie.size()
+                                ? &s.taglie[static_cast<std::size_t>(s.scelta)]
+                                : nullptr;
+  const int colori[] = {0, 2, 1, 4, 5, -1};
+  const int simboli[] = {3, 2, 1, 0, 0, 0};
+  std::vector<VoceChiave> voci;
+  for (int k = 0; k < 6; ++k) {
+    VoceChiave v;
+    // Without a chosen size there is no red mark to explain: say why instead.
+    v.testo = k == 3 && !scelta ? legenda_nessuna_taglia : legenda_dimensionamento[k];
+    // The chosen size's design point and bivalence, where its colour is explained.
+    if (k == 3 && scelta)
+      v.testo += " (copertura " + fr(scelta->copertura_pct, 0, 0) + " %, bivalenza " +
+                 fr(scelta->t_bivalenza, 0, 1) + " °C)";
+    v.colore = k == 3 && !scelta ? -1 : colori[k];
+    v.simbolo = simboli[k];
+    voci.push_back(std::move(v));
+  }
+  return voci;
+}
+
 void grafico_dimensionamento(Grafico& g, const Dimensionamento& s) {
   g.assi_sinistra = 2;
   inizio_grafico(g);
@@ -39,6 +61,9 @@ void grafico_dimensionamento(Grafico& g, const Dimensionamento& s) {
   double ore_max = 1;
   for (int k = 1; k <= n; ++k)
     ore_max = std::max({ore_max, ore[static_cast<std::size_t>(k)], ore_reg[static_cast<std::size_t>(k)]});
+  // The key under the plot, never crossed by a curve: its room is kept before the axes.
+  const std::vector<VoceChiave> chiave = voci_chiave_dimensionamento(s);
+  riserva_chiave(g, chiave);
   if (!diagramma(g, "kW", "ore", 0, x_da, 0, x_a, ore_max)) return;
   // Lines and plain symbols: a value written at every point would crowd the chart.
   curva(g, n, x, ore, 0, 3, false, true);
@@ -51,34 +76,6 @@ void grafico_dimensionamento(Grafico& g, const Dimensionamento& s) {
     simbolo(g, 2, x[static_cast<std::size_t>(k)], ore_reg[static_cast<std::size_t>(k)]);
   const TagliaPdc* scelta = s.scelta >= 0 ? &s.taglie[static_cast<std::size_t>(s.scelta)] : nullptr;
   g.scala_attiva = true;
-  // The top right corner stays free (hours and COP both fall as the heat pump grows): the
-  // legend goes there, one line per colour, as wide as its longest line and ending at the
-  // plot's right edge; a line longer than most of the plot is cut.
-  const int colori[] = {0, 2, 1, 4, 5, 0};
-  std::string testi[6];
-  for (int k = 0; k < 6; ++k) {
-    // Without a chosen size there is no red mark to explain: say why instead.
-    testi[k] = k == 3 && !scelta ? legenda_nessuna_taglia : legenda_dimensionamento[k];
-    // The chosen size's design point and bivalence, where its colour is explained.
-    if (k == 3 && scelta)
-      testi[k] += " (copertura " + fr(scelta->copertura_pct, 0, 0) + " %, bivalenza " +
-                  fr(scelta->t_bivalenza, 0, 1) + " °C)";
-  }
-  constexpr int punti_legenda = 14;
-  const double px0 = mappa_x(g, g.finestra.x_min), px1 = mappa_x(g, g.finestra.x_max);
-  const double spazio = larghezza_testo(" ", punti_legenda);
-  double largo = 0;
-  for (const std::string& t : testi) largo = std::max(largo, spazio + larghezza_testo(t, punti_legenda));
-  largo = std::min(largo + spazio, 0.75 * (px1 - px0));
-  const double lx = px1 > px0 ? g.finestra.x_min + (px1 - largo - px0) / (px1 - px0) *
-                                                       (g.finestra.x_max - g.finestra.x_min)
-                              : g.finestra.x_min;
-  g.tela->dimensione_font(punti_legenda);
-  for (int k = 0; k < 6; ++k) {
-    colore(g, k == 3 && !scelta ? 0 : colori[k]);
-    scrivi_testo(g, adatta_testo(testi[k], punti_legenda, largo - 2 * spazio), lx,
-                 (0.97 - 0.06 * k) * g.finestra.y_max);
-  }
   colore(g, 0);
   // The design point: output and coverage both scale with the size, so the size that gives
   // the whole design heat loss at the design temperature is one proportion away.
@@ -111,6 +108,7 @@ void grafico_dimensionamento(Grafico& g, const Dimensionamento& s) {
       simbolo(g, 1, scelta->potenza_A7W35_kW, scelta->stagione.cop_medio);
     }
   }
+  disegna_chiave(g, chiave);
 }
 
 ProceduraDisegno procedura_dimensionamento(const Dimensionamento& s) {

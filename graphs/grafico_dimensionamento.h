@@ -7,13 +7,15 @@
 
 namespace quintaro {
 
+// The key under the plot: black, green, blue, red, magenta, then the x axis.
 inline constexpr const char* legenda_dimensionamento[6] = {
-    "nero = ore sotto banda a piena potenza", "verde = ore sotto banda per la regolazione",
-    "blu = COP stagionale", "rosso = taglia scelta",
-    "viola = copertura 100 % a t progetto", "ascissa: potenza A7/W35"};
+    "ore sotto la banda a piena potenza", "ore sotto la banda per la regolazione",
+    "COP stagionale", "taglia scelta", "copertura 100 % alla temperatura di progetto",
+    "ascissa: potenza a A7/W35"};
 // In place of "rosso = taglia scelta" when no size keeps the limit.
 inline constexpr const char* legenda_nessuna_taglia = "nessuna taglia basta";
 
+std::vector<VoceChiave> voci_chiave_dimensionamento(const Dimensionamento& s);
 void grafico_dimensionamento(Grafico& g, const Dimensionamento& s);
 // Keeps its own copy of the study, so it can be drawn at any time.
 ProceduraDisegno procedura_dimensionamento(const Dimensionamento& s);

@@ -51,6 +51,42 @@ std::vector<std::string> a_capo(const std::string& testo, int larghezza, int pun
   return righe;
 }
 
+// The title in lines of at most `larghezza` pixels, measured, broken at blanks: two lines at
+// most, the second cut with "…" only when even two are too few.
+std::vector<std::string> righe_titolo(const Mappa& m, int larghezza) {
+  const std::string titolo = m.titolo.empty() ? descrizione(m.grandezza).titolo : m.titolo;
+  const auto largo = [](const std::string& s) { return larghezza_testo(s, punti_titolo); };
+  std::vector<std::string> righe(1);
+  std::size_t i = 0;
+  while (i < titolo.size()) {
+    std::size_t j = titolo.find(' ', i);
+    if (j == std::string::npos) j = titolo.size();
+    const std::string parola = titolo.substr(i, j - i);
+    std::string& r = righe.back();
+    if (!r.empty() && largo(r + " " + parola) > larghezza) righe.push_back(parola);
+    else r += (r.empty() ? "" : " ") + parola;
+    i = j + 1;
+  }
+  if (righe.size() > 2) {
+    std::string resto = righe[1];
+    for (std::size_t k = 2; k < righe.size(); ++k) resto += " " + righe[k];
+    righe.resize(2);
+    righe[1] = resto;
+  }
+  for (std::string& r : righe) {
+    if (largo(r) <= larghezza) continue;
+    std::string corto;
+    for (std::size_t k = 0; k < r.size();) {
+      std::string piu = corto;
+      aggiungi_utf8(piu, prossimo_carattere(r, k));
+      if (largo(piu + "…") > larghezza) break;
+      corto = std::move(piu);
+    }
+    r = corto + "…";
+  }
+  return righe;
+}
+
 struct Limiti {
   double x_min = std::numeric_limits<double>::max(), x_max = -std::numeric_limits<double>::max();
   double y_min = std::numeric_limits<double>::max(), y_max = -std::numeric_limits<double>::max();
@@ -135,7 +171,9 @@ std::pair<int, int> DisposizioneMappa::pixel(PuntoGeo p) const {
 DisposizioneMappa disponi_mappa(const DatiMappa& d, const Mappa& m, int larghezza, int altezza) {
   DisposizioneMappa disp;
   const int margine = std::max(8, larghezza / 150);
-  const int titolo = pixel_font(punti_titolo) * 3 / 2;
+  const int titolo = pixel_font(punti_titolo) * 5 / 4 *
+                         static_cast<int>(righe_titolo(m, larghezza - 2 * margine).size()) +
+                     pixel_font(punti_titolo) / 4;
   const int l_legenda = std::min(larghezza / 2, std::clamp(larghezza * 28 / 100, 240, 440));
   disp.legenda = {larghezza - margine - l_legenda, margine + titolo, larghezza - margine,
                   altezza - margine};
@@ -202,10 +240,11 @@ void disegna_mappa(Tela& t, const DatiMappa& d, const Mappa& m, int larghezza, i
   // Title over the whole width.
   t.colore_font(nero);
   t.dimensione_font(punti_titolo);
-  const std::string titolo = m.titolo.empty() ? descr.titolo : m.titolo;
-  t.testo(margine, margine, taglia(titolo, static_cast<std::size_t>(
-                                             (larghezza - 2 * margine) /
-                                             (0.56 * pixel_font(punti_titolo)))));
+  int y_titolo = margine;
+  for (const std::string& r : righe_titolo(m, larghezza - 2 * margine)) {
+    t.testo(margine, y_titolo, r);
+    y_titolo += pixel_font(punti_titolo) * 5 / 4;
+  }
 
   // Land and coast.
   t.spessore_penna(1);

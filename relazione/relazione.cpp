@@ -639,7 +639,8 @@ void sezione_confronto(Documento& doc, const Dati& d, const Confronto& c,
   doc.blocchi.push_back(figura_procedura("Confronto: energia di riscaldamento ed elettrica per parete",
                                          procedura_energie_confronto(c), larghezza_grafici,
                                          altezza_grafici));
-  doc.blocchi.push_back(figura_procedura("Confronto: flusso termico dall'ambiente nella parete, primo giorno",
+  doc.blocchi.push_back(figura_procedura(c.elemento > 0 ? "Confronto: flusso termico dall'ambiente nell'involucro della zona, primo giorno"
+                                                      : "Confronto: flusso termico dall'ambiente nella parete, primo giorno",
                                          procedura_flussi_confronto(c), larghezza_grafici,
                                          altezza_grafici));
 }

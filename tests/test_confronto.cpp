@@ -306,8 +306,8 @@ TEST(ConfrontoBatch, RiepilogoUnaRigaPerPareteNellOrdine) {
 }
 #endif
 
-// At 1366 × 768: the bar chart's x axis names the walls compared, not index ticks; the
-// flux legend keeps each name inside the page, cut by its measured width.
+// At 1366 × 768: the bar chart's x axis names the walls compared, not index ticks, and its key
+// under the plot says so; the flux key keeps each name inside the page, cut by its measured width.
 TEST(GraficiConfronto, AsseXConINumeriDellePareteELegendaDentroLaPagina) {
   Confronto c;
   c.giorno = 22;
@@ -327,17 +327,24 @@ TEST(GraficiConfronto, AsseXConINumeriDellePareteELegendaDentroLaPagina) {
   procedura_energie_confronto(c)(g);
   const int riga_x = static_cast<int>(g.altezza_area - (g.finestra.y0 - 2.25 * g.car_y));
   std::vector<std::string> sotto;
-  for (const auto& s : t.testi())
+  bool chiave = false;
+  for (const auto& s : t.testi()) {
     if (s.y1 == riga_x) sotto.push_back(s.testo.substr(1));
-  EXPECT_EQ(sotto, (std::vector<std::string>{"3", "16", "parete"}));
+    if (s.testo == "sotto le barre: il numero della parete") {
+      chiave = true;
+      EXPECT_GT(s.y1, riga_x);
+    }
+  }
+  EXPECT_EQ(sotto, (std::vector<std::string>{"3", "16"}));
+  EXPECT_TRUE(chiave);
   TelaRegistro t2;
   Grafico g2(t2, 1366, 768);
   procedura_flussi_confronto(c)(g2);
   int voci = 0;
   for (const auto& s : t2.testi())
-    if (s.testo.rfind(" parete ", 0) == 0) {
+    if (s.testo.rfind("parete ", 0) == 0) {
       ++voci;
-      EXPECT_LE(s.x1 + larghezza_testo(s.testo, s.numero), g2.larghezza_area) << s.testo;
+      EXPECT_LE(s.x1 + larghezza_testo(s.testo, s.numero), g2.larghezza_schermo) << s.testo;
       EXPECT_NE(s.testo.find("…"), std::string::npos) << s.testo;
     }
   EXPECT_EQ(voci, 2);

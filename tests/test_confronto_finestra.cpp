@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <algorithm>
 #include <filesystem>
 
@@ -93,7 +95,8 @@ TEST_F(SchedaConfrontoProva, LaTabellaMostraIlConfrontoDelCore) {
   // Heating energy row: the value and, for the later walls, the difference from the first.
   int riga = -1;
   for (int i = 0; i < scheda->tabella->rowCount(); ++i)
-    if (scheda->tabella->verticalHeaderItem(i)->text() == "Energia di riscaldamento [kWh]") riga = i;
+    if (scheda->tabella->verticalHeaderItem(i)->text().replace('\n', ' ') == "Energia di riscaldamento [kWh]")
+      riga = i;
   ASSERT_GE(riga, 0);
   const double p = (atteso.colonne[1].stagione.q_riscaldamento_kWh -
                     atteso.colonne[0].stagione.q_riscaldamento_kWh) /
@@ -104,7 +107,8 @@ TEST_F(SchedaConfrontoProva, LaTabellaMostraIlConfrontoDelCore) {
       << scheda->tabella->item(riga, 1)->text().toStdString();
   // Hours and temperatures differ by amounts, in h and K.
   for (int i = 0; i < scheda->tabella->rowCount(); ++i) {
-    const QString voce = scheda->tabella->verticalHeaderItem(i)->text();
+    // Long labels are on two lines.
+    const QString voce = scheda->tabella->verticalHeaderItem(i)->text().replace('\n', ' ');
     const QString cella = scheda->tabella->item(i, 1)->text();
     if (voce == "Ore sotto la banda [h]") EXPECT_TRUE(cella.endsWith(" h)")) << cella.toStdString();
     if (voce == "Temperatura ambiente minima [°C]") EXPECT_TRUE(cella.endsWith(" K)")) << cella.toStdString();
@@ -204,4 +208,77 @@ TEST_F(SchedaConfrontoProva, IngressoCambiatoSegnaIlConfronto) {
   calcola();
   EXPECT_TRUE(scheda->aggiornato());
   EXPECT_TRUE(scheda->stampa->isEnabled());
+}
+
+// Six walls of the shipped archive at 1366×768, their node-model warning shown: every column
+// and row shows without a scroll bar, each header names its wall (whole in the tooltip), and
+// the chart keeps room beside.
+TEST(SchedaConfrontoSei, SeiPareteA1366x768TabellaInteraEGraficoLeggibile) {
+  auto dati = std::make_unique<Dati>();
+  MessaggiRaccolti m;
+  carica_dati(*dati, cartella_spedita, m);
+  Calcolo c(*dati, m);
+  c.parete_corr = 1;
+  c.provincia_corr = 53;
+  FinestreFinte finestre;
+  finestre.c = &c;
+  DialoghiFinti dialoghi;
+  TStudi studi(c, finestre, dialoghi, m);
+  studi.show();
+  studi.inizia();
+  auto* scheda = static_cast<SchedaConfronto*>(studi.scheda("Confronto pareti"));
+  studi.schede->setCurrentWidget(scheda);
+  const std::uint16_t pareti[] = {1, 3, 5, 12, 16, 20};
+  for (std::uint16_t w : pareti) scheda->scegli(w, true);
+  // 1280×720: what a 2560×1440 screen at scale factor 2 gives.
+  for (const QSize schermo : {QSize(1366, 768), QSize(1280, 720)}) {
+    SCOPED_TRACE(schermo.width());
+    studi.disponi(schermo);
+    scheda->calcola->click();
+    scheda->lavoro()->attendi();
+    ASSERT_TRUE(scheda->aggiornato()) << scheda->esito->text().toStdString();
+    ASSERT_FALSE(scheda->avvisi->isHidden());  // wall 16's: the body is as short as it gets
+    QTableWidget* t = scheda->tabella;
+    ASSERT_EQ(t->columnCount(), 6);
+    int colonne = t->verticalHeader()->width();
+    for (int k = 0; k < 6; ++k) {
+      SCOPED_TRACE(k);
+      colonne += t->columnWidth(k);
+      const QTableWidgetItem* h = t->horizontalHeaderItem(k);
+      EXPECT_TRUE(h->text().startsWith(QString("parete %1\n").arg(pareti[k]))) << h->text().toStdString();
+      EXPECT_EQ(h->toolTip().toStdString(), dati->pareti[pareti[k]].nome);
+    }
+    EXPECT_LE(colonne, t->width() - 2 * t->frameWidth());
+    EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
+    // Every row too, the longest labels on two lines.
+    EXPECT_EQ(t->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(scheda->grafico->width(), 290);
+    // The list keeps the walls' numbers and the start of their names.
+    EXPECT_GE(scheda->pareti->width(), 150);
+  }
+}
+
+// A comparison out of date greys its warnings and its refused walls' red, like the rest of
+// its result; computed again, they are red again.
+TEST_F(SchedaConfrontoProva, AvvisiDiUnConfrontoNonAggiornatoInGrigio) {
+  d->materiali[3].difetto = "riga 3: densità illeggibile";  // wall 2 uses it
+  scheda->scegli(1, true);
+  scheda->scegli(2, true);
+  calcola();
+  ASSERT_NE(scheda->risultato(), nullptr);
+  QTableWidgetItem* rifiutata = scheda->tabella->item(0, 1);
+  ASSERT_TRUE(rifiutata->text().startsWith("rifiutata"));
+  EXPECT_EQ(rifiutata->foreground().color(), QColor(Qt::darkRed));
+  EXPECT_EQ(scheda->avvisi->styleSheet(), stile_avvisi);
+  c->provincia_corr = c->provincia_corr == 1 ? 2 : 1;
+  studi->localita->click();
+  ASSERT_FALSE(scheda->aggiornato());
+  EXPECT_EQ(rifiutata->foreground().color(),
+            scheda->tabella->palette().color(QPalette::Disabled, QPalette::Text));
+  EXPECT_NE(rifiutata->foreground().color(), QColor(Qt::darkRed));
+  EXPECT_EQ(scheda->avvisi->styleSheet(), stile_avvisi_non_aggiornati);
+  calcola();
+  ASSERT_TRUE(scheda->aggiornato());
+  EXPECT_EQ(scheda->tabella->item(0, 1)->foreground().color(), QColor(Qt::darkRed));
+  EXPECT_EQ(scheda->avvisi->styleSheet(), stile_avvisi);
 }

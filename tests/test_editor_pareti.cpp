@@ -271,10 +271,13 @@ TEST_F(Editor, NuovaPareteDiTreStratiSalvataERiletta) {
 // The periodic characteristics panel: the archived wall on opening, the grid's wall after
 // "Calcola parete corrente", which does not store it.
 TEST_F(Editor, PannelloCaratteristichePeriodiche) {
+  // The panel's texts are the core's, a word joiner kept "|Yie|" whole on wrapping.
+  const auto testo = [&](int r, int colonna) {
+    return k->caratteristiche->item(r, colonna)->text().remove(QChar(0x2060)).toStdString();
+  };
   auto valore = [&](const std::string& inizio) {
     for (int r = 0; r < k->caratteristiche->rowCount(); ++r)
-      if (k->caratteristiche->item(r, 0)->text().toStdString().rfind(inizio, 0) == 0)
-        return k->caratteristiche->item(r, 1)->text().toStdString();
+      if (testo(r, 0).rfind(inizio, 0) == 0) return testo(r, 1);
     return std::string();
   };
   const auto attese = righe_caratteristiche_e_verifiche(d->pareti[1], *d, c->alfa_interno,
@@ -283,7 +286,7 @@ TEST_F(Editor, PannelloCaratteristichePeriodiche) {
   ASSERT_GT(attese.size(), 5u);
   ASSERT_EQ(k->caratteristiche->rowCount(), static_cast<int>(attese.size()));
   for (std::size_t r = 0; r < attese.size(); ++r)
-    EXPECT_EQ(k->caratteristiche->item(static_cast<int>(r), 1)->text().toStdString(), attese[r].valore);
+    EXPECT_EQ(testo(static_cast<int>(r), 1), attese[r].valore);
   const std::string prima = valore(attese[2].etichetta);
   const double spessore = d->pareti[1].spessore[1];
   k->imposta_cella(1, 3, "120");

@@ -55,18 +55,18 @@ TEST(GraficoDimensionamento, LegendaConESenzaTagliaScelta) {
     const auto testi = testi_disegnati(procedura_dimensionamento(s));
     EXPECT_EQ(contiene(testi, "nessuna taglia basta"), scelta < 0);
     const bool rossa = std::any_of(testi.begin(), testi.end(), [](const std::string& t) {
-      return t.rfind("rosso = taglia scelta", 0) == 0;
+      return t.rfind("taglia scelta", 0) == 0;
     });
     EXPECT_EQ(rossa, scelta >= 0);
     if (scelta >= 0)
-      EXPECT_TRUE(contiene(testi, "rosso = taglia scelta (copertura 110 %, bivalenza -5.0 °C)"));
-    EXPECT_TRUE(contiene(testi, "verde = ore sotto banda per la regolazione"));
+      EXPECT_TRUE(contiene(testi, "taglia scelta (copertura 110 %, bivalenza -5.0 °C)"));
+    EXPECT_TRUE(contiene(testi, "ore sotto la banda per la regolazione"));
   }
 }
 
-// The legend sits inside the picture at any size, its long line with the chosen size cut with
-// "…" when the chart is narrow rather than running off the edge.
-TEST(GraficoDimensionamento, LegendaDentroIlDisegno) {
+// The key sits under the plot, inside the picture at any size, every entry whole (a long one
+// broken at blanks onto the next row, never cut): no curve or axis crosses it.
+TEST(GraficoDimensionamento, ChiaveSottoIlGraficoEIntera) {
   Dimensionamento s;
   s.ok = true;
   for (int k = 0; k < 12; ++k) {
@@ -81,26 +81,40 @@ TEST(GraficoDimensionamento, LegendaDentroIlDisegno) {
   }
   s.scelta = 3;
   s.taglie[3].scelta = true;
-  for (const auto [larghezza, altezza] : {std::pair{1600, 900}, {580, 500}, {420, 360}}) {
+  const std::vector<VoceChiave> voci = voci_chiave_dimensionamento(s);
+  for (const auto [larghezza, altezza] : {std::pair{1600, 900}, {580, 500}, {300, 360}}) {
     SCOPED_TRACE(larghezza);
     TelaRegistro tela;
     Grafico g{tela, larghezza, altezza};
     g.procedura_disegno = procedura_dimensionamento(s);
     disegna_finestra(g);
-    int righe = 0;
+    // The lowest line of the plot: the x axis.
+    int asse = 0;
+    for (const auto& l : tela.linee())
+      if (l.y1 == l.y2 && l.x2 - l.x1 > larghezza / 3) asse = std::max(asse, l.y1);
+    ASSERT_GT(asse, 0);
+    std::string chiave;
+    int sotto = altezza;
     for (const auto& t : tela.testi()) {
-      const auto a = t.testo.find_first_not_of(' ');
-      const std::string testo = a == std::string::npos ? "" : t.testo.substr(a);
-      const bool legenda = std::any_of(std::begin(legenda_dimensionamento),
-                                       std::end(legenda_dimensionamento), [&](const char* l) {
-                                         const std::string inizio(l, std::string(l).find(' '));
-                                         return testo.rfind(inizio + " =", 0) == 0 ||
-                                                testo.rfind("ascissa:", 0) == 0;
-                                       });
-      if (!legenda) continue;
-      ++righe;
-      EXPECT_LE(t.x1 + larghezza_testo(t.testo, t.numero), larghezza) << testo;
+      if (t.numero != punti_chiave) continue;
+      chiave += (chiave.empty() ? "" : " ") + t.testo;
+      sotto = std::min(sotto, t.y1);
+      EXPECT_GT(t.y1, asse) << t.testo;
+      EXPECT_LE(t.x1 + larghezza_testo(t.testo, t.numero), larghezza) << t.testo;
+      EXPECT_LE(t.y1 + pixel_font(t.numero), altezza) << t.testo;
     }
-    EXPECT_EQ(righe, 6);
+    // Every entry's words, whole, in order.
+    std::size_t da = 0;
+    for (const VoceChiave& v : voci) {
+      const auto p = chiave.find(v.testo.substr(0, v.testo.find(' ')), da);
+      EXPECT_NE(p, std::string::npos) << v.testo;
+      if (p != std::string::npos) da = p;
+    }
+    EXPECT_NE(chiave.find("(copertura 95 %, bivalenza -2.0 °C)"), std::string::npos) << chiave;
+    EXPECT_EQ(chiave.find("…"), std::string::npos) << chiave;
+    // No curve below the x axis, where the key is.
+    for (const auto& l : tela.linee())
+      if (l.numero == 3 && l.y1 != l.y2 && std::min(l.y1, l.y2) >= sotto)
+        EXPECT_LE(l.x2 - l.x1, 40) << "linea da " << l.x1 << "," << l.y1 << " a " << l.x2 << "," << l.y2;
   }
 }

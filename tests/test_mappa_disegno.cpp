@@ -217,3 +217,29 @@ TEST(MappaDisegno, RampaChiaraInSalitaEProvinciaSottoIlMouse) {
 }
 
 }  // namespace
+
+// A title longer than the page wraps at blanks onto a second line, whole to its closing
+// bracket, and the map and legend start below it.
+TEST(MappaDisegno, TitoloLungoVaACapoIntero) {
+  Mappa m = prepara_mappa(fondo().d, fondo().dm, GrandezzaMappa::gradi_giorno);
+  m.titolo = "Parete 30 \"CASSA VUOTA CON LANA DI VETRO 4 CM, INTONACATA SU ENTRAMBE LE FACCE\": "
+             "Energia di riscaldamento per m² di parete (kWh/m²)";
+  for (const int w : {860, 1366}) {
+    SCOPED_TRACE(w);
+    TelaRegistro t;
+    disegna_mappa(t, fondo().dm, m, w, 600);
+    const DisposizioneMappa disp = disponi_mappa(fondo().dm, m, w, 600);
+    std::vector<TelaRegistro::Chiamata> titolo;
+    for (const auto& ch : t.testi())
+      if (ch.y1 < disp.legenda.y1 && ch.y1 < disp.area_mappa.y1) titolo.push_back(ch);
+    ASSERT_FALSE(titolo.empty());
+    std::string intero;
+    for (const auto& ch : titolo) {
+      intero += (intero.empty() ? "" : " ") + ch.testo;
+      EXPECT_LE(ch.x1 + larghezza_testo_mappa(ch.testo, ch.numero), w) << ch.testo;
+      EXPECT_LE(ch.y1 + pixel_font(ch.numero), std::min(disp.legenda.y1, disp.area_mappa.y1)) << ch.testo;
+    }
+    EXPECT_EQ(intero, m.titolo);
+    if (w == 860) EXPECT_EQ(titolo.size(), 2u);
+  }
+}

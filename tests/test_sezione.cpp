@@ -231,3 +231,54 @@ TEST(Sezione, LegendaMisuraINomi) {
           << n;
   }
 }
+
+// A long wall name wraps between words in the title, on a narrow panel as on a page, every
+// word whole: never "…MATTONI PIEN".
+TEST(Sezione, TitoloLungoVaACapoSenzaTagliareLeParole) {
+  auto d = tre_strati();
+  d->pareti[1].nome = "MURATURA IN MATTONI PIENI 38 CM INTONACATA SU ENTRAMBE LE FACCE";
+  Sezione s;
+  std::string e;
+  ASSERT_TRUE(sezione_parete(d->pareti[1], *d, -5, 20, 0.04, 0.13, s, e)) << e;
+  s.parete = 30;
+  for (const int w : {390, 700, 1600}) {
+    SCOPED_TRACE(w);
+    TelaRegistro t;
+    disegna_sezione(t, w, 500, s);
+    const std::string atteso = "Sezione della parete 30: " + d->pareti[1].nome;
+    std::string titolo;
+    for (const auto& c : t.testi()) {
+      if (titolo.empty() && c.testo.rfind("Sezione della parete", 0) != 0) continue;
+      titolo += (titolo.empty() ? "" : " ") + c.testo;
+      EXPECT_LE(c.x1 + larghezza_testo_pixel(c.testo, pixel_font(c.numero)), w) << c.testo;
+      if (titolo.size() >= atteso.size()) break;
+    }
+    EXPECT_EQ(titolo, atteso);
+  }
+}
+
+// The wall editor's panel at scale factor 2 (about 350 × 325 logical pixels): a wall of six
+// layers is still drawn, its title, data and legend all there.
+TEST(Sezione, SeiStratiNelPannelloAScala2) {
+  auto d = test::parete_di_strati({{"RASANTE PER CAPPOTTO", 0.54, 1000, 1400, 8},
+                                   {"PANNELLO IN FIBRA DI LEGNO RIGIDO", 0.05, 2100, 230, 60},
+                                   {"PANNELLO IN FIBRA DI LEGNO", 0.04, 2100, 50, 160},
+                                   {"PANNELLO OSB", 0.13, 1700, 650, 15},
+                                   {"INTERCAPEDINE D'ARIA 3 CM", 5.56, 0, 0, 0},
+                                   {"LASTRA IN GESSOFIBRA", 0.32, 1100, 1150, 15}});
+  d->pareti[1].nome = "TELAIO IN LEGNO CON ISOLANTE IN FIBRA DI LEGNO";
+  Sezione s;
+  std::string e;
+  ASSERT_TRUE(sezione_parete(d->pareti[1], *d, 5, 20, 0.05, 0.143, s, e)) << e;
+  TelaRegistro t;
+  disegna_sezione(t, 349, 325, s);
+  bool manca = false, legenda = false;
+  for (const auto& c : t.testi()) {
+    manca |= c.testo == "spazio insufficiente per la sezione";
+    legenda |= c.testo.find("GESSOFIBRA") != std::string::npos;
+    EXPECT_LE(c.y1 + pixel_font(c.numero), 325) << c.testo;
+  }
+  EXPECT_FALSE(manca);
+  EXPECT_TRUE(legenda);
+  EXPECT_FALSE(t.di_tipo(Tipo::rettangolo_pieno).empty());  // the layers' bands
+}

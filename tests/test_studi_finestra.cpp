@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QHeaderView>
+#include <QFontMetrics>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -232,5 +235,48 @@ TEST_F(FinestraStudi, IngressoCambiatoSegnaIlRisultatoNonStampatoNeSalvato) {
     EXPECT_TRUE(scheda->esito->text().contains("Dispersione alla temperatura di progetto"));
     EXPECT_TRUE(scheda->stampa->isEnabled());
     EXPECT_TRUE(scheda->grafico->isEnabled());
+  }
+}
+
+// At 1366×768, and at 1280×720 (what a 2560×1440 screen at scale factor 2 gives), the table
+// shows all its columns and rows beside the chart, none behind a scroll bar, each as wide as
+// its header and values; the short headers name their column in full in the tooltip.
+TEST_F(FinestraStudi, TabellaDelleTaglieTuttaVisibileA1366x768) {
+  // The shipped data: the figures as wide as a real study's.
+  auto spediti = std::make_unique<Dati>();
+  MessaggiRaccolti m;
+  carica_dati(*spediti, cartella_spedita, m);
+  Calcolo cs(*spediti, m);
+  cs.parete_corr = 1;
+  cs.provincia_corr = 53;
+  finestre.c = &cs;
+  TStudi s(cs, finestre, dialoghi, messaggi);
+  s.show();
+  auto* d = static_cast<SchedaDimensionamento*>(s.scheda("Dimensionamento"));
+  d->calcola->click();
+  d->lavoro()->attendi();
+  ASSERT_TRUE(d->aggiornato()) << d->esito->text().toStdString();
+  for (const QSize schermo : {QSize(1366, 768), QSize(1280, 720)}) {
+    SCOPED_TRACE(schermo.width());
+    s.disponi(schermo);
+    QTableWidget* t = d->tabella;
+    int colonne = 0;
+    for (int k = 0; k < t->columnCount(); ++k) {
+      SCOPED_TRACE(k);
+      colonne += t->columnWidth(k);
+      const QTableWidgetItem* h = t->horizontalHeaderItem(k);
+      ASSERT_NE(h, nullptr);
+      EXPECT_GE(h->toolTip().size(), h->text().size()) << h->text().toStdString();
+      // The header's text whole: its widest line fits the column.
+      const QFontMetrics fm(t->horizontalHeader()->font());
+      int largo = 0;
+      for (const QString& riga : h->text().split('\n')) largo = std::max(largo, fm.horizontalAdvance(riga));
+      EXPECT_LE(largo, t->columnWidth(k)) << h->text().toStdString();
+    }
+    EXPECT_LE(colonne, t->viewport()->width());
+    EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(t->verticalScrollBar()->maximum(), 0);
+    // The chart keeps room beside it.
+    EXPECT_GE(d->grafico->width(), 400);
   }
 }

@@ -783,8 +783,40 @@ int main(int argc, char** argv) {
                        QTimer::singleShot(300, [k] {
                          cattura("studi_confronto_flussi");
                          k->disegno->setCurrentIndex(4);
-                         QTimer::singleShot(300, [] {
+                         QTimer::singleShot(300, [k] {
                            cattura("studi_confronto_sezione");
+                           occupato = false;
+                           // Six walls, the most a comparison takes.
+                           for (std::uint16_t w = 1; w <= k->pareti->count(); ++w)
+                             k->scegli(w, w == 1 || w == 3 || w == 5 || w == 12 || w == 16 || w == 20);
+                           k->calcola->click();
+                         });
+                       });
+                     });
+                   }});
+  passi.push_back({[] {
+                     TStudi* s = modale<TStudi>();
+                     if (!s) return false;
+                     auto* k = static_cast<SchedaConfronto*>(s->scheda("Confronto pareti"));
+                     return !k->lavoro()->in_corso() && k->calcola->isEnabled();
+                   },
+                   [&p] {
+                     occupato = true;
+                     auto* k = static_cast<SchedaConfronto*>(modale<TStudi>()->scheda("Confronto pareti"));
+                     QTimer::singleShot(300, [k, &p] {
+                       cattura("studi_confronto_6");
+                       k->disegno->setCurrentIndex(1);
+                       QTimer::singleShot(300, [k, &p] {
+                         cattura("studi_confronto_6_flussi");
+                         // Out of date: another province greys the result and its warnings.
+                         k->disegno->setCurrentIndex(0);
+                         const std::uint16_t provincia = p.calcolo->provincia_corr;
+                         p.calcolo->provincia_corr = provincia == 38 ? 13 : 38;
+                         modale<TStudi>()->inizia();
+                         QTimer::singleShot(300, [&p, provincia] {
+                           cattura("studi_confronto_non_aggiornato");
+                           p.calcolo->provincia_corr = provincia;
+                           modale<TStudi>()->inizia();
                            occupato = false;
                            // The map of Italy: heating energy of the current wall everywhere.
                            TStudi* s = modale<TStudi>();
@@ -862,6 +894,8 @@ int main(int argc, char** argv) {
   passi.push_back({[] { return modale<QFileDialog>() != nullptr; }, [file_progetto] {
                      QFileDialog* d = modale<QFileDialog>();
                      occupato = true;
+                     // A new file: no question about replacing one left by an earlier capture.
+                     QFile::remove(file_progetto);
                      scrivi_file(d, file_progetto);
                      QTimer::singleShot(300, [d] {
                        cattura("progetto_salva");
