@@ -1,5 +1,6 @@
 #include "app/scheda_mappa.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -161,7 +162,9 @@ void SchedaMappa::disponi_corpo(const Spazi& s) {
   const int x = r.x() + larghezza_mappa + m, l = r.right() + 1 - x;
   imposta_font(sotto_mouse, 11);
   sotto_mouse->setGeometry(x, r.y(), l, s.riga);
-  tabella->setGeometry(x, r.y() + s.riga + m, l, r.height() - s.riga - m);
+  // The province table ends above the window's Help button, which stands in this corner.
+  const int fondo = std::min(r.bottom(), s.fondo_destra);
+  tabella->setGeometry(x, r.y() + s.riga + m, l, std::max(0, fondo + 1 - (r.y() + s.riga + m)));
   tabella->setFont(font_finestra(10));
   tabella->horizontalHeader()->setFont(font_finestra(9));
   tabella->resizeColumnsToContents();

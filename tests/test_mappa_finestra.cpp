@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "aiuto.h"
+#include "app/aiuto_finestre.h"
 #include "app/scheda_mappa.h"
 #include "app/studi.h"
 #include "dati_prova.h"
@@ -75,6 +76,9 @@ TEST_F(SchedaMappaProva, TabellaSottoIlMouseEClicSceglieLaProvincia) {
   const StudioMappa* s = scheda->risultato();
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(scheda->tabella->rowCount(), 60);
+  // The table ends above the corner of the window's Help button.
+  EXPECT_LT(scheda->tabella->mapTo(studi.get(), QPoint(0, scheda->tabella->height())).y(),
+            cima_aiuto(*studi));
   // The table shows the study's values; the refused province has none, and says why.
   const ValoreMappa& ag = s->mappa.valori[0];
   ASSERT_TRUE(ag.ha_valore);
