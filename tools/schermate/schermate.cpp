@@ -1038,6 +1038,9 @@ int main(int argc, char** argv) {
   fai([&p] {
     p.calcolo->superficie = 100;
     p.calcolo->zona.reset();
+    // The captures are over and nothing of them is kept: out without the save question,
+    // which would wait for an answer until the capture's time ran out.
+    p.principale.progetto.aperto = false;
     p.principale.BitBtn1->click();
   });
 
