@@ -210,6 +210,7 @@ void TForm1::inizia() {
   if (progetto.aperto)
     testo = "Progetto " + (progetto.percorso.empty() ? std::string("senza nome") : progetto.percorso) +
             (progetto.modificato(c_) ? " (modifiche non salvate)" : "") + "   |   " + testo;
+  if (!ultima_relazione.empty()) testo += "   |   Relazione scritta in " + ultima_relazione;
   // A line too long for the window goes on between two of its fields, never inside one.
   const QString righe = a_capo_fra_campi(QString::fromStdString(testo), stato->fontMetrics(),
                                          stato->width() - 4);

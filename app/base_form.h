@@ -46,6 +46,7 @@ class TForm1 : public QWidget {
 
   QTextEdit* Memo1;
   QLabel* stato;  // current province, wall of the next "Calcola", dt
+  std::string ultima_relazione;  // the last document written, named in the status line
   QPushButton* BitBtn1;   // "&USCITA"
   QPushButton* BitBtn2;   // "DATI calcolo"
   QPushButton* BitBtn3;   // "Calcola"

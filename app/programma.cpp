@@ -47,6 +47,10 @@ Programma::Programma(const std::string& cartella, Messaggi& messaggi, Dialoghi& 
   // The document goes beside the open project; its dialog opens the manual at its chapter.
   const auto prepara = [this](DialogoRelazione& r) {
     r.aiuto = [this] { finestre.documentazione("f-relazione"); };
+    r.scritta = [this](const QString& percorso) {
+      principale.ultima_relazione = percorso.toStdString();
+      principale.inizia();
+    };
     const SessioneProgetto& s = principale.progetto;
     if (s.aperto && !s.percorso.empty())
       r.imposta_cartella(QFileInfo(QString::fromStdString(s.percorso)).absolutePath());

@@ -270,6 +270,7 @@ bool DialogoRelazione::crea_documento() {
   }
   scritto_ = QFileInfo(percorso).absoluteFilePath();
   esito->setText("Relazione scritta in " + scritto_);
+  if (scritta) scritta(scritto_);
   if (apri->isChecked()) dialoghi_.apri_esterno(QUrl::fromLocalFile(scritto_));
   // Where it went, with the way to its folder; OK (the default) leaves it.
   if (dialoghi_.scegli(this, "Relazione scritta in " + scritto_.toStdString(), {"OK", "Apri cartella"},

@@ -46,6 +46,8 @@ class DialogoRelazione : public QDialog {
   const QString& cartella() const { return cartella_; }
   // Opens the manual at the document's chapter (F1 and "Aiuto"); set by the program.
   std::function<void()> aiuto;
+  // Told the whole path of each document written (the main window's status line shows it).
+  std::function<void(const QString& percorso)> scritta;
 
   QCheckBox *copertina, *localita, *parete, *dati, *risultati, *studi, *appendice;
   // Each study, under "studi": ticked by default only when of the run's own case and not

@@ -63,8 +63,11 @@ TEST_F(RelazioneFinestra, DalTabulatoUnPdfConIntestazioneEApertoSoloSeChiesto) {
   r->titolo->setText("Casa Rossi, parete nord");
   r->file->setText(QString::fromStdString(dir.file("relazione")));
   r->apri->setChecked(true);
+  QString detto;
+  r->scritta = [&detto](const QString& p) { detto = p; };
   r->crea->click();
   const std::string f = dir.file("relazione.pdf");  // the chosen format names the file
+  EXPECT_EQ(detto.toStdString(), f);  // for the main window's status line
   ASSERT_TRUE(file_esiste(f)) << (messaggi.testi.empty() ? "" : messaggi.testi.back());
   EXPECT_EQ(dir.leggi("relazione.pdf").rfind("%PDF", 0), 0u);
   ASSERT_EQ(dialoghi.esterni.size(), 1u);

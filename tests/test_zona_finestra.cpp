@@ -109,6 +109,11 @@ TEST(PrincipaleZona, IlPulsanteZonaApreLaFinestraELaRigaDiStatoNominaLaZona) {
   EXPECT_TRUE(memo.contains("Carico termico di progetto"));
   EXPECT_TRUE(memo.contains(QString::fromStdString("Φ = " + fr_virgola(k.phi, 0) + " W")))
       << memo.toStdString();
+  // After "Crea relazione" the status line says where the document went.
+  f.ultima_relazione = "/home/progettista/Documenti/casa_rossi.pdf";
+  f.inizia();
+  EXPECT_TRUE(f.stato->text().contains("Relazione scritta in /home/progettista/Documenti/casa_rossi.pdf"))
+      << f.stato->text().toStdString();
 }
 
 TEST_F(FinestraZona, SiApreSullaPareteSingolaEConfermareSenzaModificheLaLascia) {
