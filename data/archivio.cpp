@@ -243,48 +243,47 @@ std::string cambiati(const std::vector<T>& prima, std::size_t n_prima, const std
 
 }  // namespace
 
+namespace {
+
+// One archive read again when its file is no longer what was read (another program wrote
+// it): the numbers of the entries that changed, empty when none or when not read again.
+template <class T>
+std::string rileggi_se_cambiato(Dati& d, Messaggi& m, const char* nome_file, std::size_t massimo,
+                                Impronta& impronta, std::vector<T>& voci, std::uint16_t& n,
+                                void (*leggi_testo)(Dati&, const std::string&, ProblemiFile&)) {
+  const std::string percorso = d.cartella_dati + nome_file;
+  std::string testo, errore;
+  Impronta ora;
+  if (leggi_file_limitato(percorso, massimo, testo, errore, &ora) != Lettura::letto ||
+      ora == impronta)
+    return {};
+  const std::vector<T> prima = voci;
+  const std::size_t n_prima = n;
+  for (T& x : voci) x = T{};
+  ProblemiFile prob(percorso);
+  leggi_testo(d, testo, prob);
+  prob.invia(m);
+  impronta = ora;
+  return cambiati(prima, n_prima, voci, n);
+}
+
+}  // namespace
+
 std::string rileggi_archivi_cambiati(Dati& d, Messaggi& m) {
   if (d.cartella_dati.empty()) return {};
   std::string detto;
-  {
-    const std::string percorso = d.cartella_dati + "pareti_nuove.csv";
-    std::string testo, errore;
-    Impronta ora;
-    if (leggi_file_limitato(percorso, max_byte_pareti, testo, errore, &ora) == Lettura::letto &&
-        !(ora == d.impronta_pareti)) {
-      const std::vector<Tparete> prima = d.pareti;
-      const std::size_t n_prima = d.n_pareti;
-      for (Tparete& p : d.pareti) p = Tparete{};
-      ProblemiFile prob(percorso);
-      leggi_testo_pareti(d, testo, prob);
-      prob.invia(m);
-      d.impronta_pareti = ora;
-      const std::string w = cambiati(prima, n_prima, d.pareti, d.n_pareti);
-      if (!w.empty())
-        detto += "L'archivio delle pareti è stato cambiato da un altro programma ed è stato "
-                 "riletto: pareti cambiate " + w + ".";
-    }
-  }
-  {
-    const std::string percorso = d.cartella_dati + "materiali.csv";
-    std::string testo, errore;
-    Impronta ora;
-    if (leggi_file_limitato(percorso, max_byte_materiali, testo, errore, &ora) == Lettura::letto &&
-        !(ora == d.impronta_materiali)) {
-      const std::vector<Tmateriale> prima = d.materiali;
-      const std::size_t n_prima = d.n_materiali;
-      for (Tmateriale& x : d.materiali) x = Tmateriale{};
-      ProblemiFile prob(percorso);
-      leggi_testo_materiali(d, testo, prob);
-      prob.invia(m);
-      d.impronta_materiali = ora;
-      const std::string w = cambiati(prima, n_prima, d.materiali, d.n_materiali);
-      if (!w.empty())
-        detto += std::string(detto.empty() ? "" : "\n") +
-                 "L'archivio dei materiali è stato cambiato da un altro programma ed è stato "
-                 "riletto: materiali cambiati " + w + ".";
-    }
-  }
+  const std::string pareti = rileggi_se_cambiato(d, m, "pareti_nuove.csv", max_byte_pareti, d.impronta_pareti,
+                                                 d.pareti, d.n_pareti, leggi_testo_pareti);
+  if (!pareti.empty())
+    detto += "L'archivio delle pareti è stato cambiato da un altro programma ed è stato "
+             "riletto: pareti cambiate " + pareti + ".";
+  const std::string materiali =
+      rileggi_se_cambiato(d, m, "materiali.csv", max_byte_materiali, d.impronta_materiali, d.materiali,
+                          d.n_materiali, leggi_testo_materiali);
+  if (!materiali.empty())
+    detto += std::string(detto.empty() ? "" : "\n") +
+             "L'archivio dei materiali è stato cambiato da un altro programma ed è stato "
+             "riletto: materiali cambiati " + materiali + ".";
   return detto;
 }
 
